@@ -1,0 +1,3 @@
+namespace kav {
+const char* GameVersion() { return "0.1.0"; }
+}  // namespace kav

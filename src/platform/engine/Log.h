@@ -1,0 +1,22 @@
+#pragma once
+// The debug log. Every failure of the game is written here and skipped, never
+// shown to the player. Lines are flushed at once for warnings and errors and
+// periodically otherwise (see Log::Init).
+
+#include <spdlog/spdlog.h>
+#include <string>
+
+namespace kav::Log {
+
+/// Sets up the log: to stderr and, when `file` is not empty, also to that file.
+/// `quiet` keeps info lines off stderr (headless runs and tests).
+void Init(const std::string& file, bool quiet);
+/// Writes what is buffered.
+void Flush();
+
+template <typename... Args> void Info(fmt::format_string<Args...> f, Args&&... a) { spdlog::info(f, std::forward<Args>(a)...); }
+template <typename... Args> void Warn(fmt::format_string<Args...> f, Args&&... a) { spdlog::warn(f, std::forward<Args>(a)...); }
+template <typename... Args> void Error(fmt::format_string<Args...> f, Args&&... a) { spdlog::error(f, std::forward<Args>(a)...); }
+template <typename... Args> void Debug(fmt::format_string<Args...> f, Args&&... a) { spdlog::debug(f, std::forward<Args>(a)...); }
+
+}  // namespace kav::Log
