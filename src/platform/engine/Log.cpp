@@ -3,10 +3,59 @@
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <vector>
 
+#include <spdlog/sinks/base_sink.h>
+
 namespace kav::Log {
+
+namespace {
+
+class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    std::vector<std::string> lines;
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        lines.emplace_back(msg.payload.data(), msg.payload.size());
+    }
+    void flush_() override {}
+};
+
+std::shared_ptr<CaptureSink>& Capture() {
+    static std::shared_ptr<CaptureSink> sink;
+    return sink;
+}
+
+}  // namespace
+
+void StartCapture() {
+    if (!Capture()) {
+        Capture() = std::make_shared<CaptureSink>();
+        spdlog::default_logger()->sinks().push_back(Capture());
+        spdlog::default_logger()->set_level(spdlog::level::debug);
+    }
+    Capture()->lines.clear();
+}
+
+std::vector<std::string> Captured() { return Capture() ? Capture()->lines : std::vector<std::string>{}; }
+
+bool CapturedContains(const std::string& text) {
+    if (!Capture()) return false;
+    for (auto& l : Capture()->lines)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+void StopCapture() {
+    if (!Capture()) return;
+    auto& sinks = spdlog::default_logger()->sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), Capture()), sinks.end());
+    Capture().reset();
+}
 
 void Init(const std::string& file, bool quiet) {
     std::vector<spdlog::sink_ptr> sinks;
@@ -25,6 +74,7 @@ void Init(const std::string& file, bool quiet) {
     auto logger = std::make_shared<spdlog::logger>("kavrona", sinks.begin(), sinks.end());
     logger->set_level(spdlog::level::debug);
     logger->flush_on(spdlog::level::warn);
+    if (Capture()) logger->sinks().push_back(Capture());
     spdlog::set_default_logger(logger);
     spdlog::set_pattern("[%H:%M:%S.%e] [%l] %v");
     spdlog::flush_every(std::chrono::seconds(1));

@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 #include <string>
+#include <vector>
 
 namespace kav::Log {
 
@@ -13,6 +14,13 @@ namespace kav::Log {
 void Init(const std::string& file, bool quiet);
 /// Writes what is buffered.
 void Flush();
+/// Keeps every line logged from now on in memory (tests read them back).
+void StartCapture();
+/// The lines kept since StartCapture, message text only.
+std::vector<std::string> Captured();
+/// True when a kept line contains `text`.
+bool CapturedContains(const std::string& text);
+void StopCapture();
 
 template <typename... Args> void Info(fmt::format_string<Args...> f, Args&&... a) { spdlog::info(f, std::forward<Args>(a)...); }
 template <typename... Args> void Warn(fmt::format_string<Args...> f, Args&&... a) { spdlog::warn(f, std::forward<Args>(a)...); }

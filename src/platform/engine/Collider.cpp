@@ -1,0 +1,206 @@
+#include "platform/engine/Collider.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Collision.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Rigidbody.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace kav {
+
+Collider::~Collider() {
+    Detach();
+    if (token_) PhysicsSystem::ForgetToken(token_);
+}
+
+void Collider::Awake() {}
+
+void Collider::OnEnable() { Attach(); }
+
+void Collider::OnDisable() { Detach(); }
+
+void Collider::OnDestroy() { Detach(); }
+
+Rigidbody* Collider::attachedRigidbody() const { return rigidbody_.get(); }
+
+void Collider::Attach() {
+    if (!gameObject() || !gameObject()->scene()) return;
+    Rigidbody* rb = gameObject()->GetComponentInParent<Rigidbody>();
+    if (rb && !rb->hasBody()) rb = nullptr;  // it attaches us when it makes its body
+    if (world_ && !collider_.IsNull() && world_->IsValid(collider_) && rigidbody_.get() == rb &&
+        (rb || !staticBody_.IsNull()))
+        return;  // already where it belongs
+    Detach();
+    if (!token_) token_ = PhysicsSystem::NewToken(this);
+    ColliderDef d = def_;
+    d.owner = token_;
+    d.tag = gameObject()->tag;
+    d.layer = gameObject()->layer;
+    def_.layer = d.layer;
+    BodyId body;
+    if (rb) {
+        world_ = rb->world();
+        body = rb->bodyId();
+        rigidbody_ = Ref<Rigidbody>(rb);
+        if (&rb->transform() != &transform()) {
+            // A collider on a child sits where the child is, in the body's frame.
+            Vector3 local = rb->transform().InverseTransformPoint(transform().position());
+            float turn = transform().rotationZ() - rb->transform().rotationZ();
+            float r = turn * DEG2RAD, c = std::cos(r), s = std::sin(r);
+            auto rotate = [&](Vector2 v) { return Vector2{v.x * c - v.y * s, v.x * s + v.y * c}; };
+            d.offset = rotate(d.offset) + local.xy();
+            for (auto& p : d.points) p = rotate(p) + local.xy();
+            if (d.shape == ColliderDef::Shape::Box) d.angle += turn;
+            if (d.shape == ColliderDef::Shape::Polygon) d.offset = {};
+        }
+    } else {
+        world_ = &gameObject()->scene()->physics();
+        rigidbody_.reset();
+        BodyDef bd;
+        bd.type = BodyDef::Type::Static;
+        bd.position = transform().position().xy();
+        bd.angle = transform().rotationZ();
+        staticBody_ = world_->CreateBody(bd);
+        body = staticBody_;
+    }
+    Vector3 s = transform().lossyScale();
+    if (std::fabs(s.x - 1) > 1e-4f || std::fabs(s.y - 1) > 1e-4f) {
+        // Scale is baked into the shape when it attaches.
+        d.radius *= std::max(std::fabs(s.x), std::fabs(s.y));
+        d.halfExtents = {d.halfExtents.x * std::fabs(s.x), d.halfExtents.y * std::fabs(s.y)};
+        d.eggWidth *= std::fabs(s.x);
+        d.eggHeight *= std::fabs(s.y);
+        for (auto& p : d.points) p = {p.x * s.x, p.y * s.y};
+    }
+    collider_ = world_->AddCollider(body, d);
+    if (collider_.IsNull()) Log::Warn("Collider of {} could not be made", gameObject()->name);
+}
+
+void Collider::Detach() {
+    if (!world_) return;
+    if (!collider_.IsNull() && world_->IsValid(collider_)) world_->DestroyCollider(collider_);
+    if (!staticBody_.IsNull() && world_->IsValid(staticBody_)) world_->DestroyBody(staticBody_);
+    collider_ = {};
+    staticBody_ = {};
+    rigidbody_.reset();
+    world_ = nullptr;
+}
+
+void Collider::SetTrigger(bool trigger) {
+    def_.isTrigger = trigger;
+    if (world_ && !collider_.IsNull()) world_->SetTrigger(collider_, trigger);
+}
+
+void Collider::SetLayer(int layer) {
+    def_.layer = layer;
+    if (world_ && !collider_.IsNull()) world_->SetLayer(collider_, layer);
+}
+
+void Collider::SetFriction(float f) {
+    def_.friction = f;
+    if (world_ && !collider_.IsNull()) world_->SetFriction(collider_, f);
+}
+
+void Collider::SetRestitution(float r) {
+    def_.restitution = r;
+    if (world_ && !collider_.IsNull()) world_->SetRestitution(collider_, r);
+}
+
+namespace PhysicsSystem {
+
+namespace {
+std::unordered_map<uint64_t, Ref<Component>>& Tokens() {
+    static std::unordered_map<uint64_t, Ref<Component>> tokens;
+    return tokens;
+}
+uint64_t nextToken = 1;
+
+template <typename T>
+T* Resolve(uint64_t token) {
+    return dynamic_cast<T*>(FromToken(token));
+}
+
+void Notify(GameObject* receiver, ContactEvent::Kind kind, const Collision& col, bool trigger) {
+    if (!receiver || receiver->isDestroying() || !receiver->activeInHierarchy()) return;
+    for (Behaviour* b : receiver->GetComponents<Behaviour>()) {
+        if (b->isDestroying()) continue;
+        if (trigger) {
+            if (!col.collider) continue;
+            if (kind == ContactEvent::Kind::Enter) b->OnTriggerEnter(*col.collider);
+            else if (kind == ContactEvent::Kind::Exit) b->OnTriggerExit(*col.collider);
+            continue;
+        }
+        switch (kind) {
+            case ContactEvent::Kind::Enter: b->OnCollisionEnter(col); break;
+            case ContactEvent::Kind::Stay: b->OnCollisionStay(col); break;
+            case ContactEvent::Kind::Exit: b->OnCollisionExit(col); break;
+        }
+    }
+}
+
+// Delivers the event to the side `self` (with `other` as the far side).
+void DeliverSide(const ContactEvent& e) {
+    if (e.a.gone) return;
+    Collider* self = Resolve<Collider>(e.a.colliderOwner);
+    if (!self) return;
+    Collision col;
+    col.thisCollider = self;
+    col.otherGone = e.b.gone;
+    col.collider = e.b.gone ? nullptr : Resolve<Collider>(e.b.colliderOwner);
+    col.rigidbody = col.collider ? col.collider->attachedRigidbody() : nullptr;
+    col.gameObject = col.collider ? col.collider->gameObject() : nullptr;
+    col.tag = std::string(e.b.tag);
+    col.contactCount = e.pointCount;
+    for (int i = 0; i < e.pointCount && i < 4; ++i)
+        col.contacts[static_cast<size_t>(i)] = {e.points[static_cast<size_t>(i)], -e.normal};
+    col.relativeVelocity = e.relativeVelocity;
+    GameObject* own = self->gameObject();
+    Notify(own, e.kind, col, e.isTrigger);
+    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != own)
+        Notify(rb->gameObject(), e.kind, col, e.isTrigger);
+}
+
+std::vector<Ref<Rigidbody>>& Bodies() {
+    static std::vector<Ref<Rigidbody>> bodies;
+    return bodies;
+}
+
+}  // namespace
+
+uint64_t NewToken(Component* c) {
+    uint64_t t = nextToken++;
+    Tokens()[t] = Ref<Component>(c);
+    if (auto* rb = dynamic_cast<Rigidbody*>(c)) Bodies().push_back(Ref<Rigidbody>(rb));
+    return t;
+}
+
+void ForgetToken(uint64_t token) { Tokens().erase(token); }
+
+Component* FromToken(uint64_t token) {
+    auto it = Tokens().find(token);
+    return it == Tokens().end() ? nullptr : it->second.get();
+}
+
+void StepScene(Scene& scene, float dt) {
+    PhysicsWorld& world = scene.physics();
+    auto& bodies = Bodies();
+    std::erase_if(bodies, [](const Ref<Rigidbody>& r) { return !r; });
+    for (auto& r : bodies)
+        if (Rigidbody* rb = r.get(); rb->world() == &world && rb->isActiveAndEnabled()) rb->SyncBeforeStep();
+    world.SetContactHandler([](const ContactEvent& e) {
+        DeliverSide(e);
+        DeliverSide(e.Flipped());
+    });
+    world.Step(dt);
+    for (size_t i = 0; i < bodies.size(); ++i)
+        if (Rigidbody* rb = bodies[i].get(); rb && rb->world() == &world && rb->isActiveAndEnabled())
+            rb->SyncAfterStep();
+}
+
+}  // namespace PhysicsSystem
+}  // namespace kav

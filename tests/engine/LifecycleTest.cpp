@@ -1,0 +1,114 @@
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+
+using namespace kav;
+
+namespace {
+
+std::vector<std::string> calls;
+
+struct Recorder : Behaviour {
+    std::string id;
+    explicit Recorder(std::string i) : id(std::move(i)) {}
+    void Awake() override { calls.push_back(id + ":Awake"); }
+    void OnEnable() override { calls.push_back(id + ":OnEnable"); }
+    void Start() override { calls.push_back(id + ":Start"); }
+    void Update() override { calls.push_back(id + ":Update"); }
+    void FixedUpdate() override { calls.push_back(id + ":FixedUpdate"); }
+    void LateUpdate() override { calls.push_back(id + ":LateUpdate"); }
+    void OnDisable() override { calls.push_back(id + ":OnDisable"); }
+    void OnDestroy() override { calls.push_back(id + ":OnDestroy"); }
+};
+
+// Makes another object during its first Update, and destroys a victim.
+struct Spawner : Behaviour {
+    GameObject* victim = nullptr;
+    bool done = false;
+    void Update() override {
+        if (done) return;
+        done = true;
+        calls.push_back("spawner:Update");
+        GameObject::Create("late")->AddComponent<Recorder>("late");
+        if (victim) victim->SetActive(false);
+    }
+};
+
+}  // namespace
+
+TEST_F(EngineTest, OneFrameRunsTheHooksInTheirWrittenOrder) {
+    calls.clear();
+    GameObject::Create("a")->AddComponent<Recorder>("a");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+    calls.clear();
+    Frames(1, 0.02f);  // exactly one physics step
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:Start", "a:Update", "a:FixedUpdate", "a:LateUpdate"}));
+}
+
+TEST_F(EngineTest, NewcomersStartNextFrameAndDisabledOnesAreSkippedMidPass) {
+    calls.clear();
+    auto* spawner = GameObject::Create("s")->AddComponent<Spawner>();
+    GameObject* victim = GameObject::Create("v");
+    victim->AddComponent<Recorder>("v");
+    spawner->victim = victim;
+    Frames(1, 0.005f);  // too short for a physics step
+    std::vector<std::string> expected{"v:Awake", "v:OnEnable", "v:Start", "spawner:Update", "late:Awake",
+                                      "late:OnEnable", "v:OnDisable"};
+    // "v" started this frame but was disabled before its turn in Update.
+    EXPECT_EQ(calls, expected);
+    calls.clear();
+    Frames(1, 0.005f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"late:Start", "late:Update", "late:LateUpdate"}));
+}
+
+TEST_F(EngineTest, DestructionIsDeferredToTheEndOfTheFrame) {
+    calls.clear();
+    GameObject* parent = GameObject::Create("p");
+    parent->AddComponent<Recorder>("p");
+    GameObject* child = GameObject::Create("c", &parent->transform);
+    child->AddComponent<Recorder>("c");
+    Ref<GameObject> parentRef(parent), childRef(child);
+    auto* rec = child->GetComponent<Recorder>();
+    Ref<Recorder> recRef(rec);
+    Frames(1);
+    calls.clear();
+
+    GameObject::Destroy(parent);
+    EXPECT_TRUE(parentRef) << "still there until the end of the frame";
+    EXPECT_TRUE(parent->isDestroying());
+    Frames(1);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(recRef);
+    // Disabled first, all of them, then destroyed; no more updates once destroying.
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Update", "c:Update", "p:FixedUpdate", "c:FixedUpdate",
+                                               "p:LateUpdate", "c:LateUpdate", "p:OnDisable", "c:OnDisable",
+                                               "p:OnDestroy", "c:OnDestroy"}));
+    EXPECT_EQ(SceneManager::GetActiveScene()->objectCount(), 0u);
+}
+
+TEST_F(EngineTest, DelayedDestroyWaitsForGameTime) {
+    GameObject* o = GameObject::Create("o");
+    Ref<GameObject> ref(o);
+    GameObject::Destroy(o, 0.5f);
+    RunFor(0.48f);
+    EXPECT_TRUE(ref);
+    RunFor(0.04f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(EngineTest, ObjectCreatedInactiveAwakesWhenFirstActivated) {
+    calls.clear();
+    GameObject* o = GameObject::Create("o");
+    o->SetActive(false);
+    o->AddComponent<Recorder>("o");
+    Frames(2);
+    EXPECT_TRUE(calls.empty());
+    o->SetActive(true);
+    Frames(1, 0.005f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"o:Awake", "o:OnEnable", "o:Start", "o:Update", "o:LateUpdate"}));
+}
