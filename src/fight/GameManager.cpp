@@ -1,0 +1,7 @@
+#include "fight/GameManager.h"
+
+namespace kav {
+
+bool GameManager::GameInProgress = false;
+
+}  // namespace kav
