@@ -3,5 +3,6 @@
 namespace kav {
 
 int MatchManager::PerfectHitCount = 0;
+GameEvent MatchManager::GameStarted;
 
 }  // namespace kav

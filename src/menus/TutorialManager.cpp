@@ -1,0 +1,7 @@
+#include "menus/TutorialManager.h"
+
+namespace kav {
+
+bool TutorialManager::TutorialInAction = false;
+
+}  // namespace kav
