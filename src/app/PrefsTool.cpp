@@ -1,0 +1,147 @@
+#include "app/PrefsTool.h"
+
+#include "core/SavedStateKeys.h"
+#include "platform/prefs/EncryptedStore.h"
+#include "platform/prefs/PlainStore.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace kav {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int TOOL_OK = 0;
+constexpr int TOOL_FAILED = 1;
+constexpr int TOOL_REFUSED = 2;
+
+constexpr const char* USAGE =
+    "usage: prefs list | prefs get KEY | prefs set KEY TYPE VALUE\n"
+    "TYPE: int, long, float, bool, string, strings (a JSON array of strings)\n";
+
+// Looking must not create a store where there is none.
+bool Exists(const std::string& dir, const char* file) {
+    std::error_code ec;
+    return fs::exists(fs::path(dir) / file, ec);
+}
+
+struct Stores {
+    EncryptedStore encrypted;
+    PlainStore plain;
+
+    void OpenExisting(const std::string& dir) {
+        if (Exists(dir, EncryptedStore::DATABASE_FILE)) encrypted.Open(dir);
+        if (Exists(dir, PlainStore::DATABASE_FILE)) plain.Open(dir);
+    }
+};
+
+std::string_view PlainStoreName(const std::string& key) {
+    const KeySpec* spec = FindKeySpec(key);
+    return SavedStateKeys::StoreName(spec && spec->store == KeySpec::Store::Cloud ? KeySpec::Store::Cloud
+                                                                                  : KeySpec::Store::Plain);
+}
+
+void PrintValue(std::ostream& out, std::string_view store, const std::string& key, const PrefValue& value) {
+    out << store << ' ' << key << ' ' << PrefTypeName(TypeOf(value)) << ' ' << FormatPrefValue(value) << '\n';
+}
+
+int List(const std::string& dir, std::ostream& out, std::ostream& err) {
+    Stores stores;
+    stores.OpenExisting(dir);
+    for (const auto& entry : stores.encrypted.Entries())
+        PrintValue(out, SavedStateKeys::StoreName(KeySpec::Store::Encrypted), entry.name, entry.value);
+    for (const auto& entry : stores.plain.Entries()) PrintValue(out, PlainStoreName(entry.name), entry.name, entry.value);
+    if (int unreadable = stores.encrypted.UnreadableCount(); unreadable > 0)
+        err << unreadable << " encrypted value(s) could not be opened and are not listed\n";
+    return TOOL_OK;
+}
+
+int Get(const std::string& dir, const std::string& key, std::ostream& out, std::ostream& err) {
+    const KeySpec* spec = FindKeySpec(key);
+    Stores stores;
+    stores.OpenExisting(dir);
+    // A key the table does not know may still be stored (an older version's);
+    // then both stores are searched.
+    const PrefValue* found = nullptr;
+    std::string_view where;
+    if (!spec || spec->store == KeySpec::Store::Encrypted) {
+        found = stores.encrypted.Find(key);
+        where = SavedStateKeys::StoreName(KeySpec::Store::Encrypted);
+    }
+    if (!found && (!spec || spec->store != KeySpec::Store::Encrypted)) {
+        found = stores.plain.Find(key);
+        where = PlainStoreName(key);
+    }
+    if (found) {
+        PrintValue(out, where, key, *found);
+        if (spec && TypeOf(*found) != spec->type)
+            err << "note: the game reads " << key << " as " << PrefTypeName(spec->type) << ", so it sees the default\n";
+        return TOOL_OK;
+    }
+    if (!spec) {
+        err << key << " is not a key the game keeps, and neither store holds it\n";
+        return TOOL_REFUSED;
+    }
+    out << SavedStateKeys::StoreName(spec->store) << ' ' << key << ' ' << PrefTypeName(spec->type) << ' ';
+    if (spec->defaultValue)
+        out << FormatPrefValue(*spec->defaultValue) << " (absent: the default)\n";
+    else
+        out << "(absent: no default)\n";
+    return TOOL_OK;
+}
+
+int Set(const std::string& dir, const std::string& key, const std::string& typeName, const std::string& text,
+        std::ostream& out, std::ostream& err) {
+    const KeySpec* spec = FindKeySpec(key);
+    if (!spec) {
+        err << key << " is not a key the game keeps; refused\n";
+        return TOOL_REFUSED;
+    }
+    auto type = PrefTypeFromName(typeName);
+    if (!type) {
+        err << "unknown type " << typeName << "\n" << USAGE;
+        return TOOL_REFUSED;
+    }
+    if (*type != spec->type) {
+        err << key << " is stored as " << PrefTypeName(spec->type) << ", not " << typeName << "; refused\n";
+        return TOOL_REFUSED;
+    }
+    auto value = ParsePrefValue(*type, text);
+    if (!value) {
+        err << "\"" << text << "\" is not a valid " << typeName << "; refused\n";
+        return TOOL_REFUSED;
+    }
+    bool saved = false;
+    if (spec->store == KeySpec::Store::Encrypted) {
+        EncryptedStore store;
+        store.Open(dir);
+        store.Set(key, *value);
+        saved = store.Save();
+    } else {
+        PlainStore store;
+        store.Open(dir);
+        store.Set(key, *value);
+        saved = store.Save();
+    }
+    if (!saved) {
+        err << "cannot save " << key << " in " << dir << " (see the log)\n";
+        return TOOL_FAILED;
+    }
+    PrintValue(out, SavedStateKeys::StoreName(spec->store), key, *value);
+    return TOOL_OK;
+}
+
+}  // namespace
+
+int RunPrefsTool(const std::vector<std::string>& args, const std::string& dataDir, std::ostream& out,
+                 std::ostream& err) {
+    if (args.size() == 1 && args[0] == "list") return List(dataDir, out, err);
+    if (args.size() == 2 && args[0] == "get") return Get(dataDir, args[1], out, err);
+    if (args.size() == 4 && args[0] == "set") return Set(dataDir, args[1], args[2], args[3], out, err);
+    err << USAGE;
+    return TOOL_REFUSED;
+}
+
+}  // namespace kav

@@ -1,0 +1,292 @@
+#include "platform/prefs/EncryptedStore.h"
+
+#include "platform/engine/Log.h"
+#include "platform/prefs/DamagedCopy.h"
+#include "platform/prefs/InstallationKey.h"
+#include "platform/prefs/PrefCipher.h"
+#include "platform/prefs/PrefCodec.h"
+#include "platform/prefs/SqliteFile.h"
+#include "platform/prefs/SqliteStatement.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace kav {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string SCHEMA =
+    "CREATE TABLE IF NOT EXISTS sealed (id BLOB PRIMARY KEY NOT NULL, box BLOB NOT NULL) WITHOUT ROWID";
+
+}  // namespace
+
+EncryptedStore::EncryptedStore() : file_(std::make_unique<SqliteFile>()) {}
+
+EncryptedStore::~EncryptedStore() = default;
+
+bool EncryptedStore::Open(const std::string& dir) {
+    Close();
+    dir_ = dir;
+    std::string why;
+    if (Attach(why)) return true;
+    Log::Warn("Encrypted store in {} cannot be used ({}); {} readable value(s) kept, writes stay in memory until a "
+              "save succeeds",
+              dir_, why, values_.size());
+    return false;
+}
+
+void EncryptedStore::Close() {
+    file_->Close();
+    cipher_.reset();
+    values_.clear();
+    dirtyCount_ = 0;
+    unreadable_ = 0;
+    failing_ = false;
+    typeWarned_.clear();
+    dir_.clear();
+}
+
+// Connects the in-memory values to the files in dir_. Values already in
+// memory win over stored ones: they are either the same or newer writes made
+// while the files could not be reached.
+bool EncryptedStore::Attach(std::string& why) {
+    if (!PrefCipher::SodiumReady()) {
+        why = "libsodium cannot start";
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
+    const std::string dbPath = (fs::path(dir_) / DATABASE_FILE).string();
+    const std::string keyPath = (fs::path(dir_) / KEY_FILE).string();
+
+    auto key = InstallationKey::Read(keyPath);
+    if (!file_->Open(dbPath, SCHEMA)) {
+        why = dbPath + ": " + file_->LastError();
+        // Keep the player's progress readable while the folder refuses writes.
+        if (key.status == InstallationKey::Status::Loaded && file_->OpenReadOnly(dbPath)) {
+            cipher_ = std::make_unique<PrefCipher>(key.key);
+            bool keyFitsNothing = false;
+            LoadRows(keyFitsNothing);
+            file_->Close();
+        }
+        cipher_.reset();
+        return false;
+    }
+
+    if (key.status != InstallationKey::Status::Loaded) {
+        std::string keyProblem = key.status == InstallationKey::Status::Missing
+                                     ? "the key file is missing"
+                                     : "the key file cannot be read (" + key.problem + ")";
+        SqliteStatement count(file_->Handle(), "SELECT count(*) FROM sealed");
+        if (!count.Step()) {
+            why = dbPath + ": " + file_->LastError();
+            file_->Close();
+            return false;
+        }
+        if (count.ColumnInt(0) > 0 && !file_->ResetKeepingCopy(SCHEMA, "holds values but " + keyProblem)) {
+            why = "cannot keep a copy of " + dbPath;
+            return false;
+        }
+        return StartWithNewKey(keyPath, key.status == InstallationKey::Status::Unreadable, why);
+    }
+
+    cipher_ = std::make_unique<PrefCipher>(key.key);
+    bool keyFitsNothing = false;
+    if (!LoadRows(keyFitsNothing)) {
+        why = dbPath + ": " + file_->LastError();
+        file_->Close();
+        cipher_.reset();
+        return false;
+    }
+    if (keyFitsNothing) {
+        // Not one value opens: this is not the key the values were sealed with.
+        cipher_.reset();
+        if (!file_->ResetKeepingCopy(SCHEMA, "holds no value the key file opens")) {
+            why = "cannot keep a copy of " + dbPath;
+            return false;
+        }
+        unreadable_ = 0;
+        return StartWithNewKey(keyPath, true, why);
+    }
+    return true;
+}
+
+bool EncryptedStore::StartWithNewKey(const std::string& keyPath, bool moveOldKeyAside, std::string& why) {
+    if (moveOldKeyAside && DamagedCopy::MoveAside(keyPath).empty()) {
+        why = "cannot move " + keyPath + " aside";
+        file_->Close();
+        return false;
+    }
+    auto newKey = PrefCipher::NewKey();
+    if (!InstallationKey::Write(keyPath, newKey, why)) {
+        file_->Close();
+        return false;
+    }
+    cipher_ = std::make_unique<PrefCipher>(newKey);
+    // Everything in memory must be written under the new key.
+    for (auto& [name, slot] : values_) {
+        if (!slot.dirty) ++dirtyCount_;
+        slot.dirty = true;
+    }
+    return true;
+}
+
+bool EncryptedStore::LoadRows(bool& keyFitsNothing) {
+    SqliteStatement rows(file_->Handle(), "SELECT id, box FROM sealed");
+    int total = 0;
+    int bad = 0;
+    while (rows.Step()) {
+        ++total;
+        auto id = rows.ColumnBlob(0);
+        std::optional<PrefEntry> entry;
+        if (auto plaintext = cipher_->Open(id, rows.ColumnBlob(1))) entry = PrefCodec::Decode(*plaintext);
+        // The name inside must hash to the row's id; anything else was not
+        // written by this store.
+        if (!entry || !std::ranges::equal(cipher_->HashName(entry->name), id)) {
+            ++bad;
+            continue;
+        }
+        values_.try_emplace(entry->name, Slot{std::move(entry->value), false});
+    }
+    if (rows.Failed()) return false;
+    unreadable_ = bad;
+    keyFitsNothing = total > 0 && bad == total;
+    if (bad > 0 && !keyFitsNothing)
+        Log::Warn("{}: {} stored value(s) could not be opened (damaged or tampered) and read as absent",
+                  file_->Path(), bad);
+    return true;
+}
+
+template <typename T>
+T EncryptedStore::Get(const std::string& key, const T& defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const T* value = std::get_if<T>(&it->second.value)) return *value;
+    if (typeWarned_.insert(key).second)
+        Log::Warn("Saved value {} is a {}, read as a {}: using the default", key,
+                  PrefTypeName(TypeOf(it->second.value)), PrefTypeName(TypeOf(PrefValue(std::in_place_type<T>))));
+    return defaultValue;
+}
+
+bool EncryptedStore::HasKey(const std::string& key) const { return values_.contains(key); }
+
+std::int32_t EncryptedStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
+    return Get(key, defaultValue);
+}
+std::int64_t EncryptedStore::GetLong(const std::string& key, std::int64_t defaultValue) const {
+    return Get(key, defaultValue);
+}
+float EncryptedStore::GetFloat(const std::string& key, float defaultValue) const { return Get(key, defaultValue); }
+bool EncryptedStore::GetBool(const std::string& key, bool defaultValue) const { return Get(key, defaultValue); }
+std::string EncryptedStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    return Get(key, defaultValue);
+}
+std::vector<std::string> EncryptedStore::GetStringArray(const std::string& key,
+                                                        const std::vector<std::string>& defaultValue) const {
+    return Get(key, defaultValue);
+}
+
+const PrefValue* EncryptedStore::Find(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second.value;
+}
+
+void EncryptedStore::Set(const std::string& key, PrefValue value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(key, Slot{std::move(value), true});
+        ++dirtyCount_;
+        return;
+    }
+    // Rewriting the same value is common (properties set every frame) and
+    // must not cost a disk write.
+    if (it->second.value == value) return;
+    it->second.value = std::move(value);
+    if (!it->second.dirty) ++dirtyCount_;
+    it->second.dirty = true;
+    typeWarned_.erase(key);
+}
+
+void EncryptedStore::SetInt(const std::string& key, std::int32_t value) { Set(key, value); }
+void EncryptedStore::SetLong(const std::string& key, std::int64_t value) { Set(key, value); }
+void EncryptedStore::SetFloat(const std::string& key, float value) { Set(key, value); }
+void EncryptedStore::SetBool(const std::string& key, bool value) { Set(key, value); }
+void EncryptedStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+void EncryptedStore::SetStringArray(const std::string& key, const std::vector<std::string>& value) {
+    Set(key, value);
+}
+
+std::int32_t EncryptedStore::IncrementInt(const std::string& key) {
+    std::int32_t current = 0;
+    if (const PrefValue* stored = Find(key)) {
+        const auto* value = std::get_if<std::int32_t>(stored);
+        if (!value) {
+            Log::Warn("Cannot add one to saved value {}: it is a {}", key, PrefTypeName(TypeOf(*stored)));
+            return 0;
+        }
+        current = *value;
+    }
+    std::int32_t next = current == std::numeric_limits<std::int32_t>::max() ? current : current + 1;
+    SetInt(key, next);
+    return next;
+}
+
+bool EncryptedStore::Save() {
+    if (dirtyCount_ == 0) return true;
+    if (dir_.empty()) {
+        for (auto& [name, slot] : values_) slot.dirty = false;
+        dirtyCount_ = 0;
+        return true;
+    }
+    std::string why;
+    if (!file_->IsWritable() && !Attach(why)) return SaveFailed(why);
+    if (!file_->Exec("BEGIN IMMEDIATE")) return SaveFailed(file_->LastError());
+
+    bool ok = true;
+    {
+        SqliteStatement put(file_->Handle(), "INSERT OR REPLACE INTO sealed (id, box) VALUES (?1, ?2)");
+        ok = put.Ok();
+        for (auto& [name, slot] : values_) {
+            if (!ok) break;
+            if (!slot.dirty) continue;
+            auto id = cipher_->HashName(name);
+            put.BindBlob(1, id);
+            put.BindBlob(2, cipher_->Seal(id, PrefCodec::Encode(name, slot.value)));
+            ok = put.Run();
+            put.Reset();
+        }
+    }
+    if (ok) ok = file_->Exec("COMMIT");
+    if (!ok) {
+        why = file_->LastError();
+        file_->Exec("ROLLBACK");
+        return SaveFailed(why);
+    }
+    for (auto& [name, slot] : values_) slot.dirty = false;
+    dirtyCount_ = 0;
+    if (failing_) Log::Info("Encrypted store in {} saved again", dir_);
+    failing_ = false;
+    return true;
+}
+
+bool EncryptedStore::SaveFailed(const std::string& why) {
+    // A full disk fails every retry; one line for the whole run of failures.
+    if (!failing_)
+        Log::Warn("Cannot save the encrypted store in {} ({}); {} change(s) kept in memory for a later save", dir_,
+                  why, dirtyCount_);
+    failing_ = true;
+    return false;
+}
+
+std::vector<PrefEntry> EncryptedStore::Entries() const {
+    std::vector<PrefEntry> entries;
+    entries.reserve(values_.size());
+    for (const auto& [name, slot] : values_) entries.push_back({name, slot.value});
+    return entries;
+}
+
+}  // namespace kav

@@ -1,0 +1,234 @@
+#include "platform/prefs/PlainStore.h"
+
+#include "platform/engine/Log.h"
+#include "platform/prefs/SqliteFile.h"
+#include "platform/prefs/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace kav {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string SCHEMA =
+    "CREATE TABLE IF NOT EXISTS prefs (name TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+
+bool IsPlainType(PrefType type) {
+    return type == PrefType::Int || type == PrefType::Float || type == PrefType::String;
+}
+
+}  // namespace
+
+PlainStore::PlainStore() : file_(std::make_unique<SqliteFile>()) {}
+
+PlainStore::~PlainStore() = default;
+
+bool PlainStore::Open(const std::string& dir) {
+    Close();
+    dir_ = dir;
+    std::string why;
+    if (Attach(why)) return true;
+    Log::Warn("Plain store in {} cannot be used ({}); {} readable value(s) kept, changes stay in memory until a "
+              "save succeeds",
+              dir_, why, values_.size());
+    return false;
+}
+
+void PlainStore::Close() {
+    file_->Close();
+    values_.clear();
+    deleted_.clear();
+    deleteAll_ = false;
+    dirtyCount_ = 0;
+    failing_ = false;
+    typeWarned_.clear();
+    dir_.clear();
+}
+
+bool PlainStore::Attach(std::string& why) {
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
+    const std::string dbPath = (fs::path(dir_) / DATABASE_FILE).string();
+    if (!file_->Open(dbPath, SCHEMA)) {
+        why = dbPath + ": " + file_->LastError();
+        if (file_->OpenReadOnly(dbPath)) {
+            LoadRows();
+            file_->Close();
+        }
+        return false;
+    }
+    if (!LoadRows()) {
+        why = dbPath + ": " + file_->LastError();
+        file_->Close();
+        return false;
+    }
+    return true;
+}
+
+// Stored rows fill in what memory does not hold; changes made while the file
+// could not be reached win, deletes included.
+bool PlainStore::LoadRows() {
+    if (deleteAll_) return true;
+    SqliteStatement rows(file_->Handle(), "SELECT name, type, value FROM prefs");
+    int skipped = 0;
+    while (rows.Step()) {
+        std::string name(rows.ColumnText(0));
+        if (deleted_.contains(name) || values_.contains(name)) continue;
+        auto type = PrefTypeFromTag(static_cast<std::uint8_t>(rows.ColumnInt(1)));
+        int kind = rows.ColumnKind(2);
+        PrefValue value;
+        if (type == PrefType::Int && kind == SQLITE_INTEGER) {
+            value = static_cast<std::int32_t>(rows.ColumnInt(2));
+        } else if (type == PrefType::Float && (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER)) {
+            value = static_cast<float>(rows.ColumnDouble(2));
+        } else if (type == PrefType::String && kind == SQLITE_TEXT) {
+            value = std::string(rows.ColumnText(2));
+        } else {
+            ++skipped;
+            continue;
+        }
+        values_.emplace(std::move(name), Slot{std::move(value), false});
+    }
+    if (rows.Failed()) return false;
+    if (skipped > 0) Log::Warn("{}: {} stored value(s) have no usable type and read as absent", file_->Path(), skipped);
+    return true;
+}
+
+template <typename T>
+T PlainStore::Get(const std::string& key, const T& defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const T* value = std::get_if<T>(&it->second.value)) return *value;
+    if (typeWarned_.insert(key).second)
+        Log::Warn("Plain saved value {} is a {}, read as a {}: using the default", key,
+                  PrefTypeName(TypeOf(it->second.value)), PrefTypeName(TypeOf(PrefValue(std::in_place_type<T>))));
+    return defaultValue;
+}
+
+bool PlainStore::HasKey(const std::string& key) const { return values_.contains(key); }
+
+std::int32_t PlainStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
+    return Get(key, defaultValue);
+}
+float PlainStore::GetFloat(const std::string& key, float defaultValue) const { return Get(key, defaultValue); }
+std::string PlainStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    return Get(key, defaultValue);
+}
+
+const PrefValue* PlainStore::Find(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second.value;
+}
+
+void PlainStore::Set(const std::string& key, PrefValue value) {
+    if (!IsPlainType(TypeOf(value))) {
+        Log::Warn("The plain store holds no {} values; {} not stored", PrefTypeName(TypeOf(value)), key);
+        return;
+    }
+    deleted_.erase(key);
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(key, Slot{std::move(value), true});
+        ++dirtyCount_;
+        return;
+    }
+    if (it->second.value == value) return;
+    it->second.value = std::move(value);
+    if (!it->second.dirty) ++dirtyCount_;
+    it->second.dirty = true;
+    typeWarned_.erase(key);
+}
+
+void PlainStore::SetInt(const std::string& key, std::int32_t value) { Set(key, value); }
+void PlainStore::SetFloat(const std::string& key, float value) { Set(key, value); }
+void PlainStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+void PlainStore::DeleteKey(const std::string& key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        if (it->second.dirty) --dirtyCount_;
+        values_.erase(it);
+    }
+    // Recorded even when the key is not in memory: the file may hold it.
+    if (!deleteAll_) deleted_.insert(key);
+}
+
+void PlainStore::DeleteAll() {
+    values_.clear();
+    deleted_.clear();
+    dirtyCount_ = 0;
+    deleteAll_ = true;
+}
+
+bool PlainStore::Save() {
+    if (!IsDirty()) return true;
+    if (dir_.empty()) {
+        for (auto& [name, slot] : values_) slot.dirty = false;
+        dirtyCount_ = 0;
+        deleted_.clear();
+        deleteAll_ = false;
+        return true;
+    }
+    std::string why;
+    if (!file_->IsWritable() && !Attach(why)) return SaveFailed(why);
+    if (!file_->Exec("BEGIN IMMEDIATE")) return SaveFailed(file_->LastError());
+    if (!WritePending() || !file_->Exec("COMMIT")) {
+        why = file_->LastError();
+        file_->Exec("ROLLBACK");
+        return SaveFailed(why);
+    }
+    for (auto& [name, slot] : values_) slot.dirty = false;
+    dirtyCount_ = 0;
+    deleted_.clear();
+    deleteAll_ = false;
+    if (failing_) Log::Info("Plain store in {} saved again", dir_);
+    failing_ = false;
+    return true;
+}
+
+bool PlainStore::WritePending() {
+    if (deleteAll_ && !file_->Exec("DELETE FROM prefs")) return false;
+    {
+        SqliteStatement remove(file_->Handle(), "DELETE FROM prefs WHERE name = ?1");
+        if (!remove.Ok()) return false;
+        for (const auto& name : deleted_) {
+            remove.BindText(1, name);
+            if (!remove.Run()) return false;
+            remove.Reset();
+        }
+    }
+    SqliteStatement put(file_->Handle(), "INSERT OR REPLACE INTO prefs (name, type, value) VALUES (?1, ?2, ?3)");
+    if (!put.Ok()) return false;
+    for (const auto& [name, slot] : values_) {
+        if (!slot.dirty) continue;
+        put.BindText(1, name);
+        put.BindInt(2, static_cast<std::int64_t>(TypeOf(slot.value)));
+        if (const auto* i = std::get_if<std::int32_t>(&slot.value)) put.BindInt(3, *i);
+        if (const auto* f = std::get_if<float>(&slot.value)) put.BindDouble(3, *f);
+        if (const auto* s = std::get_if<std::string>(&slot.value)) put.BindText(3, *s);
+        if (!put.Run()) return false;
+        put.Reset();
+    }
+    return true;
+}
+
+bool PlainStore::SaveFailed(const std::string& why) {
+    if (!failing_)
+        Log::Warn("Cannot save the plain store in {} ({}); the changes are kept in memory for a later save", dir_, why);
+    failing_ = true;
+    return false;
+}
+
+std::vector<PrefEntry> PlainStore::Entries() const {
+    std::vector<PrefEntry> entries;
+    entries.reserve(values_.size());
+    for (const auto& [name, slot] : values_) entries.push_back({name, slot.value});
+    return entries;
+}
+
+}  // namespace kav
