@@ -1,0 +1,176 @@
+#include "platform/audio/SdlAudioBackend.h"
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+namespace kav {
+
+namespace {
+constexpr int FREQUENCY = 44100;
+constexpr int OUTPUT_CHANNELS = 2;
+constexpr int BUFFER_SAMPLES = 1024;  // about 23 ms at 44.1 kHz
+
+int MixVolume(float v) { return static_cast<int>(std::lround(Mathf::Clamp01(v) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+SdlAudioBackend* SdlAudioBackend::active_ = nullptr;
+
+SdlAudioBackend::~SdlAudioBackend() { Shutdown(); }
+
+bool SdlAudioBackend::Init() {
+    if (open_) return true;
+    if (active_) {
+        Log::Error("A second SDL audio back end was started; only one can play");
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warn("SDL audio did not start: {}", SDL_GetError());
+        return false;
+    }
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) Log::Warn("SDL_mixer has no Ogg support: {}", Mix_GetError());
+    if (Mix_OpenAudio(FREQUENCY, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS, BUFFER_SAMPLES) != 0) {
+        Log::Warn("Cannot open an audio device: {}", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency_, &format, &deviceChannels_);
+    bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
+    Mix_AllocateChannels(CHANNEL_COUNT);
+    active_ = this;
+    Mix_ChannelFinished(&SdlAudioBackend::OnChannelFinished);
+    open_ = true;
+    Log::Info("Audio: {} Hz, {} channels, driver {}", frequency_, deviceChannels_,
+              SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
+    return true;
+}
+
+void SdlAudioBackend::Shutdown() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_ChannelFinished(nullptr);
+    FreeClips();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    active_ = nullptr;
+    open_ = false;
+}
+
+// Runs on the audio thread with SDL_mixer's lock held: calling Mix_* here
+// deadlocks, so the channel is only noted for Update.
+void SdlAudioBackend::OnChannelFinished(int channel) {
+    SdlAudioBackend* self = active_;
+    if (!self) return;
+    std::lock_guard<std::mutex> lock(self->finishedMutex_);
+    self->finished_.push_back(channel);
+}
+
+bool SdlAudioBackend::LoadNative(const std::string& path, void*& native, double& length) {
+    if (!open_) return false;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        Log::Error("Cannot load sound {}: {}", path, Mix_GetError());
+        return false;
+    }
+    // The chunk is decoded to the device's format, so its byte count gives
+    // the length exactly.
+    double bytesPerSecond = static_cast<double>(frequency_) * deviceChannels_ * bytesPerSample_;
+    length = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0;
+    native = chunk;
+    return true;
+}
+
+void SdlAudioBackend::FreeNative(void* native) { Mix_FreeChunk(static_cast<Mix_Chunk*>(native)); }
+
+bool SdlAudioBackend::Owns(Voice voice) const {
+    if (!open_ || voice.channel < 0 || voice.channel >= CHANNEL_COUNT) return false;
+    return channels_[static_cast<size_t>(voice.channel)].serial == voice.serial && Mix_Playing(voice.channel) != 0;
+}
+
+Voice SdlAudioBackend::Play(AudioClip clip, float volume, bool loop, int channel) {
+    const ClipRecord* r = Record(clip);
+    if (!open_ || !r || !r->native) {
+        Log::Warn("Play: no such clip ({}); nothing played", clip.index);
+        return {};
+    }
+    if (channel != ANY_CHANNEL && (channel < 0 || channel >= CHANNEL_COUNT)) {
+        Log::Warn("Play: channel {} out of range 0..{}; nothing played", channel, CHANNEL_COUNT - 1);
+        return {};
+    }
+    int used = Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(r->native), loop ? -1 : 0);
+    if (used < 0 || used >= CHANNEL_COUNT) {
+        Log::Warn("Play {}: {}", r->path, Mix_GetError());
+        return {};
+    }
+    Channel& c = channels_[static_cast<size_t>(used)];
+    c.serial = ++nextSerial_;
+    c.volume = Mathf::Clamp01(volume);
+    Mix_Volume(used, MixVolume(c.volume));
+    Mix_SetPanning(used, 255, 255);
+    return {used, c.serial};
+}
+
+void SdlAudioBackend::Stop(Voice voice) {
+    if (Owns(voice)) Mix_HaltChannel(voice.channel);
+}
+
+void SdlAudioBackend::StopAll() {
+    if (open_) Mix_HaltChannel(-1);
+}
+
+bool SdlAudioBackend::IsPlaying(Voice voice) const { return Owns(voice); }
+
+void SdlAudioBackend::SetVolume(Voice voice, float volume) {
+    if (!Owns(voice)) return;
+    channels_[static_cast<size_t>(voice.channel)].volume = Mathf::Clamp01(volume);
+    Mix_Volume(voice.channel, MixVolume(volume));
+}
+
+float SdlAudioBackend::VoiceVolume(Voice voice) const {
+    return Owns(voice) ? channels_[static_cast<size_t>(voice.channel)].volume : 0.f;
+}
+
+void SdlAudioBackend::SetPan(Voice voice, float pan) {
+    if (!Owns(voice)) return;
+    // Equal loudness across the field: full on the near side, fading on the far one.
+    float p = Mathf::Clamp(pan, -1.f, 1.f);
+    auto left = static_cast<Uint8>(std::lround(255 * std::min(1.f, 1.f - p)));
+    auto right = static_cast<Uint8>(std::lround(255 * std::min(1.f, 1.f + p)));
+    Mix_SetPanning(voice.channel, left, right);
+}
+
+void SdlAudioBackend::SetMasterVolume(float volume) {
+    master_ = Mathf::Clamp01(volume);
+    if (open_) Mix_MasterVolume(MixVolume(master_));
+}
+
+void SdlAudioBackend::PauseAll() {
+    if (open_) Mix_Pause(-1);
+}
+
+void SdlAudioBackend::ResumeAll() {
+    if (open_) Mix_Resume(-1);
+}
+
+int SdlAudioBackend::PlayingCount() const { return open_ ? Mix_Playing(-1) : 0; }
+
+void SdlAudioBackend::Update(double) {
+    {
+        std::lock_guard<std::mutex> lock(finishedMutex_);
+        finishedTaken_.swap(finished_);
+    }
+    // A channel may have been started again since it finished; only a channel
+    // that is still quiet gives up its voice.
+    for (int channel : finishedTaken_)
+        if (channel >= 0 && channel < CHANNEL_COUNT && !Mix_Playing(channel)) channels_[static_cast<size_t>(channel)].serial = 0;
+    finishedTaken_.clear();
+}
+
+}  // namespace kav

@@ -1,0 +1,102 @@
+#pragma once
+// The input state the game reads during a frame: touches, keys, the mouse, the
+// horizontal axis and the application events of the frame. Static queries,
+// main thread only.
+//
+// The engine calls Input::BeginFrame(source, time) once per frame before
+// Update; everything the source reported since the previous frame is applied
+// in order, with one rule so that nothing is lost or seen twice: a finger,
+// key or mouse button never begins and ends in the same frame. A tap that went
+// down and up between two frames is Began in this frame and Ended in the next;
+// a key pressed and released between two frames reads GetKeyDown in this
+// frame and GetKeyUp in the next. The later events of that finger or key wait
+// with it.
+//
+// Positions are window pixels, origin at the bottom-left corner, y up.
+
+#include "platform/engine/Math.h"
+#include "platform/input/AppEvent.h"
+#include "platform/input/InputQueue.h"
+#include "platform/input/Key.h"
+#include "platform/input/Touch.h"
+
+#include <bitset>
+#include <span>
+#include <vector>
+
+namespace kav {
+
+class InputSource;
+
+class Input {
+public:
+    static constexpr int MOUSE_BUTTON_COUNT = 3;
+
+    // ---- read by the game during a frame ----
+
+    /// Fingers of this frame, in the order they touched down; includes the
+    /// ones that ended or were canceled in this frame.
+    static int touchCount() { return static_cast<int>(touches_.size()); }
+    /// The i-th touch, 0 <= i < touchCount(); out of range gives an Ended touch
+    /// with fingerId -1 (logged).
+    static Touch GetTouch(int index);
+    static std::span<const Touch> touches() { return touches_; }
+
+    /// The key is held during this frame.
+    static bool GetKey(Key key) { return key < Key::Count && held_[Index(key)]; }
+    /// The key went down in this frame (true for one frame).
+    static bool GetKeyDown(Key key) { return key < Key::Count && down_[Index(key)]; }
+    /// The key went up in this frame (true for one frame).
+    static bool GetKeyUp(Key key) { return key < Key::Count && up_[Index(key)]; }
+    /// The device's back key: Escape went down in this frame.
+    static bool backKeyPressed() { return GetKeyDown(Key::Escape); }
+
+    /// -1, 0 or +1 from the left and right arrow keys (both held: 0); with
+    /// neither held, a controller stick's value in -1..1 (0 inside its dead zone).
+    static float GetAxisHorizontal();
+
+    static Vector2 mousePosition() { return mousePosition_; }
+    /// Buttons 0 left, 1 right, 2 middle.
+    static bool GetMouseButton(int button) { return ValidButton(button) && mouseHeld_[button]; }
+    static bool GetMouseButtonDown(int button) { return ValidButton(button) && mouseDown_[button]; }
+    static bool GetMouseButtonUp(int button) { return ValidButton(button) && mouseUp_[button]; }
+
+    /// The window's drawable size in pixels (set by the render back end).
+    static int screenWidth() { return screenWidth_; }
+    static int screenHeight() { return screenHeight_; }
+
+    /// Application events that arrived for this frame, in order.
+    static std::span<const AppEvent> appEvents() { return frameAppEvents_; }
+
+    // ---- called by the engine and the back ends ----
+
+    /// Starts a frame: retires touches that ended last frame, clears the
+    /// one-frame flags, polls `source` (may be null) for `gameTime` and applies
+    /// what it reported together with what waited from earlier frames.
+    static void BeginFrame(InputSource* source, double gameTime);
+    static void SetScreenSize(int width, int height);
+    /// Forgets every touch, key, button, waiting event and app event (tests,
+    /// and after the window lost focus if a source cannot report releases).
+    static void Reset();
+
+private:
+    static size_t Index(Key k) { return static_cast<size_t>(k); }
+    static bool ValidButton(int b) { return b >= 0 && b < MOUSE_BUTTON_COUNT; }
+    static Touch* FindTouch(int fingerId);
+    static bool Apply(const InputEvent& e);
+
+    static std::vector<Touch> touches_;
+    static std::bitset<KEY_COUNT> held_, down_, up_;
+    static std::bitset<MOUSE_BUTTON_COUNT> mouseHeld_, mouseDown_, mouseUp_;
+    static Vector2 mousePosition_;
+    static float stick_;
+    static int screenWidth_, screenHeight_;
+    static InputQueue pending_;
+    static std::vector<AppEvent> frameAppEvents_;
+    // Fingers, keys and buttons whose next event waits for the next frame.
+    static std::vector<int> waitingFingers_;
+    static std::bitset<KEY_COUNT> waitingKeys_;
+    static std::bitset<MOUSE_BUTTON_COUNT> waitingButtons_;
+};
+
+}  // namespace kav

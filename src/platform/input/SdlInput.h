@@ -1,0 +1,68 @@
+#pragma once
+// The input source of the SDL window. The SDL back end's event pump hands
+// every event to HandleEvent; Poll then passes on what arrived since the last
+// frame.
+//
+// - Each real finger becomes a Touch with the lowest free id >= 1; the left
+//   mouse button is the finger with id 0. SDL's own mouse events made from
+//   touches (which == SDL_TOUCH_MOUSEID) are dropped, so a tap counts once
+//   (the back end also sets SDL_HINT_TOUCH_MOUSE_EVENTS to "0").
+// - A game controller: A is Space, B and Back are Escape, Start is Return, the
+//   d-pad gives the arrow keys and the left stick the horizontal axis.
+// - Losing focus cancels held fingers and releases held keys and buttons, so
+//   nothing stays stuck while the window is away.
+// - Window, app-lifecycle and quit events become AppEvents.
+// Main thread only.
+
+#include "platform/engine/Math.h"
+#include "platform/input/InputQueue.h"
+#include "platform/input/InputSource.h"
+
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+union SDL_Event;
+
+namespace kav {
+
+class SdlInput : public InputSource {
+public:
+    static constexpr int MOUSE_FINGER_ID = 0;
+
+    /// The window's size in points (what SDL mouse events use) and its
+    /// drawable size in pixels (what Input reports). Call on start and on
+    /// every resize.
+    void SetWindowSize(int pointWidth, int pointHeight, int pixelWidth, int pixelHeight);
+
+    /// Takes one SDL event; returns true when it was input or an app event.
+    bool HandleEvent(const SDL_Event& event);
+
+    /// Cancels every held finger and releases held keys and mouse buttons.
+    void ReleaseAll();
+
+    void Poll(InputQueue& queue, double gameTime) override;
+
+private:
+    struct Finger {
+        int64_t device;
+        int64_t sdlFinger;
+        int id;
+        Vector2 position;
+    };
+    Vector2 FromPoints(float x, float y) const;
+    Vector2 FromNormalized(float x, float y) const;
+    int FreeFingerId() const;
+    void SetKey(int key, bool down);
+
+    InputQueue buffered_;
+    std::vector<Finger> fingers_;
+    std::bitset<256> keysHeld_;
+    bool mouseFingerDown_ = false;
+    std::bitset<3> mouseButtons_;
+    Vector2 mousePosition_;
+    float pointsToPixelsX_ = 1, pointsToPixelsY_ = 1;
+    int pixelWidth_ = 0, pixelHeight_ = 0;
+};
+
+}  // namespace kav

@@ -1,0 +1,338 @@
+#include "platform/render/RenderBackend.h"
+
+#include "platform/engine/Log.h"
+#include "platform/render/ImageFile.h"
+#include "platform/render/TextRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kav {
+
+namespace {
+
+// Text textures not drawn for this many frames are dropped; a sweep runs
+// every TEXT_SWEEP_PERIOD frames.
+constexpr uint64_t TEXT_IDLE_FRAMES = 300;
+constexpr uint64_t TEXT_SWEEP_PERIOD = 60;
+
+uint8_t ToByte(float c) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(c) * 255.f)); }
+
+}  // namespace
+
+RenderBackend::RenderBackend() = default;
+RenderBackend::~RenderBackend() = default;
+
+TextRenderer& RenderBackend::Text() {
+    if (!text_) text_ = std::make_unique<TextRenderer>();
+    return *text_;
+}
+
+void RenderBackend::SetPixelSize(int width, int height) {
+    pixelWidth_ = width;
+    pixelHeight_ = height;
+}
+
+// ---- frame ----
+
+void RenderBackend::BeginFrame(Color clear) {
+    if (inFrame_) {
+        Log::Warn("RenderBackend::BeginFrame called twice without EndFrame; the first frame's drawing is dropped");
+        batcher_.Clear();
+    }
+    inFrame_ = true;
+    stats_ = DrawStats{};
+    ClearTarget(clear);
+}
+
+void RenderBackend::FlushBatches() {
+    batcher_.Flush([this](uint32_t key, int, std::span<const BatchVertex> vertices, std::span<const int> indices) {
+        void* native = nullptr;
+        if (key != 0) {
+            TextureStore::Record* r = textures_.Slot(key);
+            if (!r || !r->alive) return;  // destroyed after it was drawn this frame
+            native = r->native;
+        }
+        Submit(native, vertices, indices);
+        ++stats_.flushes;
+        stats_.vertices += static_cast<int>(vertices.size());
+        stats_.triangles += static_cast<int>(indices.size() / 3);
+    });
+}
+
+void RenderBackend::EndFrame() {
+    if (!inFrame_) {
+        Log::Warn("RenderBackend::EndFrame without BeginFrame; ignored");
+        return;
+    }
+    FlushBatches();
+    Present();
+    inFrame_ = false;
+    lastStats_ = stats_;
+    ++frame_;
+    if (frame_ % TEXT_SWEEP_PERIOD == 0 && frame_ > TEXT_IDLE_FRAMES) {
+        textCache_.EvictUnusedSince(frame_ - TEXT_IDLE_FRAMES, [this](TextCache::Entry& e) {
+            DestroyTexture(e.fill);
+            DestroyTexture(e.outline);
+        });
+    }
+}
+
+// ---- textures ----
+
+Texture RenderBackend::CreateTexture(const std::string& name, const RgbaImage& image) {
+    if (image.Empty() || image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+        Log::Error("Texture '{}': image {}x{} with {} bytes is not a picture; not created", name, image.width,
+                   image.height, image.pixels.size());
+        return {};
+    }
+    if (!name.empty()) {
+        Texture existing = textures_.Find(name);
+        if (TextureStore::Record* r = textures_.Get(existing)) {
+            if (!ReplaceNative(r->native, image)) return existing;
+            r->width = image.width;
+            r->height = image.height;
+            if (KeepsPixels()) r->pixels = image;
+            ++stats_.textureUploads;
+            return existing;
+        }
+    }
+    void* native = nullptr;
+    if (!CreateNative(image, native)) {
+        Log::Error("Texture '{}' ({}x{}) could not be created", name, image.width, image.height);
+        return {};
+    }
+    ++stats_.textureUploads;
+    return textures_.Add(name, image.width, image.height, native, KeepsPixels() ? image : RgbaImage());
+}
+
+Texture RenderBackend::LoadTexture(const std::string& path) {
+    Texture cached = FindTexture(path);
+    if (IsValid(cached)) return cached;
+    std::optional<RgbaImage> image = ImageFile::Load(path);
+    if (!image) return {};
+    return CreateTexture(path, *image);
+}
+
+void RenderBackend::DestroyTexture(Texture texture) {
+    if (texture.IsNone()) return;
+    if (!textures_.Get(texture)) return;
+    void* native = textures_.Remove(texture);
+    if (native) DestroyNative(native);
+}
+
+void RenderBackend::DestroyAllTextures() {
+    textCache_.Clear([](TextCache::Entry&) {});
+    textures_.ForEachAlive([this](TextureStore::Record& r) {
+        if (r.native) DestroyNative(r.native);
+        r.native = nullptr;
+    });
+    textures_.Clear();
+    batcher_.Clear();
+    inFrame_ = false;
+    text_.reset();
+}
+
+int RenderBackend::TextureWidth(Texture texture) const {
+    const TextureStore::Record* r = textures_.Get(texture);
+    return r ? r->width : 0;
+}
+
+int RenderBackend::TextureHeight(Texture texture) const {
+    const TextureStore::Record* r = textures_.Get(texture);
+    return r ? r->height : 0;
+}
+
+const RgbaImage* RenderBackend::TexturePixels(Texture texture) const {
+    const TextureStore::Record* r = textures_.Get(texture);
+    return r && !r->pixels.Empty() ? &r->pixels : nullptr;
+}
+
+// ---- drawing ----
+
+bool RenderBackend::AcceptDraw(Texture texture, uint32_t& key) {
+    if (!inFrame_) return false;
+    ++stats_.drawCalls;
+    key = 0;
+    if (texture.IsNone()) return true;
+    if (textures_.Get(texture)) {
+        key = texture.index;
+        return true;
+    }
+    if (TextureStore::Record* slot = textures_.Slot(texture.index); slot && !slot->warnedStale) {
+        slot->warnedStale = true;
+        Log::Warn("Drawing with texture {} that is gone; not drawn", texture.index);
+    }
+    return false;
+}
+
+void RenderBackend::DrawGeometry(Texture texture, std::span<const Vertex> vertices, std::span<const int> indices, int layer) {
+    uint32_t key;
+    if (!AcceptDraw(texture, key) || vertices.empty() || indices.size() < 3) return;
+    auto slot = batcher_.Reserve(key, layer, static_cast<int>(vertices.size()), static_cast<int>(indices.size() / 3 * 3));
+    float h = static_cast<float>(pixelHeight_);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        slot.vertices[i] = {v.position.x, h - v.position.y, ToByte(v.color.r), ToByte(v.color.g),
+                            ToByte(v.color.b), ToByte(v.color.a), v.uv.x, v.uv.y};
+    }
+    std::copy(indices.begin(), indices.begin() + static_cast<long>(indices.size() / 3 * 3), slot.indices);
+    batcher_.Commit();
+}
+
+// One quad covering local x0..x1 (in units of the quad's width, -0.5..0.5)
+// and its full height.
+void RenderBackend::AddQuadPart(uint32_t key, int layer, Vector2 centre, Vector2 size, float cosA, float sinA,
+                                float x0, float x1, float u0, float u1, float v0, float v1, Color color) {
+    auto slot = batcher_.Reserve(key, layer, 4, 6);
+    float h = static_cast<float>(pixelHeight_);
+    uint8_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
+    const float lx[4] = {x0, x1, x1, x0};
+    const float ly[4] = {0.5f, 0.5f, -0.5f, -0.5f};  // top-left, top-right, bottom-right, bottom-left
+    const float us[4] = {u0, u1, u1, u0};
+    const float vs[4] = {v0, v0, v1, v1};
+    for (int i = 0; i < 4; ++i) {
+        float px = lx[i] * size.x, py = ly[i] * size.y;
+        float x = centre.x + px * cosA - py * sinA;
+        float y = centre.y + px * sinA + py * cosA;
+        slot.vertices[i] = {x, h - y, r, g, b, a, us[i], vs[i]};
+    }
+    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    std::copy(quad, quad + 6, slot.indices);
+    batcher_.Commit();
+}
+
+void RenderBackend::DrawQuad(Texture texture, Vector2 centre, Vector2 size, float rotationDegrees, Color color,
+                             UvRect uv, int layer) {
+    uint32_t key;
+    if (!AcceptDraw(texture, key)) return;
+    float cosA = std::cos(rotationDegrees * DEG2RAD), sinA = std::sin(rotationDegrees * DEG2RAD);
+    float v0 = uv.v, v1 = uv.v + uv.height;
+    // Textures clamp at their edges, so a part that runs past the right edge
+    // is drawn as two quads: up to the edge, and on from the left edge.
+    float u0 = uv.u - std::floor(uv.u);
+    float u1 = u0 + uv.width;
+    if (uv.width > 0 && uv.width <= 1 && u1 > 1.0001f) {
+        float split = -0.5f + (1.f - u0) / uv.width;
+        AddQuadPart(key, layer, centre, size, cosA, sinA, -0.5f, split, u0, 1.f, v0, v1, color);
+        AddQuadPart(key, layer, centre, size, cosA, sinA, split, 0.5f, 0.f, u1 - 1.f, v0, v1, color);
+        return;
+    }
+    if (uv.width > 0 && uv.width <= 1)
+        AddQuadPart(key, layer, centre, size, cosA, sinA, -0.5f, 0.5f, u0, u1, v0, v1, color);
+    else
+        AddQuadPart(key, layer, centre, size, cosA, sinA, -0.5f, 0.5f, uv.u, uv.u + uv.width, v0, v1, color);
+}
+
+void RenderBackend::DrawCircle(Vector2 centre, float radius, Color color, int layer, int segments, Texture texture) {
+    uint32_t key;
+    if (!AcceptDraw(texture, key) || radius <= 0) return;
+    if (segments <= 0) segments = std::clamp(static_cast<int>(radius * 0.5f) + 12, 12, 128);
+    segments = std::clamp(segments, 3, 1024);
+    auto slot = batcher_.Reserve(key, layer, segments + 1, segments * 3);
+    float h = static_cast<float>(pixelHeight_);
+    uint8_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
+    slot.vertices[0] = {centre.x, h - centre.y, r, g, b, a, 0.5f, 0.5f};
+    for (int i = 0; i < segments; ++i) {
+        float angle = 2 * PI * static_cast<float>(i) / static_cast<float>(segments);
+        float cx = std::cos(angle), sy = std::sin(angle);
+        slot.vertices[i + 1] = {centre.x + cx * radius, h - (centre.y + sy * radius), r, g, b, a,
+                                0.5f + 0.5f * cx, 0.5f - 0.5f * sy};
+        slot.indices[i * 3] = 0;
+        slot.indices[i * 3 + 1] = i + 1;
+        slot.indices[i * 3 + 2] = (i + 1) % segments + 1;
+    }
+    batcher_.Commit();
+}
+
+void RenderBackend::DrawPolygon(std::span<const Vector2> points, Color color, int layer) {
+    uint32_t key;
+    if (!AcceptDraw({}, key) || points.size() < 3) return;
+    int n = static_cast<int>(points.size());
+    auto slot = batcher_.Reserve(0, layer, n, (n - 2) * 3);
+    float h = static_cast<float>(pixelHeight_);
+    uint8_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
+    for (int i = 0; i < n; ++i) slot.vertices[i] = {points[static_cast<size_t>(i)].x, h - points[static_cast<size_t>(i)].y, r, g, b, a, 0, 0};
+    for (int i = 0; i < n - 2; ++i) {
+        slot.indices[i * 3] = 0;
+        slot.indices[i * 3 + 1] = i + 1;
+        slot.indices[i * 3 + 2] = i + 2;
+    }
+    batcher_.Commit();
+}
+
+void RenderBackend::DrawLine(Vector2 from, Vector2 to, float width, Color color, int layer) {
+    Vector2 d = to - from;
+    float length = d.Magnitude();
+    if (length <= 0) return;
+    float angle = std::atan2(d.y, d.x) * RAD2DEG;
+    DrawQuad({}, (from + to) * 0.5f, {length, width}, angle, color, {}, layer);
+}
+
+void RenderBackend::DrawRect(Vector2 bottomLeft, Vector2 size, Color color, int layer) {
+    DrawQuad({}, bottomLeft + size * 0.5f, size, 0, color, {}, layer);
+}
+
+void RenderBackend::DrawRectOutline(Vector2 bottomLeft, Vector2 size, float width, Color color, int layer) {
+    width = std::min({width, size.x * 0.5f, size.y * 0.5f});
+    if (width <= 0) return;
+    DrawRect(bottomLeft, {size.x, width}, color, layer);
+    DrawRect({bottomLeft.x, bottomLeft.y + size.y - width}, {size.x, width}, color, layer);
+    DrawRect({bottomLeft.x, bottomLeft.y + width}, {width, size.y - 2 * width}, color, layer);
+    DrawRect({bottomLeft.x + size.x - width, bottomLeft.y + width}, {width, size.y - 2 * width}, color, layer);
+}
+
+// ---- text ----
+
+Vector2 RenderBackend::MeasureText(std::string_view text, const TextStyle& style) {
+    if (TextCache::Entry* e = textCache_.Find(text, style, frame_)) return e->size;
+    return Text().Measure(text, style);
+}
+
+Vector2 RenderBackend::DrawText(std::string_view text, const TextStyle& style, Vector2 position, Color color,
+                                Vector2 pivot, float rotationDegrees, int layer) {
+    if (!inFrame_) return {};
+    ++stats_.textDraws;
+    if (!DrawsText()) {
+        Vector2 size = MeasureText(text, style);
+        OnText(text, style, position - Vector2{size.x * pivot.x, size.y * pivot.y}, size, color, layer);
+        return size;
+    }
+    TextCache::Entry* entry = textCache_.Find(text, style, frame_);
+    if (!entry) {
+        bool hasOutline = std::lround(style.outline) > 0;
+        bool drawn = Text().Render(text, style, scratchFill_, hasOutline ? &scratchOutline_ : nullptr);
+        TextCache::Entry& e = textCache_.Insert(text, style, frame_, [this](TextCache::Entry& old) {
+            DestroyTexture(old.fill);
+            DestroyTexture(old.outline);
+        });
+        e.size = drawn ? Vector2{static_cast<float>(scratchFill_.width), static_cast<float>(scratchFill_.height)}
+                       : Text().Measure(text, style);
+        if (drawn) {
+            e.fill = CreateTexture("", scratchFill_);
+            if (hasOutline && !scratchOutline_.Empty()) e.outline = CreateTexture("", scratchOutline_);
+        }
+        entry = &e;
+    }
+    Vector2 size = entry->size;
+    OnText(text, style, position - Vector2{size.x * pivot.x, size.y * pivot.y}, size, color, layer);
+    if (entry->fill.IsNone()) return size;
+
+    // The box's centre, from where the pivot lands.
+    float cosA = std::cos(rotationDegrees * DEG2RAD), sinA = std::sin(rotationDegrees * DEG2RAD);
+    Vector2 fromPivot{(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y};
+    Vector2 centre = position + Vector2{fromPivot.x * cosA - fromPivot.y * sinA, fromPivot.x * sinA + fromPivot.y * cosA};
+    if (rotationDegrees == 0) {
+        // Whole pixels at the top-left corner keep the glyphs sharp.
+        Vector2 corner{std::round(centre.x - size.x * 0.5f), std::round(centre.y + size.y * 0.5f)};
+        centre = corner + Vector2{size.x * 0.5f, -size.y * 0.5f};
+    }
+    if (!entry->outline.IsNone())
+        DrawQuad(entry->outline, centre, size, rotationDegrees, style.outlineColor.WithAlpha(style.outlineColor.a * color.a), {}, layer);
+    DrawQuad(entry->fill, centre, size, rotationDegrees, color, {}, layer);
+    // The two quads above counted as draws of their own; a text is one.
+    stats_.drawCalls -= entry->outline.IsNone() ? 1 : 2;
+    return size;
+}
+
+}  // namespace kav

@@ -1,0 +1,168 @@
+#include "platform/render/WorldRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/physics/EggOutline.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderBackend.h"
+
+namespace kav::WorldRenderer {
+
+namespace {
+
+struct Item {
+    MeshRenderer* r;
+    int order;
+    float z;
+    size_t seq;
+};
+
+// Reused every frame so that a steady scene allocates nothing.
+std::vector<Item> items;
+std::vector<Vertex> verts;
+std::vector<int> idx;
+std::vector<Vector2> eggUnit;  // unit egg outline, made once
+
+void Collect(Scene* scene) {
+    if (!scene) return;
+    for (auto& o : scene->objects()) {
+        if (o->isDestroying() || !o->activeSelf()) continue;
+        for (auto& c : o->components()) {
+            auto* r = dynamic_cast<MeshRenderer*>(c.get());
+            if (r && r->isVisible()) items.push_back({r, r->sortingOrder, o->transform.position().z, items.size()});
+        }
+    }
+}
+
+Color Tint(const Material& m) { return m.color; }
+
+// A fan of `outline` (object units) placed by the transform, seen through the camera.
+void DrawFan(RenderBackend& be, const Camera& cam, const MeshRenderer& r, const std::vector<Vector2>& outline,
+             Vector2 scale, const std::vector<Vector2>* uvs, float uScroll, Texture tex) {
+    const Transform& t = r.transform();
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (auto p : outline) {
+        minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+    }
+    const float w = std::max(maxX - minX, 1e-6f), h = std::max(maxY - minY, 1e-6f);
+    verts.clear();
+    idx.clear();
+    Vector3 centreWorld = t.TransformPoint({0, 0, 0});
+    Vector2 centre = cam.WorldToScreenPoint(centreWorld);
+    Color color = Tint(r.material());
+    Vector2 texScale = r.material().textureScale;
+    Vector2 texOff = r.material().textureOffset;
+    verts.push_back({centre, color, {0, 0}});
+    for (size_t i = 0; i < outline.size(); ++i) {
+        Vector2 p = outline[i];
+        Vector3 world = t.TransformPoint({p.x * scale.x, p.y * scale.y, 0});
+        Vector2 uv = uvs && i < uvs->size() ? (*uvs)[i] : Vector2{(p.x - minX) / w, 1 - (p.y - minY) / h};
+        uv = {uv.x * texScale.x + texOff.x + uScroll, uv.y * texScale.y + texOff.y};
+        verts.push_back({cam.WorldToScreenPoint(world), color, uv});
+    }
+    // Centre uv: the average, so the fan's middle shows the middle of the skin.
+    Vector2 sum{};
+    for (size_t i = 1; i < verts.size(); ++i) sum += verts[i].uv;
+    verts[0].uv = sum / static_cast<float>(std::max<size_t>(1, verts.size() - 1));
+    const int n = static_cast<int>(outline.size());
+    for (int i = 0; i < n; ++i) {
+        idx.push_back(0);
+        idx.push_back(1 + i);
+        idx.push_back(1 + (i + 1) % n);
+    }
+    be.DrawGeometry(tex, verts, idx, WORLD_LAYER_BASE + r.sortingOrder);
+}
+
+}  // namespace
+
+int Draw(RenderBackend& be) {
+    Camera* cam = Camera::main();
+    if (!cam) return 0;
+    Camera::screenWidth = be.PixelWidth();
+    Camera::screenHeight = be.PixelHeight();
+    items.clear();
+    Collect(SceneManager::GetActiveScene());
+    Collect(SceneManager::GetPersistentScene());
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z < b.z;
+        return a.seq < b.seq;
+    });
+    if (eggUnit.empty()) eggUnit = EggOutline::Points(1, 1, 40);
+    const float ppu = cam->PixelsPerUnit(be.PixelHeight());
+    for (const Item& it : items) {
+        MeshRenderer& r = *it.r;
+        const Material& m = r.material();
+        Texture tex = m.mainTexture.empty() ? Texture{} : be.FindTexture(m.mainTexture);
+        const Transform& t = r.transform();
+        Vector3 s = t.lossyScale();
+        switch (r.shape) {
+            case MeshRenderer::Shape::Quad: {
+                Vector2 centre = cam->WorldToScreenPoint(t.position());
+                Vector2 size{r.size.x * std::fabs(s.x) * ppu, r.size.y * std::fabs(s.y) * ppu};
+                UvRect uv;
+                uv.u = m.textureOffset.x;
+                uv.v = m.textureOffset.y;
+                uv.width = m.textureScale.x;
+                uv.height = m.textureScale.y;
+                be.DrawQuad(tex, centre, size, -t.rotationZ(), m.color, uv, WORLD_LAYER_BASE + r.sortingOrder);
+                break;
+            }
+            case MeshRenderer::Shape::Circle: {
+                Vector2 centre = cam->WorldToScreenPoint(t.position());
+                be.DrawCircle(centre, r.size.x * 0.5f * std::fabs(s.x) * ppu, m.color,
+                              WORLD_LAYER_BASE + r.sortingOrder, 0, tex);
+                break;
+            }
+            case MeshRenderer::Shape::Egg: {
+                static std::vector<Vector2> scaled;
+                scaled.resize(eggUnit.size());
+                for (size_t i = 0; i < eggUnit.size(); ++i)
+                    scaled[i] = {eggUnit[i].x * r.size.x, eggUnit[i].y * r.size.y};
+                // A turn about the egg's own vertical axis scrolls its skin:
+                // the skin holds two turns side by side, so half its width is one turn.
+                float yaw = t.localEulerAngles().y;
+                float scroll = Mathf::Repeat360(yaw) / 360.f * 0.5f;
+                static std::vector<Vector2> eggUv;
+                eggUv.resize(eggUnit.size());
+                for (size_t i = 0; i < eggUnit.size(); ++i)
+                    eggUv[i] = {(eggUnit[i].x + 0.5f) * 0.5f, 1 - (eggUnit[i].y + 0.5f)};
+                DrawFan(be, *cam, r, scaled, {1, 1}, &eggUv, scroll, tex);
+                break;
+            }
+            case MeshRenderer::Shape::Polygon:
+                if (r.points.size() >= 3) DrawFan(be, *cam, r, r.points, {1, 1}, r.uvs.empty() ? nullptr : &r.uvs, 0, tex);
+                break;
+        }
+    }
+    return static_cast<int>(items.size());
+}
+
+void DrawPhysicsDebug(RenderBackend& be) {
+    Camera* cam = Camera::main();
+    Scene* scene = SceneManager::GetActiveScene();
+    if (!cam || !scene) return;
+    const float ppu = cam->PixelsPerUnit(be.PixelHeight());
+    scene->physics().ForEachShape([&](const DebugShape& d) {
+        Color c = d.bodyType == BodyDef::Type::Static ? Color(0.2f, 0.9f, 0.3f, 0.45f)
+                  : d.bodyType == BodyDef::Type::Kinematic ? Color(0.3f, 0.5f, 1.f, 0.45f)
+                                                           : Color(1.f, 0.6f, 0.1f, 0.5f);
+        if (d.kind == DebugShape::Kind::Circle) {
+            be.DrawCircle(cam->WorldToScreenPoint(d.center), d.radius * ppu, c, 900);
+        } else {
+            Vector2 pts[DebugShape::MAX_VERTICES];
+            for (int i = 0; i < d.vertexCount; ++i) pts[i] = cam->WorldToScreenPoint(d.vertices[static_cast<size_t>(i)]);
+            be.DrawPolygon(std::span<const Vector2>(pts, static_cast<size_t>(d.vertexCount)), c, 900);
+        }
+    });
+}
+
+}  // namespace kav::WorldRenderer

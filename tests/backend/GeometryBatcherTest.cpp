@@ -1,0 +1,68 @@
+// Batching: one submission per texture per layer, in layer order, with each
+// shape's indices moved to the batch's numbering.
+
+#include "platform/render/GeometryBatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+using namespace kav;
+
+namespace {
+
+void AddTriangle(GeometryBatcher& b, uint32_t key, int layer, float tag, std::vector<int> indices = {0, 1, 2}) {
+    auto slot = b.Reserve(key, layer, 3, static_cast<int>(indices.size()));
+    for (int i = 0; i < 3; ++i) slot.vertices[i].x = tag;
+    for (size_t i = 0; i < indices.size(); ++i) slot.indices[i] = indices[i];
+    b.Commit();
+}
+
+struct Submitted {
+    uint32_t key;
+    int layer;
+    std::vector<float> tags;  // vertex x of each index, in order
+};
+
+std::vector<Submitted> FlushAll(GeometryBatcher& b) {
+    std::vector<Submitted> out;
+    b.Flush([&](uint32_t key, int layer, std::span<const BatchVertex> v, std::span<const int> idx) {
+        Submitted s{key, layer, {}};
+        for (int i : idx) s.tags.push_back(v[static_cast<size_t>(i)].x);
+        out.push_back(s);
+    });
+    return out;
+}
+
+}  // namespace
+
+TEST(GeometryBatcher, OneBatchPerTexturePerLayerInLayerThenFirstUseOrder) {
+    GeometryBatcher b;
+    AddTriangle(b, 7, 1, 1);
+    AddTriangle(b, 5, 0, 2);
+    AddTriangle(b, 7, 1, 3);
+    AddTriangle(b, 9, 0, 4);
+    AddTriangle(b, 5, 0, 5);
+    AddTriangle(b, 7, -2, 6);
+    std::vector<Submitted> s = FlushAll(b);
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(std::make_pair(s[0].key, s[0].layer), std::make_pair(7u, -2));
+    EXPECT_EQ(std::make_pair(s[1].key, s[1].layer), std::make_pair(5u, 0));
+    EXPECT_EQ(std::make_pair(s[2].key, s[2].layer), std::make_pair(9u, 0));
+    EXPECT_EQ(std::make_pair(s[3].key, s[3].layer), std::make_pair(7u, 1));
+    // Merged shapes keep their order and their own vertices.
+    EXPECT_EQ(s[1].tags, (std::vector<float>{2, 2, 2, 5, 5, 5}));
+    EXPECT_EQ(s[3].tags, (std::vector<float>{1, 1, 1, 3, 3, 3}));
+    EXPECT_TRUE(FlushAll(b).empty());  // a flush empties the batches
+}
+
+TEST(GeometryBatcher, TriangleWithAnIndexOutsideItsShapeIsDropped) {
+    GeometryBatcher b;
+    AddTriangle(b, 1, 0, 1);
+    AddTriangle(b, 1, 0, 2, {0, 1, 2, 2, 1, 3});  // 3 would reach into the next shape
+    AddTriangle(b, 1, 0, 3, {0, -1, 2});
+    std::vector<Submitted> s = FlushAll(b);
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].tags, (std::vector<float>{1, 1, 1, 2, 2, 2}));
+}

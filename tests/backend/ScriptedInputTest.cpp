@@ -1,0 +1,165 @@
+// The input script: each verb of the grammar, timing, and how bad lines are
+// reported.
+
+#include "LogCapture.h"
+
+#include "platform/input/Input.h"
+#include "platform/input/InputQueue.h"
+#include "platform/input/ScriptedInput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace kav;
+using Type = InputEvent::Type;
+
+namespace {
+
+struct Expected {
+    Type type;
+    int finger = 0;
+    Vector2 position;
+    Key key = Key::Unknown;
+    float value = 0;
+};
+
+void ExpectEvents(const std::vector<InputEvent>& got, const std::vector<Expected>& want, const std::string& line) {
+    ASSERT_EQ(got.size(), want.size()) << line;
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].type, want[i].type) << line << " event " << i;
+        switch (want[i].type) {
+        case Type::KeyDown:
+        case Type::KeyUp:
+            EXPECT_EQ(got[i].key, want[i].key) << line;
+            break;
+        case Type::HorizontalStick:
+            EXPECT_FLOAT_EQ(got[i].value, want[i].value) << line;
+            break;
+        default:
+            EXPECT_EQ(got[i].fingerId, want[i].finger) << line;
+            // Screen fractions become pixels in float, so allow for rounding.
+            EXPECT_NEAR(got[i].position.x, want[i].position.x, 1e-3) << line;
+            EXPECT_NEAR(got[i].position.y, want[i].position.y, 1e-3) << line;
+        }
+    }
+}
+
+class Script : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Input::Reset();
+        Input::SetScreenSize(800, 400);
+    }
+};
+
+}  // namespace
+
+TEST_F(Script, EachVerbGivesItsEvents) {
+    struct Case {
+        std::string text;  // the last line is the one checked; earlier lines set it up
+        std::vector<Expected> events;
+    };
+    const std::vector<Case> cases = {
+        {"4.0 tap 0.75 0.5", {{Type::TouchDown, 1, {600, 200}}, {Type::TouchUp, 1, {600, 200}}}},
+        {"4 tap 0 1 7", {{Type::TouchDown, 7, {0, 400}}, {Type::TouchUp, 7, {0, 400}}}},
+        {"4.0 down 0.2 0.25", {{Type::TouchDown, 1, {160, 100}}}},
+        {"1 down 0.2 0.25 2\n4.0 move 0.3 0.5 2", {{Type::TouchMove, 2, {240, 200}}}},
+        {"1 down 0.1 0.1\n2 move 0.3 0.5\n4.0 up", {{Type::TouchUp, 1, {240, 200}}}},
+        {"1 down 0.1 0.1 3\n4.0 cancel 3", {{Type::TouchCancel, 3, {80, 40}}}},
+        {"6.0 key space", {{Type::KeyDown, 0, {}, Key::Space}, {Type::KeyUp, 0, {}, Key::Space}}},
+        {"6.0 keydown LEFT", {{Type::KeyDown, 0, {}, Key::Left}}},
+        {"6.5 keyup f11", {{Type::KeyUp, 0, {}, Key::F11}}},
+        {"6.5 key back", {{Type::KeyDown, 0, {}, Key::Escape}, {Type::KeyUp, 0, {}, Key::Escape}}},
+        {"7 stick -0.8", {{Type::HorizontalStick, 0, {}, Key::Unknown, -0.8f}}},
+        {"  8.0\tkey   enter   # a comment", {{Type::KeyDown, 0, {}, Key::Return}, {Type::KeyUp, 0, {}, Key::Return}}},
+    };
+    for (const Case& c : cases) {
+        ScriptedInput script;
+        ASSERT_TRUE(script.Parse(c.text)) << c.text;
+        InputQueue q;
+        // Everything before the checked line happens by 3.0; the checked line is at 4 or later.
+        script.Poll(q, 3.0);
+        q.events.clear();
+        script.Poll(q, 100);
+        ExpectEvents(q.events, c.events, c.text);
+    }
+}
+
+TEST_F(Script, AppVerbsGiveAppEvents) {
+    ScriptedInput script;
+    ASSERT_TRUE(script.Parse("1 focuslost\n1 focusgained\n1 background\n1 foreground\n1 quit"));
+    InputQueue q;
+    script.Poll(q, 1);
+    EXPECT_EQ(q.appEvents, (std::vector<AppEvent>{AppEvent::FocusLost, AppEvent::FocusGained, AppEvent::WillEnterBackground,
+                                                  AppEvent::DidEnterForeground, AppEvent::QuitRequested}));
+}
+
+TEST_F(Script, EventsWaitForTheirTimeAndComeInTimeOrder) {
+    ScriptedInput script;
+    ASSERT_TRUE(script.Parse("5.0 keydown b\n\n# setup\n4.0 keydown a\n5.0 keydown c\n"));
+    EXPECT_DOUBLE_EQ(script.LastEventTime(), 5.0);
+    InputQueue q;
+    script.Poll(q, 3.99);
+    EXPECT_TRUE(q.events.empty());
+    script.Poll(q, 4.0);
+    ASSERT_EQ(q.events.size(), 1u);
+    EXPECT_EQ(q.events[0].key, Key::A);
+    // Summed frame times land a hair short of 5.0; the events still fire.
+    script.Poll(q, 4.9999999);
+    ASSERT_EQ(q.events.size(), 3u);
+    EXPECT_EQ(q.events[1].key, Key::B);  // equal times keep the file's order
+    EXPECT_EQ(q.events[2].key, Key::C);
+    EXPECT_TRUE(script.Finished());
+}
+
+TEST_F(Script, BadLinesAreReportedWithTheirNumberAndTheRestIsKept) {
+    test::LogCapture log;
+    ScriptedInput script;
+    std::string text =
+        "1.0 tap 0.5 0.5\n"
+        "# fine\n"
+        "2.0 tap 1.5 0.5\n"
+        "\n"
+        "x down 0.1 0.1\n"
+        "3.0 keydown left\n";
+    EXPECT_FALSE(script.Parse(text, "fight.input"));
+    EXPECT_EQ(log.CountContaining({"fight.input", "line 3", "2.0 tap 1.5 0.5"}), 1u);
+    EXPECT_EQ(log.CountContaining({"fight.input", "line 5", "x down 0.1 0.1"}), 1u);
+    EXPECT_EQ(script.PendingCount(), 2u);
+}
+
+TEST_F(Script, EveryKindOfBadLineFails) {
+    const char* bad[] = {
+        "-1 tap 0.5 0.5",       // negative time
+        "1.0",                  // no verb
+        "1.0 jump",             // unknown verb
+        "1.0 tap 0.5",          // missing y
+        "1.0 tap 0.5 0.5 1 2",  // too many arguments
+        "1.0 tap 0.5 -0.1",     // outside the screen
+        "1.0 tap half 0.5",     // not a number
+        "1.0 down 0.5 0.5 -2",  // bad finger
+        "1.0 up x",             // bad finger
+        "1.0 key",              // no key
+        "1.0 key warp",         // unknown key
+        "1.0 keydown a b",      // two keys
+        "1.0 stick 2",          // beyond the stick's range
+        "1.0 quit now",         // app verbs take nothing
+        "1.0x tap 0.5 0.5",     // time with trailing junk
+    };
+    for (const char* line : bad) {
+        test::LogCapture log;
+        ScriptedInput script;
+        EXPECT_FALSE(script.Parse(line)) << line;
+        EXPECT_EQ(log.CountContaining({"line 1", line}), 1u) << line;
+        EXPECT_EQ(script.PendingCount(), 0u) << line;
+    }
+}
+
+TEST_F(Script, MissingFileFails) {
+    test::LogCapture log;
+    ScriptedInput script;
+    EXPECT_FALSE(script.LoadFile("/nonexistent/kavrona.input"));
+    EXPECT_EQ(log.CountContaining({"/nonexistent/kavrona.input"}), 1u);
+}
