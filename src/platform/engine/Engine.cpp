@@ -390,7 +390,8 @@ void detail::EngineAccess::PostAppEvent(int code) {
             case AppEvent::FocusGained: b->OnApplicationFocus(true); break;
             case AppEvent::WillEnterBackground: b->OnApplicationPause(true); break;
             case AppEvent::DidEnterForeground: b->OnApplicationPause(false); break;
-            case AppEvent::Quit: b->OnApplicationQuit(); break;
+            case AppEvent::QuitRequested: b->OnApplicationQuit(); break;
+            case AppEvent::LowMemory: break;
         }
     }
 }

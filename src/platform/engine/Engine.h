@@ -11,12 +11,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/input/AppEvent.h"
+
 namespace kav {
 
 class Scene;
 class Behaviour;
 
-enum class AppEvent { FocusLost, FocusGained, WillEnterBackground, DidEnterForeground, Quit };
 
 struct EngineConfig {
     float fixedDeltaTime = 0.02f;

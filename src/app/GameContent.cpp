@@ -1,0 +1,28 @@
+#include "app/GameContent.h"
+
+#include "app/SandboxScene.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+
+namespace kav::GameContent {
+
+void RegisterScenes() { RegisterSandboxScene(); }
+
+void CreateLongLivedManagers() {}
+
+std::string StartScene() { return "Sandbox"; }
+
+void BeforeUpdate() {}
+
+void DrawInterface(RenderBackend&) {}
+
+nlohmann::json Report() {
+    nlohmann::json j;
+    Scene* s = SceneManager::GetActiveScene();
+    j["scene"] = s ? s->name() : "";
+    j["gameTime"] = Time::time;
+    return j;
+}
+
+}  // namespace kav::GameContent

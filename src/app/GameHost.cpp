@@ -1,0 +1,151 @@
+#include "app/GameHost.h"
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameContent.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/HeadlessBackend.h"
+#include "platform/render/SdlBackend.h"
+#include "platform/render/WorldRenderer.h"
+#include "platform/sdk/DataFolder.h"
+
+namespace kav {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+std::unique_ptr<RenderBackend> MakeBackend(const HostOptions& o, const std::string& dataDir) {
+    BackendConfig cfg;
+    cfg.saveFolder = dataDir;
+    cfg.fixedFrameTime = 1.0 / std::max(1, o.fps);
+    cfg.videoDriver = o.videoDriver;
+    if (!o.headless) {
+        auto sdl = std::make_unique<SdlBackend>();
+        if (sdl->Init(cfg)) return sdl;
+        Log::Error("No window could be opened; running headless");
+    }
+    auto headless = std::make_unique<HeadlessBackend>();
+    headless->Init(cfg);
+    return headless;
+}
+
+}  // namespace
+
+int RunGame(const HostOptions& o) {
+    const auto start = Clock::now();
+    std::string dataDir = o.dataDir.empty() ? DataFolder::Default() : o.dataDir;
+    if (!dataDir.empty() && DataFolder::Ensure(dataDir)) Prefs::Open(dataDir);
+    else Log::Error("Saved state stays in memory for this run");
+
+    std::unique_ptr<RenderBackend> backend = MakeBackend(o, dataDir);
+    const bool headless = backend->IsHeadless();
+    Input::SetScreenSize(backend->PixelWidth(), backend->PixelHeight());
+    Camera::screenWidth = backend->PixelWidth();
+    Camera::screenHeight = backend->PixelHeight();
+
+    ScriptedInput script;
+    if (!o.inputFile.empty() && !script.LoadFile(o.inputFile)) {
+        Log::Error("The input script {} has errors; stopping", o.inputFile);
+        backend->Shutdown();
+        Prefs::Close();
+        return 2;
+    }
+    InputSource* source = !o.inputFile.empty() || headless ? static_cast<InputSource*>(&script) : backend->inputSource();
+
+    EngineConfig ec;
+    ec.seed = o.seed ? o.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    Engine& engine = Engine::Get();
+    engine.Init(ec);
+
+    bool running = true;
+    bool screenshotTaken = o.screenshotFile.empty();
+    int exitCode = 0;
+
+    engine.onPollInput = [&] {
+        backend->PollEvents();
+        Input::SetScreenSize(backend->PixelWidth(), backend->PixelHeight());
+        Input::BeginFrame(source, Time::time);
+        for (AppEvent e : Input::appEvents()) {
+            engine.PostAppEvent(e);
+            if (e == AppEvent::FocusLost || e == AppEvent::WillEnterBackground) Prefs::SaveAll();
+            if (e == AppEvent::QuitRequested) running = false;
+        }
+        GameContent::BeforeUpdate();
+    };
+    engine.onRender = [&] {
+        Camera* cam = Camera::main();
+        backend->BeginFrame(cam ? cam->backgroundColor : Color::Black());
+        WorldRenderer::Draw(*backend);
+        if (o.physicsDebug) WorldRenderer::DrawPhysicsDebug(*backend);
+        GameContent::DrawInterface(*backend);
+        if (!screenshotTaken && Time::unscaledTime + 1e-6 >= o.screenshotAt) {
+            screenshotTaken = true;
+            if (backend->SaveScreenshot(o.screenshotFile)) Log::Info("Screenshot written to {}", o.screenshotFile);
+            else if (!headless) exitCode = 3;
+        }
+        backend->EndFrame();
+    };
+    engine.onEndOfFrame = [&] { Prefs::Autosave(SecondsSince(start)); };
+
+    GameContent::RegisterScenes();
+    GameContent::CreateLongLivedManagers();
+    std::string scene = o.scene.empty() ? GameContent::StartScene() : o.scene;
+    if (!SceneManager::LoadScene(scene)) {
+        Log::Error("Unknown scene \"{}\"; stopping", scene);
+        engine.Shutdown();
+        backend->Shutdown();
+        Prefs::Close();
+        return 2;
+    }
+
+    const double frame = 1.0 / std::max(1, o.fps);
+    auto last = Clock::now();
+    while (running) {
+        double dt;
+        if (headless) {
+            dt = frame;
+        } else {
+            auto now = Clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            if (dt < frame) {  // keep to the frame cap even where vsync does not wait
+                std::this_thread::sleep_for(std::chrono::duration<double>(frame - dt));
+                now = Clock::now();
+                dt = std::chrono::duration<double>(now - last).count();
+            }
+            last = now;
+        }
+        engine.Frame(static_cast<float>(dt));
+        if (o.runSeconds >= 0 && Time::unscaledTime + 1e-6 >= o.runSeconds) running = false;
+    }
+
+    engine.PostAppEvent(AppEvent::QuitRequested);
+    if (!o.reportFile.empty()) {
+        std::ofstream out(o.reportFile);
+        if (out) out << GameContent::Report().dump(2) << "\n";
+        else Log::Error("Cannot write the report {}", o.reportFile);
+    }
+    engine.Shutdown();
+    Prefs::Close();
+    backend->Shutdown();
+    Log::Info("Ran {:.2f} s of game time in {:.3f} s", Time::time, SecondsSince(start));
+    Log::Flush();
+    return exitCode;
+}
+
+}  // namespace kav
