@@ -8,7 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameContent.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
@@ -58,10 +61,14 @@ int RunGame(const HostOptions& o) {
     Input::SetScreenSize(backend->PixelWidth(), backend->PixelHeight());
     Camera::screenWidth = backend->PixelWidth();
     Camera::screenHeight = backend->PixelHeight();
+    std::unique_ptr<AudioBackend> audio = AudioBackend::Create(headless);
+    Audio::SetBackend(audio.get());
 
     ScriptedInput script;
     if (!o.inputFile.empty() && !script.LoadFile(o.inputFile)) {
         Log::Error("The input script {} has errors; stopping", o.inputFile);
+        Audio::SetBackend(nullptr);
+        audio->Shutdown();
         backend->Shutdown();
         Prefs::Close();
         return 2;
@@ -83,13 +90,18 @@ int RunGame(const HostOptions& o) {
         Input::BeginFrame(source, Time::time);
         for (AppEvent e : Input::appEvents()) {
             engine.PostAppEvent(e);
-            if (e == AppEvent::FocusLost || e == AppEvent::WillEnterBackground) Prefs::SaveAll();
+            if (e == AppEvent::FocusLost || e == AppEvent::WillEnterBackground) {
+                Prefs::SaveAll();
+                Audio::Backend().PauseAll();
+            }
+            if (e == AppEvent::FocusGained || e == AppEvent::DidEnterForeground) Audio::Backend().ResumeAll();
             if (e == AppEvent::QuitRequested) running = false;
         }
         GameContent::BeforeUpdate();
     };
     engine.onRender = [&] {
         Camera* cam = Camera::main();
+        if (cam) Audio::SetListenerPosition(cam->transform().position());
         backend->BeginFrame(cam ? cam->backgroundColor : Color::Black());
         WorldRenderer::Draw(*backend);
         if (o.physicsDebug) WorldRenderer::DrawPhysicsDebug(*backend);
@@ -109,6 +121,8 @@ int RunGame(const HostOptions& o) {
     if (!SceneManager::LoadScene(scene)) {
         Log::Error("Unknown scene \"{}\"; stopping", scene);
         engine.Shutdown();
+        Audio::SetBackend(nullptr);
+        audio->Shutdown();
         backend->Shutdown();
         Prefs::Close();
         return 2;
@@ -141,6 +155,8 @@ int RunGame(const HostOptions& o) {
         else Log::Error("Cannot write the report {}", o.reportFile);
     }
     engine.Shutdown();
+    Audio::SetBackend(nullptr);
+    audio->Shutdown();
     Prefs::Close();
     backend->Shutdown();
     Log::Info("Ran {:.2f} s of game time in {:.3f} s", Time::time, SecondsSince(start));

@@ -21,6 +21,8 @@ class AudioBackend {
 public:
     static constexpr int CHANNEL_COUNT = 32;
     static constexpr int ANY_CHANNEL = -1;
+    static constexpr float MIN_PITCH = 0.25f;
+    static constexpr float MAX_PITCH = 4.f;
 
     /// The SDL_mixer back end, or the headless one when `headless` is set or
     /// no audio device opens (logged). Never null.
@@ -41,11 +43,16 @@ public:
 
     /// Starts `clip` at `volume` (0..1) on `channel` (0 .. CHANNEL_COUNT-1,
     /// stopping what played there) or on a free channel. `loop` repeats it
-    /// until stopped. No voice (logged) when the clip is none or no channel is
-    /// free.
-    virtual Voice Play(AudioClip clip, float volume = 1, bool loop = false, int channel = ANY_CHANNEL) = 0;
+    /// until stopped. `pitch` (clamped to MIN_PITCH..MAX_PITCH) plays it
+    /// faster and higher (> 1) or slower and lower (< 1), so a non-looping
+    /// voice lasts the clip's length / pitch. No voice (logged) when the clip
+    /// is none or no channel is free.
+    virtual Voice Play(AudioClip clip, float volume = 1, bool loop = false, int channel = ANY_CHANNEL,
+                       float pitch = 1) = 0;
     /// A sound nobody needs to stop or change.
-    Voice PlayOneShot(AudioClip clip, float volume = 1) { return Play(clip, volume, false, ANY_CHANNEL); }
+    Voice PlayOneShot(AudioClip clip, float volume = 1, float pitch = 1) {
+        return Play(clip, volume, false, ANY_CHANNEL, pitch);
+    }
     virtual void Stop(Voice voice) = 0;
     virtual void StopAll() = 0;
     virtual bool IsPlaying(Voice voice) const = 0;

@@ -29,7 +29,7 @@ const HeadlessAudioBackend::Channel* HeadlessAudioBackend::Find(Voice voice) con
     return c.playing && c.serial == voice.serial ? &c : nullptr;
 }
 
-Voice HeadlessAudioBackend::Play(AudioClip clip, float volume, bool loop, int channel) {
+Voice HeadlessAudioBackend::Play(AudioClip clip, float volume, bool loop, int channel, float pitch) {
     if (!IsValid(clip)) {
         Log::Warn("Play: no such clip ({}); nothing played", clip.index);
         return {};
@@ -57,6 +57,7 @@ Voice HeadlessAudioBackend::Play(AudioClip clip, float volume, bool loop, int ch
     c.elapsed = 0;
     c.volume = Mathf::Clamp01(volume);
     c.pan = 0;
+    c.pitch = Mathf::Clamp(pitch, MIN_PITCH, MAX_PITCH);
     return {channel, c.serial};
 }
 
@@ -83,6 +84,11 @@ void HeadlessAudioBackend::SetPan(Voice voice, float pan) {
     if (Channel* c = Find(voice)) c->pan = Mathf::Clamp(pan, -1.f, 1.f);
 }
 
+float HeadlessAudioBackend::Pitch(Voice voice) const {
+    const Channel* c = Find(voice);
+    return c ? c->pitch : 1.f;
+}
+
 float HeadlessAudioBackend::Pan(Voice voice) const {
     const Channel* c = Find(voice);
     return c ? c->pan : 0.f;
@@ -105,7 +111,8 @@ void HeadlessAudioBackend::Update(double seconds) {
     if (paused_ || seconds <= 0) return;
     for (Channel& c : channels_) {
         if (!c.playing) continue;
-        c.elapsed += seconds;
+        // Elapsed counts clip seconds: a voice pitched up runs through its clip faster.
+        c.elapsed += seconds * c.pitch;
         double length = ClipLength(c.clip);
         if (c.loop) {
             if (length > 0) c.elapsed = std::fmod(c.elapsed, length);

@@ -15,7 +15,8 @@ public:
     bool IsHeadless() const override { return true; }
     void Shutdown() override;
 
-    Voice Play(AudioClip clip, float volume = 1, bool loop = false, int channel = ANY_CHANNEL) override;
+    Voice Play(AudioClip clip, float volume = 1, bool loop = false, int channel = ANY_CHANNEL,
+               float pitch = 1) override;
     void Stop(Voice voice) override;
     void StopAll() override;
     bool IsPlaying(Voice voice) const override;
@@ -28,9 +29,12 @@ public:
     int PlayingCount() const override;
     void Update(double seconds) override;
 
-    /// Seconds the voice has played; 0 when it is not playing.
+    /// Seconds of its clip the voice has played (real seconds × pitch); 0
+    /// when it is not playing.
     double Elapsed(Voice voice) const;
     float Pan(Voice voice) const;
+    /// 1 when it is not playing.
+    float Pitch(Voice voice) const;
 
 protected:
     bool LoadNative(const std::string& path, void*& native, double& length) override;
@@ -45,6 +49,7 @@ private:
         double elapsed = 0;
         float volume = 1;
         float pan = 0;
+        float pitch = 1;
     };
     const Channel* Find(Voice voice) const;
     Channel* Find(Voice voice) { return const_cast<Channel*>(static_cast<const HeadlessAudioBackend*>(this)->Find(voice)); }

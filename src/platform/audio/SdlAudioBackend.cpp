@@ -15,6 +15,8 @@ constexpr int FREQUENCY = 44100;
 constexpr int OUTPUT_CHANNELS = 2;
 constexpr int BUFFER_SAMPLES = 1024;  // about 23 ms at 44.1 kHz
 
+constexpr float PITCH_STEP = 0.05f;  // pitches closer than this share one resampled copy
+
 int MixVolume(float v) { return static_cast<int>(std::lround(Mathf::Clamp01(v) * MIX_MAX_VOLUME)); }
 }  // namespace
 
@@ -41,6 +43,7 @@ bool SdlAudioBackend::Init() {
     }
     Uint16 format = 0;
     Mix_QuerySpec(&frequency_, &format, &deviceChannels_);
+    sixteenBit_ = format == AUDIO_S16SYS;
     bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
     Mix_AllocateChannels(CHANNEL_COUNT);
     active_ = this;
@@ -87,14 +90,68 @@ bool SdlAudioBackend::LoadNative(const std::string& path, void*& native, double&
     return true;
 }
 
-void SdlAudioBackend::FreeNative(void* native) { Mix_FreeChunk(static_cast<Mix_Chunk*>(native)); }
+void SdlAudioBackend::FreeNative(void* native) {
+    for (auto it = pitched_.begin(); it != pitched_.end();) {
+        if (it->source == native) {
+            Mix_FreeChunk(static_cast<Mix_Chunk*>(it->chunk));  // halts any channel still playing it
+            SDL_free(it->buffer);
+            it = pitched_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    Mix_FreeChunk(static_cast<Mix_Chunk*>(native));
+}
+
+// SDL_mixer has no pitch of its own: a pitched sound plays a resampled copy,
+// made once per clip and pitch step on the main thread (a fight sound of a
+// fraction of a second resamples in well under a millisecond).
+void* SdlAudioBackend::PitchedChunk(void* native, float pitch) {
+    int step = static_cast<int>(std::lround(pitch / PITCH_STEP));
+    if (step == static_cast<int>(std::lround(1.f / PITCH_STEP))) return native;
+    if (!sixteenBit_ || deviceChannels_ <= 0) {
+        if (!warnedPitch_) Log::Warn("Audio device format has no pitch support; sounds play unpitched");
+        warnedPitch_ = true;
+        return native;
+    }
+    for (const Pitched& p : pitched_)
+        if (p.source == native && p.step == step) return p.chunk;
+    auto* src = static_cast<Mix_Chunk*>(native);
+    const double ratio = step * PITCH_STEP;
+    const size_t frameBytes = sizeof(Sint16) * static_cast<size_t>(deviceChannels_);
+    const size_t frames = src->alen / frameBytes;
+    const auto outFrames = static_cast<size_t>(static_cast<double>(frames) / ratio);
+    if (frames < 2 || outFrames < 1) return native;
+    auto* out = static_cast<Uint8*>(SDL_malloc(outFrames * frameBytes));
+    if (!out) return native;
+    const auto* in = reinterpret_cast<const Sint16*>(src->abuf);
+    auto* o = reinterpret_cast<Sint16*>(out);
+    const auto ch = static_cast<size_t>(deviceChannels_);
+    for (size_t i = 0; i < outFrames; ++i) {
+        double pos = static_cast<double>(i) * ratio;
+        auto a = static_cast<size_t>(pos);
+        if (a >= frames - 1) a = frames - 2;
+        double t = std::min(1.0, pos - static_cast<double>(a));
+        for (size_t c = 0; c < ch; ++c) {
+            double v = in[a * ch + c] * (1 - t) + in[(a + 1) * ch + c] * t;
+            o[i * ch + c] = static_cast<Sint16>(std::lround(v));
+        }
+    }
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(out, static_cast<Uint32>(outFrames * frameBytes));
+    if (!chunk) {
+        SDL_free(out);
+        return native;
+    }
+    pitched_.push_back({native, step, chunk, out});
+    return chunk;
+}
 
 bool SdlAudioBackend::Owns(Voice voice) const {
     if (!open_ || voice.channel < 0 || voice.channel >= CHANNEL_COUNT) return false;
     return channels_[static_cast<size_t>(voice.channel)].serial == voice.serial && Mix_Playing(voice.channel) != 0;
 }
 
-Voice SdlAudioBackend::Play(AudioClip clip, float volume, bool loop, int channel) {
+Voice SdlAudioBackend::Play(AudioClip clip, float volume, bool loop, int channel, float pitch) {
     const ClipRecord* r = Record(clip);
     if (!open_ || !r || !r->native) {
         Log::Warn("Play: no such clip ({}); nothing played", clip.index);
@@ -104,7 +161,8 @@ Voice SdlAudioBackend::Play(AudioClip clip, float volume, bool loop, int channel
         Log::Warn("Play: channel {} out of range 0..{}; nothing played", channel, CHANNEL_COUNT - 1);
         return {};
     }
-    int used = Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(r->native), loop ? -1 : 0);
+    void* chunk = PitchedChunk(r->native, Mathf::Clamp(pitch, MIN_PITCH, MAX_PITCH));
+    int used = Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(chunk), loop ? -1 : 0);
     if (used < 0 || used >= CHANNEL_COUNT) {
         Log::Warn("Play {}: {}", r->path, Mix_GetError());
         return {};

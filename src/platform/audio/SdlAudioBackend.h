@@ -22,7 +22,8 @@ public:
     bool IsHeadless() const override { return false; }
     void Shutdown() override;
 
-    Voice Play(AudioClip clip, float volume = 1, bool loop = false, int channel = ANY_CHANNEL) override;
+    Voice Play(AudioClip clip, float volume = 1, bool loop = false, int channel = ANY_CHANNEL,
+               float pitch = 1) override;
     void Stop(Voice voice) override;
     void StopAll() override;
     bool IsPlaying(Voice voice) const override;
@@ -42,6 +43,18 @@ protected:
 private:
     static void OnChannelFinished(int channel);
     bool Owns(Voice voice) const;
+    /// The chunk to play `native` at `pitch`: itself at 1, else a resampled copy.
+    void* PitchedChunk(void* native, float pitch);
+
+    struct Pitched {
+        void* source;  // the clip's own Mix_Chunk
+        int step;
+        void* chunk;  // Mix_Chunk*
+        uint8_t* buffer;  // owned; Mix_QuickLoad_RAW does not free it
+    };
+    std::vector<Pitched> pitched_;
+    bool sixteenBit_ = false;
+    bool warnedPitch_ = false;
 
     struct Channel {
         uint32_t serial = 0;

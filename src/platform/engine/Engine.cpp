@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/Audio.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/EngineState.h"
 #include "platform/engine/Log.h"
@@ -176,6 +177,7 @@ void Engine::Shutdown() {
     Tweens::Clear();
     st.active.reset();
     st.persistent.reset();
+    Audio::StopAll();  // one-shots of objects that are gone fall silent too
     initialized_ = false;
 }
 
@@ -362,6 +364,8 @@ void Engine::Frame(float realDeltaSeconds) {
     RunRoutines();
     Resources::Update();
     Tweens::Update(Time::deltaTime, Time::unscaledDeltaTime);
+    // Sounds play in real time, whatever the game speed.
+    Audio::Update(Time::unscaledDeltaTime);
 
     detail::EngineAccess::RunPass(detail::EngineAccess::Pass::LateUpdate);
 
