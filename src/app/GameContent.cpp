@@ -1,6 +1,8 @@
 #include "app/GameContent.h"
 
 #include "app/SandboxScene.h"
+#include "core/EggTypeManager.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -9,7 +11,13 @@ namespace kav::GameContent {
 
 void RegisterScenes() { RegisterSandboxScene(); }
 
-void CreateLongLivedManagers() {}
+void CreateLongLivedManagers() {
+    // Once per process: a second call (a tool, a test) finds them alive.
+    if (EggTypeManager::TryInstance()) return;
+    GameObject* managers = GameObject::Create("LongLivedManagers");
+    GameObject::DontDestroyOnLoad(managers);
+    managers->AddComponent<EggTypeManager>();
+}
 
 std::string StartScene() { return "Sandbox"; }
 
