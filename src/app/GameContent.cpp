@@ -6,10 +6,14 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "powers/content/PowerTemplates.h"
 
 namespace kav::GameContent {
 
-void RegisterScenes() { RegisterSandboxScene(); }
+void RegisterScenes() {
+    RegisterSandboxScene();
+    PowerTemplates::RegisterPowerTemplates();
+}
 
 void CreateLongLivedManagers() {
     // Once per process: a second call (a tool, a test) finds them alive.
