@@ -2,6 +2,7 @@
 
 #include "app/SandboxScene.h"
 #include "core/EggTypeManager.h"
+#include "core/UserManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
@@ -21,6 +22,7 @@ void CreateLongLivedManagers() {
     GameObject* managers = GameObject::Create("LongLivedManagers");
     GameObject::DontDestroyOnLoad(managers);
     managers->AddComponent<EggTypeManager>();
+    managers->AddComponent<UserManager>();
 }
 
 std::string StartScene() { return "Sandbox"; }
