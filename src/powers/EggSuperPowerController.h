@@ -1,0 +1,283 @@
+#pragma once
+// EggSuperPowerController: the super power side of an egg. One sits beside
+// every EggController on the egg's root object, the player's and the
+// computer's. When the egg fires its full super bar, PlaySuperPowerHelper
+// starts the power of the egg's race; while a power runs the controller keeps
+// the flags the rest of the fight reads (frozen, immune, shielded, opponent
+// confused), makes eggs dizzy, and cleans up when the power ends.
+//
+// Only one power runs in the whole fight at a time: PowerActive is shared by
+// both controllers. The controller lives one round (the arena is reloaded for
+// every round), so its delayed calls and routines never outlive the round.
+//
+// Who reads what:
+//   the egg body      Frozen(), EaglePowerActive, LostAIMode, JumpEffectsActive,
+//                     SuperSpeedPossible, PowerImmunityOn, ShildEffectOn
+//   damage            PowerActive (then GetHitByOpponent), SnakePowerActive
+//   combos, HUD, AI   PowerActive, FrozenFromDizzy, Frozen()
+//   match, announcer  the player's PowerImmunityOn
+//
+// Delayed calls are named per controller and cancellable by these names:
+// "EndDizzy", "EndEaglePower", "StopOwlPower", "StopPenguenPower",
+// "StopDuckPower", "StopCharmelionPower", "SetPowerActiveOff",
+// "stopChickenPower", "SuperBonusEffectStart".
+//
+// Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameEventManager.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Template.h"
+#include "platform/render/Material.h"
+
+namespace kav {
+
+enum class RaceTypes : std::int32_t;
+class AudioSource;
+class EggController;
+class GameObject;
+class MeshRenderer;
+class Rigidbody;
+class Transform;
+
+class EggSuperPowerController : public Behaviour {
+public:
+    // ---------------------------------------------------------------------
+    // Shared by both controllers (live for the program's run).
+    // ---------------------------------------------------------------------
+
+    /// Raised with the new value of PowerActive on every assignment.
+    static GameEventSetEnable PowerActivation;
+
+    /// The fight-wide "a super power is running" flag. Reads as a bool;
+    /// every assignment raises PowerActivation with the new value.
+    class SharedPowerFlag {
+    public:
+        operator bool() const { return value_; }
+        SharedPowerFlag& operator=(bool value) {
+            value_ = value;
+            PowerActivation.Raise(value);
+            return *this;
+        }
+        /// Sets the value without raising PowerActivation (a new controller).
+        void SetWithoutEvent(bool value) { value_ = value; }
+
+    private:
+        bool value_ = false;
+    };
+    static SharedPowerFlag PowerActive;
+    /// Race of the power started last (kept across rounds).
+    static RaceTypes LastPowerType;
+    /// The power started last belongs to the player's egg (kept across rounds).
+    static bool LastPowerWasUser;
+
+    // ---------------------------------------------------------------------
+    // Per controller.
+    // ---------------------------------------------------------------------
+
+    /// The opponent egg's computer-fighter difficulty (0..1), read on first
+    /// need; −7 means "not read yet".
+    float AIDiff = -7.0f;
+    Template DizzyPref;               ///< the dizzy marker over a dizzy egg
+    Ref<GameObject> DizzyTrasform;    ///< the marker while dizzy
+    bool FrozenFromDizzy = false;     ///< dizzy: cannot act
+    bool FrozenFromPower = false;     ///< its own power holds it still
+    bool FrozenInAir = false;         ///< held in the air by the opponent's (chicken) power
+    bool JumpEffectsActive = true;    ///< the body plays its jump effects only while true
+    bool LostAIMode = false;          ///< confused: a computer egg kicks in a random direction
+    bool PowerImmunityOn = false;     ///< takes no damage at all
+    Template ShielfPref;              ///< the shield bubble
+    Ref<GameObject> ShielfPrefInstance;
+    bool ShildEffectOn = false;       ///< the shield is shown; a blow plays the head-block sound
+    bool SuperSpeedPossible = false;  ///< lifts the body's 30 units/s speed cap
+    Ref<EggController> eggController;
+    Ref<GameObject> lastActivePower;  ///< the effect started last by PlayEffect…
+    Ref<EggSuperPowerController> opponentSuperController;  ///< looked up on first need
+    Material tempMaterialHolder;      ///< the egg's own first material while a power swaps it
+    Ref<MeshRenderer> tempMeshHolder; ///< the shell renderer a power recolours or hides
+    Ref<Rigidbody> rigidbody;
+    Ref<AudioSource> audioSource;
+    /// Powers started by this egg in the current round.
+    int SuperPowerUseCount = 0;
+    /// The pending asynchronous load of the race's power object, or none.
+    std::shared_ptr<ResourceRequest> loadedResource;
+    bool EaglePowerActive = false;
+    bool SnakePowerActive = false;
+    bool DuckPowerActive = false;
+
+    // Durations of the powers, seconds.
+    static constexpr float EagleDuration = 7.0f;
+    float OwlPowerDuration = 10;
+    float ParrotPowerDuration = 10;  ///< set on the component
+    float DuckPowerDuration = 7;     ///< set on the component
+    float CharmelionPowerDuration = 5;
+
+    // Names of the power objects loaded ahead (PreLoadEffects) and the duck
+    // target whose pool the controller makes when it is created.
+    std::string OwlHandlerResourceName = "OwlSuperPowerHandler";
+    std::string PenguenKamikazeResourceName = "PenguenKamikaze";
+    std::string ParrotShipResourceName = "PriteShip";
+    Template DuckTargetPref;
+
+    // ---- derived values ----
+    bool Frozen() const { return FrozenFromPower || FrozenFromDizzy || FrozenInAir; }
+    /// True when no load is pending or the pending load has finished.
+    bool ResourceLoaded() const { return !loadedResource || loadedResource->isDone; }
+    /// This controller's egg fired the last power.
+    bool IsOwnerOfSuper() const;
+
+    // ---- operations ----
+
+    /// Starts the asynchronous load of the race's power object (owl handler,
+    /// penguin fighter, pirate ship); other races load nothing.
+    void PreLoadEffects();
+    /// Starts the egg's race power at once. The egg body runs it when the
+    /// super bar is fired; it has already checked that no power runs, the egg
+    /// is not frozen and the power object has loaded.
+    void PlaySuperPowerHelper();
+    /// Runs PlaySuperPowerHelper.
+    void StartSuperPower();
+    /// Makes the egg dizzy for `duration` seconds of game time. Already dizzy:
+    /// the time left is replaced by `duration` and no second marker appears.
+    void GetDizzy(float duration);
+    /// Ends the dizziness and recycles the marker.
+    void EndDizzy();
+    /// The egg body calls it on the struck egg when damage lands while a
+    /// power runs.
+    void GetHitByOpponent(float damage);
+    /// Holds the body where it is (kinematic) or lets physics take it again.
+    void FreezeInAir(bool isFrozen);
+    /// Clears PowerImmunityOn only (a delayed call after some powers).
+    void SetPowerActiveOff();
+    /// Destroys the effect started last, if it still exists.
+    void CleanAfterPower();
+    /// After a round is decided the egg takes no more damage.
+    void HandleRoundEnded();
+    /// The fight camera stops following the eggs.
+    void SuperBonusEffectStart();
+    /// The fight camera follows again and the super-bonus lines stop.
+    void SuperBonusEffectStop();
+    /// After `delay` seconds spawns `effect` from its pool, attached to this
+    /// egg at local zero, and plays it; remembered in lastActivePower.
+    Routine PlayEffectLocal(Template effect, float delay);
+    /// As PlayEffectLocal, at a world position, not attached.
+    Routine PlayEffectAtPos(Template effect, float delay, Vector3 position);
+
+    // ---------------------------------------------------------------------
+    // Chicken, eagle and snake powers (EggSuperPowerControllerChicken.cpp,
+    // …Eagle.cpp, …Snake.cpp).
+    // ---------------------------------------------------------------------
+
+    Template ChickenPowerEffect;  ///< the burst on the firing egg (parrot, penguin and duck use it too)
+    std::string ChickenSoundFXDrill = "powers/chicken_drill";  ///< on the own source, at the dive
+    std::string ChickenSoundFXHalo = "powers/chicken_halo";    ///< on the announcer's source, at the start
+
+    Template SnakePowerImagePref;  ///< the snake picture shown at each strike
+    static constexpr float SnakeHitKick = 1800.0f;
+    static constexpr float FlyDuration = 0.25f;
+    static constexpr float SnakeDownTime = 0.25f;
+    static constexpr float SnakeDownPullForce = 700.0f;
+    static constexpr float SnakeHitMass = 0.3f;
+    float SnakeStartMass = 1;
+    bool SnakePowerIsEnding = false;
+    std::vector<std::string> SnakePowerSounds{"powers/snake_strike1", "powers/snake_strike2",
+                                              "powers/snake_strike3"};
+    int LastSnakeSoundPlayed = 0;
+    bool SnakeHitting = false;
+
+    /// Collision layers of the egg's shell: normal, and under the floor.
+    static constexpr int EGG_LAYER = 11;
+    static constexpr int SNAKE_UNDERGROUND_LAYER = 16;
+
+    void PlayChickenPower();
+    Routine ChickenSuperJump(Ref<GameObject> otherEgg, float delayTime);
+    void stopChickenPower();
+    void PlayEaglePower();
+    void EndEaglePower();
+    Routine PlaySnakePower();
+    void SnakePowerUpdate();
+    Routine HitWithSnake(float x);
+    Routine EndSnakePower();
+    /// Starts a strike at x; y is ignored.
+    void DoSnakeJump(float x, float y);
+
+    // ---------------------------------------------------------------------
+    // Owl, parrot, penguin, duck and chameleon powers (their own files,
+    // EggSuperPowerControllerOwl.cpp, …Parrot.cpp, …Penguin.cpp, …Duck.cpp,
+    // …Chameleon.cpp). Until a power's file exists its entry points live in
+    // EggSuperPowerControllerPending.cpp, which logs that the power is not
+    // there yet and changes nothing.
+    // ---------------------------------------------------------------------
+
+    void PlayOwlPower();
+    void PlayParrotPower();
+    void PlayPenguenPower();
+    void PlayDuckPower();
+    /// Each frame while DuckPowerActive.
+    void DuckUpdate();
+    void PlayCharmelionPower();
+    /// Run on the struck egg's controller when the chameleon's power runs.
+    void HandleHitByOpponentCharmelion(float parameter1);
+
+    // ---- end of the owl, parrot, penguin, duck and chameleon section ----
+
+    // ---------------------------------------------------------------------
+    // Links to the rest of the fight (EggSuperPowerControllerLinks.cpp).
+    // ---------------------------------------------------------------------
+
+    /// This egg is the player's.
+    bool IsUserEgg() const;
+    /// This egg's race.
+    RaceTypes EggRace() const;
+    /// The other egg's controller (looked up once and kept), or null.
+    EggSuperPowerController* OpponentController();
+    /// The other egg's root object, or null.
+    GameObject* OpponentEggObject() const;
+    /// The node that carries the egg's look ("Models/Full"), or the egg itself.
+    Transform& VisibleBody() const;
+    /// The shell under the visible body (its first child), or null.
+    GameObject* EggShell() const;
+    /// Plays a clip once on the controller's own sound source.
+    void PlayOwnSound(const std::string& clip);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    /// Reads AIDiff from the opponent egg's computer fighter.
+    void ReadAIDifficulty();
+    /// The announcer's caption and voice for this egg's race.
+    void ShowPowerCaption();
+    void SetCameraFollow(bool follow);
+    void StartSuperBonusLines(float angle, float strength);
+    void StopSuperBonusLines();
+    void SubscribeRoundEnded();
+    void UnsubscribeRoundEnded();
+    void PlayAnnouncerSound(const std::string& clip);
+    /// The egg body's super jump (JumpThird), fly start and kick sound.
+    void EggSuperJump();
+    void EggSetFlyLocation(Vector3 startPos);
+    void EggPlayJumpSound();
+    /// Switches an egg's fly trail or spin effect on or off.
+    static void SetFlyTrail(GameObject* egg, bool on);
+    static void SetSpin(GameObject* egg, bool on);
+    /// The world x under the first finger on the screen, if any.
+    static bool FirstTouchWorldX(float& x);
+    /// Puts every collider of the egg (and its shell object) on `layer`.
+    void SetEggLayer(int layer);
+    void DispatchPower(RaceTypes race);
+    bool roundEndedSubscribed_ = false;
+};
+
+}  // namespace kav

@@ -1,0 +1,109 @@
+// The controller's links to its neighbours in the fight: its own egg, the
+// other egg, the computer fighter, the announcer, the camera and the effect
+// manager. Kept in one place so the powers read as their rules and the
+// lookups can follow the fight scene as it grows.
+//
+// Until the egg body, the fight scene and the announcer are part of the
+// game, the links answer as an egg that is not the player's, of the chicken
+// race, alone in the arena, and say so once in the log.
+
+#include "platform/engine/Collider.h"
+#include "platform/engine/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Transform.h"
+#include "powers/EggSuperPowerController.h"
+
+namespace kav {
+
+namespace {
+void LogUnlinkedOnce(const char* what) {
+    static bool logged = false;
+    if (logged) return;
+    logged = true;
+    Log::Warn("EggSuperPowerController: {} is not linked to the fight yet", what);
+}
+}  // namespace
+
+bool EggSuperPowerController::IsUserEgg() const {
+    LogUnlinkedOnce("the egg body");
+    return false;
+}
+
+RaceTypes EggSuperPowerController::EggRace() const {
+    LogUnlinkedOnce("the egg body");
+    return static_cast<RaceTypes>(0);
+}
+
+EggSuperPowerController* EggSuperPowerController::OpponentController() {
+    if (auto* known = opponentSuperController.get()) return known;
+    if (GameObject* other = OpponentEggObject()) opponentSuperController = other->GetComponent<EggSuperPowerController>();
+    return opponentSuperController.get();
+}
+
+GameObject* EggSuperPowerController::OpponentEggObject() const {
+    LogUnlinkedOnce("the fight scene");
+    return nullptr;
+}
+
+Transform& EggSuperPowerController::VisibleBody() const {
+    if (Transform* models = transform().Find("Models"))
+        if (Transform* full = models->Find("Full")) return *full;
+    return transform();
+}
+
+GameObject* EggSuperPowerController::EggShell() const {
+    Transform& body = VisibleBody();
+    if (body.childCount() > 0) return body.GetChild(0)->gameObject();
+    return nullptr;
+}
+
+void EggSuperPowerController::PlayOwnSound(const std::string& clip) {
+    Log::Debug("EggSuperPowerController: sound {} (no sound source yet)", clip);
+}
+
+void EggSuperPowerController::ReadAIDifficulty() { LogUnlinkedOnce("the computer fighter"); }
+
+void EggSuperPowerController::ShowPowerCaption() { LogUnlinkedOnce("the announcer"); }
+
+void EggSuperPowerController::SetCameraFollow(bool) { LogUnlinkedOnce("the fight camera"); }
+
+void EggSuperPowerController::StartSuperBonusLines(float, float) { LogUnlinkedOnce("the effect manager"); }
+
+void EggSuperPowerController::StopSuperBonusLines() { LogUnlinkedOnce("the effect manager"); }
+
+void EggSuperPowerController::SubscribeRoundEnded() { roundEndedSubscribed_ = true; }
+
+void EggSuperPowerController::UnsubscribeRoundEnded() { roundEndedSubscribed_ = false; }
+
+void EggSuperPowerController::PlayAnnouncerSound(const std::string& clip) {
+    Log::Debug("EggSuperPowerController: announcer sound {} (no announcer yet)", clip);
+}
+
+void EggSuperPowerController::EggSuperJump() { LogUnlinkedOnce("the egg body"); }
+
+void EggSuperPowerController::EggSetFlyLocation(Vector3) { LogUnlinkedOnce("the egg body"); }
+
+void EggSuperPowerController::EggPlayJumpSound() { LogUnlinkedOnce("the egg body"); }
+
+void EggSuperPowerController::SetFlyTrail(GameObject*, bool) { LogUnlinkedOnce("the fly trail"); }
+
+void EggSuperPowerController::SetSpin(GameObject*, bool) { LogUnlinkedOnce("the spin effect"); }
+
+bool EggSuperPowerController::FirstTouchWorldX(float& x) {
+    if (Input::touchCount() < 1) return false;
+    Camera* camera = Camera::main();
+    if (!camera) return false;
+    // The camera is orthographic: the world x under a finger is the same at
+    // every depth, so the egg's own depth needs no correction.
+    x = camera->ScreenToWorldPoint(Input::GetTouch(0).position).x;
+    return true;
+}
+
+void EggSuperPowerController::SetEggLayer(int layer) {
+    for (Collider* c : gameObject()->GetComponentsInChildren<Collider>(true)) c->SetLayer(layer);
+    if (GameObject* shell = EggShell()) shell->layer = layer;
+}
+
+}  // namespace kav

@@ -1,0 +1,104 @@
+#include "powers/PowerContent.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/MeshRenderer.h"
+#include "powers/DizzyStars.h"
+#include "powers/PowerBurst.h"
+#include "powers/SnakePowerImage.h"
+
+namespace kav::PowerContent {
+
+namespace {
+
+MeshRenderer* AddShape(GameObject* o, MeshRenderer::Shape shape, Vector2 size, Color color, int order) {
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->shape = shape;
+    r->size = size;
+    r->material().color = color;
+    r->sortingOrder = order;
+    return r;
+}
+
+GameObject* Child(GameObject* parent, const char* name, Vector3 localPosition) {
+    GameObject* c = GameObject::Create(name, &parent->transform);
+    c->transform.SetLocalPosition(localPosition);
+    return c;
+}
+
+// Drawn over the eggs (which sit at the default order) but under the HUD.
+constexpr int EFFECT_ORDER = 40;
+
+}  // namespace
+
+Template DizzyMarker() {
+    return {"DizzyMarker", [] {
+                GameObject* root = GameObject::Create("DizzyMarker");
+                for (int i = 0; i < 4; ++i) {
+                    GameObject* star = Child(root, "Star", {});
+                    // Alternating yellow and white stars read as "seeing stars".
+                    const Color c = i % 2 ? Color::Bytes(255, 255, 235) : Color::Bytes(255, 214, 64);
+                    AddShape(star, MeshRenderer::Shape::Circle, {0.26f, 0.26f}, c, EFFECT_ORDER + 1);
+                    GameObject* glint = Child(star, "Glint", {0, 0, 0.01f});
+                    AddShape(glint, MeshRenderer::Shape::Quad, {0.34f, 0.07f}, c, EFFECT_ORDER + 1);
+                }
+                root->AddComponent<DizzyStars>();
+                return root;
+            }};
+}
+
+Template ShieldBubble() {
+    return {"ShieldBubble", [] {
+                GameObject* root = GameObject::Create("ShieldBubble");
+                AddShape(root, MeshRenderer::Shape::Circle, {3.4f, 3.4f}, Color(0.55f, 0.85f, 1.0f, 0.28f),
+                         EFFECT_ORDER);
+                GameObject* rim = Child(root, "Shine", {-0.55f, 0.7f, 0.01f});
+                AddShape(rim, MeshRenderer::Shape::Circle, {0.6f, 0.6f}, Color(1, 1, 1, 0.45f), EFFECT_ORDER + 1);
+                return root;
+            }};
+}
+
+Template ChickenBurst() {
+    return {"ChickenBurst", [] {
+                GameObject* root = GameObject::Create("ChickenBurst");
+                AddShape(root, MeshRenderer::Shape::Circle, {1, 1}, Color(1, 0.85f, 0.25f, 0.9f), EFFECT_ORDER);
+                GameObject* inner = Child(root, "Inner", {0, 0, 0.01f});
+                AddShape(inner, MeshRenderer::Shape::Circle, {1, 1}, Color(1, 1, 0.8f, 0.7f), EFFECT_ORDER + 1);
+                root->AddComponent<PowerBurst>();
+                return root;
+            }};
+}
+
+Template SnakePicture() {
+    return {"SnakePicture", [] {
+                GameObject* root = GameObject::Create("SnakePicture");
+                const Color green = Color::Bytes(70, 160, 60);
+                const Color belly = Color::Bytes(200, 220, 110);
+                // A body of overlapping scales rising to a head with eyes and a tongue.
+                for (int i = 0; i < 6; ++i) {
+                    GameObject* seg = Child(root, "Body", {0.12f * ((i % 2) ? 1.f : -1.f), -0.9f * i, 0});
+                    AddShape(seg, MeshRenderer::Shape::Circle, {1.1f, 1.1f}, green, EFFECT_ORDER - 2);
+                    GameObject* spot = Child(seg, "Belly", {0, 0, 0.01f});
+                    AddShape(spot, MeshRenderer::Shape::Circle, {0.55f, 0.55f}, belly, EFFECT_ORDER - 1);
+                }
+                GameObject* head = Child(root, "Head", {0, 0.75f, 0.02f});
+                AddShape(head, MeshRenderer::Shape::Egg, {1.5f, 1.2f}, Color::Bytes(60, 140, 50), EFFECT_ORDER);
+                for (float side : {-0.35f, 0.35f}) {
+                    GameObject* eye = Child(head, "Eye", {side, 0.15f, 0.01f});
+                    AddShape(eye, MeshRenderer::Shape::Circle, {0.34f, 0.34f}, Color::Bytes(250, 230, 60),
+                             EFFECT_ORDER + 1);
+                    GameObject* pupil = Child(eye, "Pupil", {0, 0, 0.01f});
+                    AddShape(pupil, MeshRenderer::Shape::Quad, {0.07f, 0.26f}, Color::Black(), EFFECT_ORDER + 2);
+                }
+                GameObject* tongue = Child(head, "Tongue", {0, 0.75f, -0.01f});
+                AddShape(tongue, MeshRenderer::Shape::Quad, {0.09f, 0.5f}, Color::Bytes(220, 40, 50), EFFECT_ORDER);
+                root->AddComponent<SnakePowerImage>();
+                return root;
+            }};
+}
+
+void PlayEffect(GameObject* effect) {
+    if (!effect) return;
+    if (auto* burst = effect->GetComponent<PowerBurst>()) burst->Play();
+}
+
+}  // namespace kav::PowerContent
