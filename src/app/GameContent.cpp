@@ -3,6 +3,7 @@
 #include "app/SandboxScene.h"
 #include "core/EggTypeManager.h"
 #include "core/UserManager.h"
+#include "store/StoreManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
@@ -23,6 +24,7 @@ void CreateLongLivedManagers() {
     GameObject::DontDestroyOnLoad(managers);
     managers->AddComponent<EggTypeManager>();
     managers->AddComponent<UserManager>();
+    managers->AddComponent<StoreManager>();
 }
 
 std::string StartScene() { return "Sandbox"; }

@@ -1,0 +1,38 @@
+#include "store/StoreManager.h"
+
+#include "core/UserManager.h"
+#include "platform/engine/Log.h"
+#include "platform/prefs/Prefs.h"
+
+namespace kav {
+
+GameEventWithIntParameter StoreManager::DailyGoldAvailable;
+
+void StoreManager::Start() { StartCoroutine(DailyGoldRoutine()); }
+
+Routine StoreManager::DailyGoldRoutine() {
+    co_await Wait(DAILY_CHECK_DELAY);
+    CheckDailyGold();
+}
+
+void StoreManager::CheckDailyGold() {
+    EncryptedStore& store = Prefs::Encrypted();
+    const int days = GameClock::DailyGoldDaysBetween(store.GetLong(LAST_BONUS_TIME_KEY, 0));
+    const int day = GameClock::NextDailyBonusDay(days, store.GetInt(BONUS_LENGTH_KEY, 0));
+    if (day == 0) {
+        DailyBonusCheckComplete.Raise();
+        return;
+    }
+    store.SetLong(LAST_BONUS_TIME_KEY, GetEpochTime());
+    store.SetInt(BONUS_LENGTH_KEY, day);
+    Log::Info("Daily gold: streak day {} after {} day(s)", day, days);
+    DailyGoldAvailable.Raise(day);
+
+    const GameClock::DailyBonusReward reward = GameClock::DailyBonusRewardOf(day);
+    if (reward.gold != 0) UserManager::SetGoldCount(UserManager::GoldCount() + reward.gold);
+    if (reward.energy != 0) UserManager::SetEnergyCount(UserManager::EnergyCount() + reward.energy);
+}
+
+void StoreManager::SendDailyBonusDoneEvent() { DailyBonusCheckComplete.Raise(); }
+
+}  // namespace kav
