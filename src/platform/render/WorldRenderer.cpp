@@ -11,6 +11,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderBackend.h"
 
 namespace kav::WorldRenderer {
@@ -19,6 +21,7 @@ namespace {
 
 struct Item {
     MeshRenderer* r;
+    ParticleSystem* particles;  // set instead of r for a particle system
     int order;
     float z;
     size_t seq;
@@ -35,8 +38,12 @@ void Collect(Scene* scene) {
     for (auto& o : scene->objects()) {
         if (o->isDestroying() || !o->activeSelf()) continue;
         for (auto& c : o->components()) {
-            auto* r = dynamic_cast<MeshRenderer*>(c.get());
-            if (r && r->isVisible()) items.push_back({r, r->sortingOrder, o->transform.position().z, items.size()});
+            if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
+                if (r->isVisible()) items.push_back({r, nullptr, r->sortingOrder, o->transform.position().z, items.size()});
+            } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
+                if (p->particleCount() > 0 && p->isActiveAndEnabled())
+                    items.push_back({nullptr, p, p->settings.sortingOrder, o->transform.position().z, items.size()});
+            }
         }
     }
 }
@@ -99,6 +106,10 @@ int Draw(RenderBackend& be) {
     if (eggUnit.empty()) eggUnit = EggOutline::Points(1, 1, 40);
     const float ppu = cam->PixelsPerUnit(be.PixelHeight());
     for (const Item& it : items) {
+        if (it.particles) {
+            ParticleRenderer::Draw(be, *cam, *it.particles, WORLD_LAYER_BASE + it.order);
+            continue;
+        }
         MeshRenderer& r = *it.r;
         const Material& m = r.material();
         Texture tex = m.mainTexture.empty() ? Texture{} : be.FindTexture(m.mainTexture);
