@@ -1,9 +1,12 @@
 #include "powers/EggSuperPowerController.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Pool.h"
 #include "platform/engine/Rigidbody.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/engine/Transform.h"
 #include "powers/PowerContent.h"
 
@@ -11,7 +14,7 @@ namespace kav {
 
 GameEventSetEnable EggSuperPowerController::PowerActivation;
 EggSuperPowerController::SharedPowerFlag EggSuperPowerController::PowerActive;
-RaceTypes EggSuperPowerController::LastPowerType = static_cast<RaceTypes>(0);
+RaceTypes EggSuperPowerController::LastPowerType = RaceTypes::Chicken;
 bool EggSuperPowerController::LastPowerWasUser = false;
 
 namespace {
@@ -34,18 +37,33 @@ void EggSuperPowerController::Awake() {
     Pool::CreatePool(DizzyPref);
     Pool::CreatePool(ShielfPref);
     SubscribeRoundEnded();
+    SetUpSnakeLayers();
     // A power left running by the previous round's scene must not block this
     // one; nobody needs to hear about that reset.
     PowerActive.SetWithoutEvent(false);
 }
 
+void EggSuperPowerController::SetUpSnakeLayers() {
+    Scene* scene = gameObject()->scene();
+    if (!scene) return;
+    // Under the floor the snake's shell meets nothing but the other egg, so
+    // it sinks and strikes through the floor and the walls alike.
+    PhysicsWorld& world = scene->physics();
+    for (int layer = 0; layer < PhysicsWorld::LAYER_COUNT; ++layer)
+        if (layer != EGG_LAYER) world.SetLayerCollision(SNAKE_UNDERGROUND_LAYER, layer, false);
+}
+
 void EggSuperPowerController::Start() {
+    SetEggLayer(EGG_LAYER);
     // The egg is dressed (race and side known) only after every Awake of the
     // egg's tree has run, so the race's power object is loaded from here.
     PreLoadEffects();
     SuperPowerUseCount = 0;
     rigidbody = gameObject()->GetComponent<Rigidbody>();
     if (!rigidbody) Log::Warn("EggSuperPowerController on \"{}\" has no rigid body", gameObject()->name);
+    audioSource = gameObject()->GetComponent<AudioSource>();
+    // The drill and the snake's strikes need a source even on an egg made without one.
+    if (!audioSource) audioSource = gameObject()->AddComponent<AudioSource>();
 }
 
 void EggSuperPowerController::OnDestroy() { UnsubscribeRoundEnded(); }
@@ -60,10 +78,10 @@ void EggSuperPowerController::Update() {
 void EggSuperPowerController::PreLoadEffects() {
     const char* what = nullptr;
     const std::string* name = nullptr;
-    switch (static_cast<int>(EggRace())) {
-        case 5: what = "owl"; name = &OwlHandlerResourceName; break;
-        case 4: what = "penguin"; name = &PenguenKamikazeResourceName; break;
-        case 3: what = "parrot"; name = &ParrotShipResourceName; break;
+    switch (EggRace()) {
+        case RaceTypes::Owl: what = "owl"; name = &OwlHandlerResourceName; break;
+        case RaceTypes::Penguin: what = "penguin"; name = &PenguenKamikazeResourceName; break;
+        case RaceTypes::Parrot: what = "parrot"; name = &ParrotShipResourceName; break;
         default: return;
     }
     loadedResource = Resources::LoadAsync<Template>(*name);
@@ -110,7 +128,7 @@ void EggSuperPowerController::EndDizzy() {
 
 void EggSuperPowerController::GetHitByOpponent(float damage) {
     OpponentController();
-    if (LastPowerType == static_cast<RaceTypes>(2) /* Chameleon */ && !IsOwnerOfSuper())
+    if (LastPowerType == RaceTypes::Chameleon && !IsOwnerOfSuper())
         HandleHitByOpponentCharmelion(damage);
 }
 
@@ -161,14 +179,14 @@ Routine EggSuperPowerController::PlayEffectAtPos(Template effect, float delay, V
 }
 
 void EggSuperPowerController::DispatchPower(RaceTypes race) {
-    switch (static_cast<int>(race)) {
-        case 1: PlayDuckPower(); break;
-        case 2: PlayCharmelionPower(); break;
-        case 3: PlayParrotPower(); break;
-        case 4: PlayPenguenPower(); break;
-        case 5: PlayOwlPower(); break;
-        case 6: StartCoroutine(PlaySnakePower()); break;
-        case 7: PlayEaglePower(); break;
+    switch (race) {
+        case RaceTypes::Duck: PlayDuckPower(); break;
+        case RaceTypes::Chameleon: PlayCharmelionPower(); break;
+        case RaceTypes::Parrot: PlayParrotPower(); break;
+        case RaceTypes::Penguin: PlayPenguenPower(); break;
+        case RaceTypes::Owl: PlayOwlPower(); break;
+        case RaceTypes::Snake: StartCoroutine(PlaySnakePower()); break;
+        case RaceTypes::Eagle: PlayEaglePower(); break;
         // The chicken's super jump serves every race without a power of its own.
         default: PlayChickenPower(); break;
     }

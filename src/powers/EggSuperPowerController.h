@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/GameEventManager.h"
+#include "core/RaceTypes.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -40,7 +41,6 @@
 
 namespace kav {
 
-enum class RaceTypes : std::int32_t;
 class AudioSource;
 class EggController;
 class GameObject;
@@ -277,6 +277,8 @@ private:
     /// Puts every collider of the egg (and its shell object) on `layer`.
     void SetEggLayer(int layer);
     void DispatchPower(RaceTypes race);
+    /// The layer matrix of the egg's physics world for the snake's layer.
+    void SetUpSnakeLayers();
     bool roundEndedSubscribed_ = false;
 };
 

@@ -7,6 +7,8 @@
 // game, the links answer as an egg that is not the player's, of the chicken
 // race, alone in the arena, and say so once in the log.
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
@@ -14,6 +16,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "powers/EggSuperPowerController.h"
+#include "powers/FlyEffectHelper.h"
 
 namespace kav {
 
@@ -33,7 +36,7 @@ bool EggSuperPowerController::IsUserEgg() const {
 
 RaceTypes EggSuperPowerController::EggRace() const {
     LogUnlinkedOnce("the egg body");
-    return static_cast<RaceTypes>(0);
+    return RaceTypes::Chicken;
 }
 
 EggSuperPowerController* EggSuperPowerController::OpponentController() {
@@ -60,7 +63,7 @@ GameObject* EggSuperPowerController::EggShell() const {
 }
 
 void EggSuperPowerController::PlayOwnSound(const std::string& clip) {
-    Log::Debug("EggSuperPowerController: sound {} (no sound source yet)", clip);
+    if (AudioSource* source = audioSource.get()) source->PlayOneShot(clip);
 }
 
 void EggSuperPowerController::ReadAIDifficulty() { LogUnlinkedOnce("the computer fighter"); }
@@ -78,7 +81,7 @@ void EggSuperPowerController::SubscribeRoundEnded() { roundEndedSubscribed_ = tr
 void EggSuperPowerController::UnsubscribeRoundEnded() { roundEndedSubscribed_ = false; }
 
 void EggSuperPowerController::PlayAnnouncerSound(const std::string& clip) {
-    Log::Debug("EggSuperPowerController: announcer sound {} (no announcer yet)", clip);
+    Audio::PlayOneShot(Audio::Clip(clip));
 }
 
 void EggSuperPowerController::EggSuperJump() { LogUnlinkedOnce("the egg body"); }
@@ -87,7 +90,16 @@ void EggSuperPowerController::EggSetFlyLocation(Vector3) { LogUnlinkedOnce("the 
 
 void EggSuperPowerController::EggPlayJumpSound() { LogUnlinkedOnce("the egg body"); }
 
-void EggSuperPowerController::SetFlyTrail(GameObject*, bool) { LogUnlinkedOnce("the fly trail"); }
+void EggSuperPowerController::SetFlyTrail(GameObject* egg, bool on) {
+    if (!egg) return;
+    // A trail switches its own object off, so it is looked for among inactive ones too.
+    FlyEffectHelper* trail = egg->GetComponentInChildren<FlyEffectHelper>(true);
+    if (!trail) return;
+    if (on)
+        trail->StartEffect();
+    else
+        trail->StopEffect();
+}
 
 void EggSuperPowerController::SetSpin(GameObject*, bool) { LogUnlinkedOnce("the spin effect"); }
 

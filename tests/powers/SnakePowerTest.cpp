@@ -1,0 +1,151 @@
+// The snake's dive under the floor, its strikes through the floor and its
+// return, on a bare arena floor with no fight around it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/engine/Collider.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Pool.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Rigidbody.h"
+#include "platform/engine/SceneManager.h"
+#include "powers/EggSuperPowerController.h"
+
+using namespace kav;
+
+namespace {
+
+class SnakePowerTest : public ::testing::Test {
+protected:
+    EggSuperPowerController* snake = nullptr;
+    Rigidbody* body = nullptr;
+
+    void SetUp() override {
+        Engine::Get().Init({});
+        Log::StartCapture();
+        GameObject* floor = GameObject::Create("Floor");
+        floor->tag = "Ground";
+        floor->transform.SetPosition({0, -7.5f, 0});
+        floor->AddComponent<Collider>(ColliderDef::Box({25, 0.5f}));  // top at y = -7
+
+        GameObject* egg = GameObject::Create("Egg");
+        egg->tag = "Egg";
+        egg->transform.SetPosition({2, -6, 0});
+        GameObject* models = GameObject::Create("Models", &egg->transform);
+        GameObject* full = GameObject::Create("Full", &models->transform);
+        GameObject::Create("Shell", &full->transform);
+        body = egg->AddComponent<Rigidbody>();
+        body->SetMass(2.5f);
+        egg->AddComponent<Collider>(ColliderDef::Circle(0.9f));
+        snake = egg->AddComponent<EggSuperPowerController>();
+        RunFor(0.5f);  // settles on the floor
+    }
+    void TearDown() override {
+        Engine::Get().Shutdown();
+        Pool::ClearForTests();
+        Resources::ClearAllForTests();
+        SceneManager::ClearRegistryForTests();
+        Log::StopCapture();
+    }
+    void RunFor(float seconds, float dt = 0.02f) {
+        const int n = static_cast<int>(seconds / dt + 0.5f);
+        for (int i = 0; i < n; ++i) Engine::Get().Frame(dt);
+    }
+    float Y() const { return snake->transform().position().y; }
+    /// Runs until the strike under way has landed below the floor; returns the highest y reached.
+    float RunStrike() {
+        float top = Y();
+        for (int i = 0; i < 200 && snake->SnakeHitting; ++i) {
+            Engine::Get().Frame(0.02f);
+            top = std::max(top, Y());
+        }
+        return top;
+    }
+};
+
+TEST_F(SnakePowerTest, TheSnakeSinksBelowTheFloorHeldAndImmune) {
+    snake->StartCoroutine(snake->PlaySnakePower());
+    EXPECT_TRUE(EggSuperPowerController::PowerActive);
+    EXPECT_TRUE(snake->PowerImmunityOn);
+    EXPECT_TRUE(snake->FrozenFromPower);
+    EXPECT_TRUE(body->isKinematic());
+    EXPECT_FLOAT_EQ(body->mass(), EggSuperPowerController::SnakeHitMass);
+    EXPECT_EQ(snake->gameObject()->GetComponent<Collider>()->layer(), EggSuperPowerController::SNAKE_UNDERGROUND_LAYER);
+    EXPECT_FALSE(snake->SnakePowerActive);
+    RunFor(1.05f);
+    EXPECT_TRUE(snake->SnakePowerActive);
+    EXPECT_NEAR(Y(), -10.5f, 0.01f);
+    EXPECT_NEAR(snake->transform().position().x, 2, 0.01f);
+}
+
+TEST_F(SnakePowerTest, AStrikeRisesThroughTheFloorAndLandsBackBelowIt) {
+    snake->StartCoroutine(snake->PlaySnakePower());
+    RunFor(1.05f);
+    snake->DoSnakeJump(-4, 99);
+    EXPECT_TRUE(snake->SnakeHitting);
+    EXPECT_FALSE(body->isKinematic());
+    EXPECT_NEAR(snake->transform().position().x, -4, 0.01f);
+    const float top = RunStrike();
+    EXPECT_GT(top, -7.0f);  // came out above the floor's top
+    EXPECT_FALSE(snake->SnakeHitting);
+    EXPECT_LT(Y(), -11.0f);
+    EXPECT_TRUE(body->isKinematic());
+    EXPECT_EQ(Pool::CountSpawned("SnakePicture") + Pool::CountAvailable("SnakePicture"), 1);
+}
+
+TEST_F(SnakePowerTest, StrikeSoundsCycleThroughTheWholeList) {
+    snake->SnakePowerSounds = {"a", "b", "c"};
+    snake->StartCoroutine(snake->PlaySnakePower());
+    RunFor(1.05f);
+    std::vector<int> next;
+    for (int i = 0; i < 4; ++i) {
+        snake->DoSnakeJump(0, 0);
+        next.push_back(snake->LastSnakeSoundPlayed);
+        RunStrike();
+    }
+    EXPECT_EQ(next, (std::vector<int>{1, 2, 0, 1}));
+}
+
+TEST_F(SnakePowerTest, WithoutAStrikeTheSnakeReturnsAfterSixSecondsAndEverythingIsClear) {
+    snake->StartCoroutine(snake->PlaySnakePower());
+    RunFor(6.0f + 0.1f);
+    EXPECT_FALSE(snake->SnakePowerActive);
+    EXPECT_TRUE(EggSuperPowerController::PowerActive);  // still rising
+    RunFor(0.5f);
+    EXPECT_NEAR(Y(), -6.0f, 0.3f);
+    EXPECT_FALSE(EggSuperPowerController::PowerActive);
+    EXPECT_FALSE(snake->PowerImmunityOn);
+    EXPECT_FALSE(snake->FrozenFromPower);
+    EXPECT_FALSE(snake->SnakeHitting);
+    EXPECT_FALSE(body->isKinematic());
+    EXPECT_FLOAT_EQ(body->mass(), 2.5f);
+    EXPECT_EQ(snake->gameObject()->GetComponent<Collider>()->layer(), EggSuperPowerController::EGG_LAYER);
+    RunFor(1.0f);
+    EXPECT_GT(Y(), -7.5f);  // stands on the floor again, not through it
+}
+
+TEST_F(SnakePowerTest, AStrikeUnderWayWhenTimeIsUpLandsBeforeTheReturnAndNoNewStrikeStarts) {
+    snake->StartCoroutine(snake->PlaySnakePower());
+    RunFor(1.0f + 4.9f);
+    ASSERT_TRUE(snake->SnakePowerActive);
+    snake->DoSnakeJump(1, 0);
+    RunFor(0.14f);  // the time runs out while the snake is in the air
+    EXPECT_TRUE(snake->SnakeHitting);
+    EXPECT_TRUE(snake->SnakePowerIsEnding);
+    EXPECT_TRUE(snake->SnakePowerActive);
+    RunStrike();
+    // The frame it fell below the floor it turned for the surface.
+    EXPECT_FALSE(snake->SnakePowerActive);
+    snake->SnakePowerUpdate();
+    EXPECT_FALSE(snake->SnakeHitting);
+    RunFor(0.6f);
+    EXPECT_FALSE(EggSuperPowerController::PowerActive);
+    EXPECT_FALSE(snake->FrozenFromPower);
+    EXPECT_FALSE(body->isKinematic());
+}
+
+}  // namespace
