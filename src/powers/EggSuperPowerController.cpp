@@ -34,6 +34,7 @@ void EggSuperPowerController::Awake() {
     if (!SnakePowerImagePref.build) SnakePowerImagePref = PowerContent::SnakePicture();
 
     if (DuckTargetPref.build) Pool::CreatePool(DuckTargetPref);
+    if (ChickenPowerEffect.build) Pool::CreatePool(ChickenPowerEffect);
     Pool::CreatePool(DizzyPref);
     Pool::CreatePool(ShielfPref);
     SubscribeRoundEnded();
@@ -162,6 +163,7 @@ void EggSuperPowerController::SuperBonusEffectStop() {
 
 Routine EggSuperPowerController::PlayEffectLocal(Template effect, float delay) {
     if (delay > 0) co_await Wait(delay);
+    if (!effect.build) co_return;  // no such effect in the content: nothing to show
     GameObject* instance = Pool::Spawn(effect, transform().position(), 0, &transform());
     if (!instance) co_return;
     instance->transform.SetLocalPosition({0, 0, 0});
@@ -172,6 +174,7 @@ Routine EggSuperPowerController::PlayEffectLocal(Template effect, float delay) {
 
 Routine EggSuperPowerController::PlayEffectAtPos(Template effect, float delay, Vector3 position) {
     if (delay > 0) co_await Wait(delay);
+    if (!effect.build) co_return;
     GameObject* instance = Pool::Spawn(effect, position, 0);
     if (!instance) co_return;
     lastActivePower = instance;

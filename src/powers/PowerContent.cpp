@@ -2,8 +2,9 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffects.h"
+#include "platform/render/ParticleSystem.h"
 #include "powers/DizzyStars.h"
-#include "powers/PowerBurst.h"
 #include "powers/SnakePowerImage.h"
 
 namespace kav::PowerContent {
@@ -58,14 +59,8 @@ Template ShieldBubble() {
 }
 
 Template ChickenBurst() {
-    return {"ChickenBurst", [] {
-                GameObject* root = GameObject::Create("ChickenBurst");
-                AddShape(root, MeshRenderer::Shape::Circle, {1, 1}, Color(1, 0.85f, 0.25f, 0.9f), EFFECT_ORDER);
-                GameObject* inner = Child(root, "Inner", {0, 0, 0.01f});
-                AddShape(inner, MeshRenderer::Shape::Circle, {1, 1}, Color(1, 1, 0.8f, 0.7f), EFFECT_ORDER + 1);
-                root->AddComponent<PowerBurst>();
-                return root;
-            }};
+    if (const Template* burst = ParticleEffects::Find("fx/power_burst")) return *burst;
+    return {};
 }
 
 Template SnakePicture() {
@@ -98,7 +93,7 @@ Template SnakePicture() {
 
 void PlayEffect(GameObject* effect) {
     if (!effect) return;
-    if (auto* burst = effect->GetComponent<PowerBurst>()) burst->Play();
+    if (auto* particles = effect->GetComponent<ParticleSystem>()) particles->Play(true);
 }
 
 }  // namespace kav::PowerContent

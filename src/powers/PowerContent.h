@@ -16,13 +16,12 @@ namespace PowerContent {
 Template DizzyMarker();
 /// A see-through bubble around a shielded egg.
 Template ShieldBubble();
-/// A golden burst on the firing egg.
+/// A golden burst on the firing egg (the particle effect "fx/power_burst").
 Template ChickenBurst();
 /// A snake that shoots up out of the floor at a strike (SnakePowerImage).
 Template SnakePicture();
 
-/// Starts an effect object from its beginning (a burst replays, particles
-/// emit anew).
+/// Starts an effect object's particles from the beginning of their cycle.
 void PlayEffect(GameObject* effect);
 
 }  // namespace PowerContent
