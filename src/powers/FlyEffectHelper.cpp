@@ -1,13 +1,9 @@
 #include "powers/FlyEffectHelper.h"
 
-#include "platform/sdk/Device.h"
+#include "store/StoreManager.h"
 
 namespace kav {
 
-namespace {
-constexpr int LOW_END_MEMORY_MB = 900;
-}
-
-bool FlyEffectHelper::IsLowEndDevice() { return Device::SystemMemoryMB() < LOW_END_MEMORY_MB; }
+bool FlyEffectHelper::IsLowEndDevice() { return StoreManager::IsLowEndDevice(); }
 
 }  // namespace kav

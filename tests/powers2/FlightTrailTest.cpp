@@ -4,6 +4,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/sdk/Device.h"
 #include "powers/FlyEffectChicken.h"
+#include "powers/FlyEffectParticle.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/engine/Resources.h"
 #include "powers/SimpleStalker.h"
 #include "powers/content/PowerTemplates.h"
 #include "platform/engine/Template.h"
@@ -111,6 +114,47 @@ TEST_F(FlightTrail, TheRaceTrailTemplateMakesATrailThatStartsOff) {
     ASSERT_TRUE(helper);
     Frames(1);
     EXPECT_FALSE(o->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlightTrail, ParticleTrailEmitsWhileOnAndLetsItsParticlesFadeAfterwards) {
+    Device::TestScope bigDevice(4096);
+    PowerTemplates::RegisterPowerTemplates();
+    auto tmpl = Resources::Load<Template>(PowerTemplates::FLY_TRAIL_SPARKS);
+    ASSERT_TRUE(tmpl);
+    GameObject* o = tmpl->Instantiate();
+    auto* trail = o->GetComponent<FlyEffectParticle>();
+    ASSERT_TRUE(trail);
+    ASSERT_FALSE(trail->particles.empty());
+    ParticleSystem* ps = trail->particles[0].get();
+    Frames(3);
+    EXPECT_EQ(ps->particleCount(), 0);
+
+    trail->StartEffect();
+    RunFor(0.3f);
+    EXPECT_TRUE(ps->isEmitting());
+    int out = ps->particleCount();
+    EXPECT_GT(out, 0);
+
+    trail->StopEffect();
+    EXPECT_FALSE(ps->isEmitting());
+    Frames(1);
+    EXPECT_GT(ps->particleCount(), 0);  // the ones already out fade as they would
+    RunFor(1.0f);
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(FlightTrail, ParticleTrailNeverEmitsOnALowEndDevice) {
+    Device::TestScope smallDevice(512);
+    PowerTemplates::RegisterPowerTemplates();
+    GameObject* o = Resources::Load<Template>(PowerTemplates::FLY_TRAIL_SPARKS)->Instantiate();
+    auto* trail = o->GetComponent<FlyEffectParticle>();
+    trail->StartEffect();
+    RunFor(0.3f);
+    EXPECT_EQ(trail->particles[0]->particleCount(), 0);
 }
 
 }  // namespace

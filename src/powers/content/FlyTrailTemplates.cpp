@@ -1,5 +1,7 @@
 #include "platform/engine/GameObject.h"
+#include "platform/render/ParticleEffects.h"
 #include "powers/FlyEffectChicken.h"
+#include "powers/FlyEffectParticle.h"
 #include "powers/content/AddTemplate.h"
 #include "powers/content/PowerTemplates.h"
 
@@ -15,8 +17,21 @@ GameObject* BuildStreak() {
     return root;
 }
 
+// A trail of soft particles left in the air behind the egg.
+GameObject* BuildSparks() {
+    const Template* effect = ParticleEffects::Find("fly_trail");
+    GameObject* root = effect ? effect->Instantiate() : nullptr;
+    if (!root) root = GameObject::Create(FLY_TRAIL_SPARKS);
+    root->name = FLY_TRAIL_SPARKS;
+    root->AddComponent<FlyEffectParticle>();
+    return root;
+}
+
 }  // namespace
 
-void RegisterFlyTrailTemplates() { AddTemplate(FLY_TRAIL, BuildStreak); }
+void RegisterFlyTrailTemplates() {
+    AddTemplate(FLY_TRAIL, BuildStreak);
+    AddTemplate(FLY_TRAIL_SPARKS, BuildSparks);
+}
 
 }  // namespace kav::PowerTemplates

@@ -11,6 +11,7 @@ namespace kav::PowerTemplates {
 
 // Flight trails (the race record names one of these as its FlyEffect).
 inline constexpr const char* FLY_TRAIL = "EggFlyTrail";
+inline constexpr const char* FLY_TRAIL_SPARKS = "EggFlyTrailSparks";
 
 void RegisterPowerTemplates();
 
