@@ -2,12 +2,15 @@
 
 #include "app/SandboxScene.h"
 #include "core/EggTypeManager.h"
+#include "core/Localization.h"
 #include "core/UserManager.h"
 #include "store/StoreManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/UiLabel.h"
+#include "platform/ui/UiSystem.h"
 #include "powers/content/PowerTemplates.h"
 
 namespace kav::GameContent {
@@ -18,6 +21,8 @@ void RegisterScenes() {
 }
 
 void CreateLongLivedManagers() {
+    // Interface labels with a key show the localisation table's text.
+    UiLabel::SetTranslator([](std::string_view key) { return Localization::Get(key); });
     // Once per process: a second call (a tool, a test) finds them alive.
     if (EggTypeManager::TryInstance()) return;
     GameObject* managers = GameObject::Create("LongLivedManagers");
@@ -29,9 +34,9 @@ void CreateLongLivedManagers() {
 
 std::string StartScene() { return "Sandbox"; }
 
-void BeforeUpdate() {}
+void BeforeUpdate() { UiSystem::ProcessInput(); }
 
-void DrawInterface(RenderBackend&) {}
+void DrawInterface(RenderBackend& backend) { UiSystem::Draw(backend); }
 
 nlohmann::json Report() {
     nlohmann::json j;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/render/ImageFile.h"
+#include "platform/render/PolygonClipper.h"
 #include "platform/render/TextRenderer.h"
 
 #include <algorithm>
@@ -41,6 +42,7 @@ void RenderBackend::BeginFrame(Color clear) {
         batcher_.Clear();
     }
     inFrame_ = true;
+    clipping_ = false;
     stats_ = DrawStats{};
     ClearTarget(clear);
 }
@@ -169,6 +171,14 @@ bool RenderBackend::AcceptDraw(Texture texture, uint32_t& key) {
 void RenderBackend::DrawGeometry(Texture texture, std::span<const Vertex> vertices, std::span<const int> indices, int layer) {
     uint32_t key;
     if (!AcceptDraw(texture, key) || vertices.empty() || indices.size() < 3) return;
+    if (clipping_) {
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const Vertex tri[3] = {vertices[static_cast<size_t>(indices[i])], vertices[static_cast<size_t>(indices[i + 1])],
+                                   vertices[static_cast<size_t>(indices[i + 2])]};
+            AddClippedPolygon(key, layer, tri);
+        }
+        return;
+    }
     auto slot = batcher_.Reserve(key, layer, static_cast<int>(vertices.size()), static_cast<int>(indices.size() / 3 * 3));
     float h = static_cast<float>(pixelHeight_);
     for (size_t i = 0; i < vertices.size(); ++i) {
@@ -184,13 +194,22 @@ void RenderBackend::DrawGeometry(Texture texture, std::span<const Vertex> vertic
 // and its full height.
 void RenderBackend::AddQuadPart(uint32_t key, int layer, Vector2 centre, Vector2 size, float cosA, float sinA,
                                 float x0, float x1, float u0, float u1, float v0, float v1, Color color) {
-    auto slot = batcher_.Reserve(key, layer, 4, 6);
-    float h = static_cast<float>(pixelHeight_);
-    uint8_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
     const float lx[4] = {x0, x1, x1, x0};
     const float ly[4] = {0.5f, 0.5f, -0.5f, -0.5f};  // top-left, top-right, bottom-right, bottom-left
     const float us[4] = {u0, u1, u1, u0};
     const float vs[4] = {v0, v0, v1, v1};
+    if (clipping_) {
+        Vertex corners[4];
+        for (int i = 0; i < 4; ++i) {
+            float px = lx[i] * size.x, py = ly[i] * size.y;
+            corners[i] = {{centre.x + px * cosA - py * sinA, centre.y + px * sinA + py * cosA}, color, {us[i], vs[i]}};
+        }
+        AddClippedPolygon(key, layer, corners);
+        return;
+    }
+    auto slot = batcher_.Reserve(key, layer, 4, 6);
+    float h = static_cast<float>(pixelHeight_);
+    uint8_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
     for (int i = 0; i < 4; ++i) {
         float px = lx[i] * size.x, py = ly[i] * size.y;
         float x = centre.x + px * cosA - py * sinA;
@@ -201,6 +220,32 @@ void RenderBackend::AddQuadPart(uint32_t key, int layer, Vector2 centre, Vector2
     std::copy(quad, quad + 6, slot.indices);
     batcher_.Commit();
 }
+
+void RenderBackend::AddClippedPolygon(uint32_t key, int layer, std::span<const Vertex> corners) {
+    Vertex cut[PolygonClipper::MAX_OUTPUT];
+    const int n = PolygonClipper::Clip(corners, clip_, cut);
+    if (n < 3) return;
+    auto slot = batcher_.Reserve(key, layer, n, (n - 2) * 3);
+    float h = static_cast<float>(pixelHeight_);
+    for (int i = 0; i < n; ++i) {
+        const Vertex& v = cut[i];
+        slot.vertices[i] = {v.position.x, h - v.position.y, ToByte(v.color.r), ToByte(v.color.g),
+                            ToByte(v.color.b), ToByte(v.color.a), v.uv.x, v.uv.y};
+    }
+    for (int i = 0; i < n - 2; ++i) {
+        slot.indices[i * 3] = 0;
+        slot.indices[i * 3 + 1] = i + 1;
+        slot.indices[i * 3 + 2] = i + 2;
+    }
+    batcher_.Commit();
+}
+
+void RenderBackend::SetClipRect(const ClipRect& rect) {
+    clip_ = rect;
+    clipping_ = true;
+}
+
+void RenderBackend::ClearClipRect() { clipping_ = false; }
 
 void RenderBackend::DrawQuad(Texture texture, Vector2 centre, Vector2 size, float rotationDegrees, Color color,
                              UvRect uv, int layer) {
@@ -229,6 +274,21 @@ void RenderBackend::DrawCircle(Vector2 centre, float radius, Color color, int la
     if (!AcceptDraw(texture, key) || radius <= 0) return;
     if (segments <= 0) segments = std::clamp(static_cast<int>(radius * 0.5f) + 12, 12, 128);
     segments = std::clamp(segments, 3, 1024);
+    if (clipping_) {
+        // A fan from the centre: every triangle is cut on its own.
+        for (int i = 0; i < segments; ++i) {
+            float a0 = 2 * PI * static_cast<float>(i) / static_cast<float>(segments);
+            float a1 = 2 * PI * static_cast<float>(i + 1) / static_cast<float>(segments);
+            const Vertex tri[3] = {
+                {centre, color, {0.5f, 0.5f}},
+                {{centre.x + std::cos(a0) * radius, centre.y + std::sin(a0) * radius}, color,
+                 {0.5f + 0.5f * std::cos(a0), 0.5f - 0.5f * std::sin(a0)}},
+                {{centre.x + std::cos(a1) * radius, centre.y + std::sin(a1) * radius}, color,
+                 {0.5f + 0.5f * std::cos(a1), 0.5f - 0.5f * std::sin(a1)}}};
+            AddClippedPolygon(key, layer, tri);
+        }
+        return;
+    }
     auto slot = batcher_.Reserve(key, layer, segments + 1, segments * 3);
     float h = static_cast<float>(pixelHeight_);
     uint8_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
@@ -249,6 +309,14 @@ void RenderBackend::DrawPolygon(std::span<const Vector2> points, Color color, in
     uint32_t key;
     if (!AcceptDraw({}, key) || points.size() < 3) return;
     int n = static_cast<int>(points.size());
+    if (clipping_) {
+        for (int i = 1; i + 1 < n; ++i) {
+            const Vertex tri[3] = {{points[0], color, {}}, {points[static_cast<size_t>(i)], color, {}},
+                                   {points[static_cast<size_t>(i + 1)], color, {}}};
+            AddClippedPolygon(0, layer, tri);
+        }
+        return;
+    }
     auto slot = batcher_.Reserve(0, layer, n, (n - 2) * 3);
     float h = static_cast<float>(pixelHeight_);
     uint8_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
@@ -291,11 +359,19 @@ Vector2 RenderBackend::MeasureText(std::string_view text, const TextStyle& style
 
 Vector2 RenderBackend::DrawText(std::string_view text, const TextStyle& style, Vector2 position, Color color,
                                 Vector2 pivot, float rotationDegrees, int layer) {
+    return DrawTextScaled(text, style, position, 1.f, color, pivot, rotationDegrees, layer);
+}
+
+Vector2 RenderBackend::DrawTextScaled(std::string_view text, const TextStyle& style, Vector2 position, float scale,
+                                      Color color, Vector2 pivot, float rotationDegrees, int layer) {
     if (!inFrame_) return {};
+    if (!(scale > 0)) return {};
     ++stats_.textDraws;
     if (!DrawsText()) {
-        Vector2 size = MeasureText(text, style);
-        OnText(text, style, position - Vector2{size.x * pivot.x, size.y * pivot.y}, size, color, layer);
+        Vector2 size = MeasureText(text, style) * scale;
+        TextStyle shown = style;
+        shown.size *= scale;  // what the player sees
+        OnText(text, shown, position - Vector2{size.x * pivot.x, size.y * pivot.y}, size, color, layer);
         return size;
     }
     TextCache::Entry* entry = textCache_.Find(text, style, frame_);
@@ -314,15 +390,17 @@ Vector2 RenderBackend::DrawText(std::string_view text, const TextStyle& style, V
         }
         entry = &e;
     }
-    Vector2 size = entry->size;
-    OnText(text, style, position - Vector2{size.x * pivot.x, size.y * pivot.y}, size, color, layer);
+    Vector2 size = entry->size * scale;
+    TextStyle shown = style;
+    shown.size *= scale;
+    OnText(text, shown, position - Vector2{size.x * pivot.x, size.y * pivot.y}, size, color, layer);
     if (entry->fill.IsNone()) return size;
 
     // The box's centre, from where the pivot lands.
     float cosA = std::cos(rotationDegrees * DEG2RAD), sinA = std::sin(rotationDegrees * DEG2RAD);
     Vector2 fromPivot{(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y};
     Vector2 centre = position + Vector2{fromPivot.x * cosA - fromPivot.y * sinA, fromPivot.x * sinA + fromPivot.y * cosA};
-    if (rotationDegrees == 0) {
+    if (rotationDegrees == 0 && scale == 1.f) {
         // Whole pixels at the top-left corner keep the glyphs sharp.
         Vector2 corner{std::round(centre.x - size.x * 0.5f), std::round(centre.y + size.y * 0.5f)};
         centre = corner + Vector2{size.x * 0.5f, -size.y * 0.5f};

@@ -19,6 +19,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/render/BackendConfig.h"
+#include "platform/render/ClipRect.h"
 #include "platform/render/DrawStats.h"
 #include "platform/render/GeometryBatcher.h"
 #include "platform/render/RgbaImage.h"
@@ -137,6 +138,15 @@ public:
     /// The outline of an axis-aligned rectangle, `width` pixels inside it.
     void DrawRectOutline(Vector2 bottomLeft, Vector2 size, float width, Color color, int layer = 0);
 
+    /// Cuts everything drawn from now on (geometry, quads, circles, polygons
+    /// and text) to `rect`, until ClearClipRect. The cut is made on the
+    /// triangles themselves, so it works across batches and layers. Reset by
+    /// BeginFrame.
+    void SetClipRect(const ClipRect& rect);
+    void ClearClipRect();
+    /// The clip rectangle in force, or null.
+    const ClipRect* clipRect() const { return clipping_ ? &clip_ : nullptr; }
+
     /// The box of `text` in pixels (see TextRenderer).
     Vector2 MeasureText(std::string_view text, const TextStyle& style);
     /// Draws `text` (UTF-8) so that the point `pivot` of its box (0,0 the
@@ -145,6 +155,11 @@ public:
     /// box size. Unturned text is placed on whole pixels to stay sharp.
     Vector2 DrawText(std::string_view text, const TextStyle& style, Vector2 position, Color color,
                      Vector2 pivot = {0.5f, 0.5f}, float rotationDegrees = 0, int layer = 0);
+    /// As DrawText, with the set text drawn `scale` times its size (a text
+    /// that grows or shrinks by a tween keeps one cached texture). Returns the
+    /// drawn box size.
+    Vector2 DrawTextScaled(std::string_view text, const TextStyle& style, Vector2 position, float scale, Color color,
+                           Vector2 pivot = {0.5f, 0.5f}, float rotationDegrees = 0, int layer = 0);
 
 protected:
     RenderBackend();
@@ -174,6 +189,8 @@ private:
     bool AcceptDraw(Texture texture, uint32_t& key);
     void AddQuadPart(uint32_t key, int layer, Vector2 centre, Vector2 size, float cosA, float sinA,
                      float x0, float x1, float u0, float u1, float v0, float v1, Color color);
+    /// Cuts the convex polygon `corners` (y up) to the clip rectangle and batches the rest.
+    void AddClippedPolygon(uint32_t key, int layer, std::span<const Vertex> corners);
 
     TextureStore textures_;
     GeometryBatcher batcher_;
@@ -183,6 +200,8 @@ private:
     DrawStats stats_, lastStats_;
     uint64_t frame_ = 0;
     bool inFrame_ = false;
+    bool clipping_ = false;
+    ClipRect clip_;
     int pixelWidth_ = 0, pixelHeight_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/render/ParticleRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/TextureLookup.h"
 
 namespace kav::WorldRenderer {
 
@@ -112,7 +113,7 @@ int Draw(RenderBackend& be) {
         }
         MeshRenderer& r = *it.r;
         const Material& m = r.material();
-        Texture tex = m.mainTexture.empty() ? Texture{} : be.FindTexture(m.mainTexture);
+        Texture tex = TextureLookup::Find(be, m.mainTexture);
         const Transform& t = r.transform();
         Vector3 s = t.lossyScale();
         switch (r.shape) {
