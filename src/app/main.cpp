@@ -4,6 +4,7 @@
 //           [--data-dir DIR] [--input FILE] [--screenshot FILE --at SECONDS]
 //           [--log-file FILE] [--report FILE] [--physics-debug]
 //   kavrona prefs list | get KEY | set KEY TYPE VALUE  [--data-dir DIR]
+//   kavrona catalogue [--json] [--data-dir DIR]
 
 #include <CLI/CLI.hpp>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CatalogueTool.h"
 #include "app/GameHost.h"
 #include "app/PrefsTool.h"
 #include "platform/engine/Log.h"
@@ -41,12 +43,24 @@ int main(int argc, char** argv) {
     prefs->add_option("args", prefsArgs, "list | get KEY | set KEY TYPE VALUE")->required();
     prefs->add_option("--data-dir", prefsDir, "Folder of the saved state");
 
+    auto* catalogue = app.add_subcommand("catalogue", "Show the races and eggs as the game builds them");
+    kav::CatalogueToolOptions catalogueOptions;
+    catalogue->add_flag("--json", catalogueOptions.json, "As JSON");
+    catalogue->add_option("--data-dir", catalogueOptions.dataDir, "Folder of the saved state (read only)");
+
     CLI11_PARSE(app, argc, argv);
 
     if (*prefs) {
         kav::Log::Init("", true);
         std::string dir = prefsDir.empty() ? (o.dataDir.empty() ? kav::DataFolder::Default() : o.dataDir) : prefsDir;
         return kav::RunPrefsTool(prefsArgs, dir, std::cout, std::cerr);
+    }
+
+    if (*catalogue) {
+        kav::Log::Init("", true);
+        if (catalogueOptions.dataDir.empty())
+            catalogueOptions.dataDir = o.dataDir.empty() ? kav::DataFolder::Default() : o.dataDir;
+        return kav::RunCatalogueTool(catalogueOptions, std::cout, std::cerr);
     }
 
     kav::Log::Init(o.logFile, o.headless);
