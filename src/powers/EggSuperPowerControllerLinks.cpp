@@ -46,7 +46,9 @@ EggSuperPowerController* EggSuperPowerController::OpponentController() {
 }
 
 GameObject* EggSuperPowerController::OpponentEggObject() const {
-    LogUnlinkedOnce("the fight scene");
+    // The other egg is the other egg-tagged object that carries a power controller.
+    for (GameObject* o : GameObject::FindAllWithTag("Egg"))
+        if (o != gameObject() && o->GetComponent<EggSuperPowerController>()) return o;
     return nullptr;
 }
 

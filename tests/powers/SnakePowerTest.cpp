@@ -5,55 +5,26 @@
 
 #include <algorithm>
 
+#include "PowerArena.h"
 #include "platform/engine/Collider.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Pool.h"
-#include "platform/engine/Resources.h"
 #include "platform/engine/Rigidbody.h"
-#include "platform/engine/SceneManager.h"
-#include "powers/EggSuperPowerController.h"
 
 using namespace kav;
 
 namespace {
 
-class SnakePowerTest : public ::testing::Test {
+class SnakePowerTest : public test::PowerArena {
 protected:
     EggSuperPowerController* snake = nullptr;
     Rigidbody* body = nullptr;
 
     void SetUp() override {
-        Engine::Get().Init({});
-        Log::StartCapture();
-        GameObject* floor = GameObject::Create("Floor");
-        floor->tag = "Ground";
-        floor->transform.SetPosition({0, -7.5f, 0});
-        floor->AddComponent<Collider>(ColliderDef::Box({25, 0.5f}));  // top at y = -7
-
-        GameObject* egg = GameObject::Create("Egg");
-        egg->tag = "Egg";
-        egg->transform.SetPosition({2, -6, 0});
-        GameObject* models = GameObject::Create("Models", &egg->transform);
-        GameObject* full = GameObject::Create("Full", &models->transform);
-        GameObject::Create("Shell", &full->transform);
-        body = egg->AddComponent<Rigidbody>();
-        body->SetMass(2.5f);
-        egg->AddComponent<Collider>(ColliderDef::Circle(0.9f));
-        snake = egg->AddComponent<EggSuperPowerController>();
+        PowerArena::SetUp();
+        snake = Egg("Snake", 2);
         RunFor(0.5f);  // settles on the floor
-    }
-    void TearDown() override {
-        Engine::Get().Shutdown();
-        Pool::ClearForTests();
-        Resources::ClearAllForTests();
-        SceneManager::ClearRegistryForTests();
-        Log::StopCapture();
-    }
-    void RunFor(float seconds, float dt = 0.02f) {
-        const int n = static_cast<int>(seconds / dt + 0.5f);
-        for (int i = 0; i < n; ++i) Engine::Get().Frame(dt);
+        body = snake->rigidbody.get();
+        ASSERT_NE(body, nullptr);
     }
     float Y() const { return snake->transform().position().y; }
     /// Runs until the strike under way has landed below the floor; returns the highest y reached.
