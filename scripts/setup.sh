@@ -13,7 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfontconfig-dev fonts-dejavu-core
   xvfb xauth
-  espeak-ng sox
+  espeak-ng sox python3
   tzdata
 )
 
