@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -60,6 +61,16 @@ TEST(ShippedCatalogue, PricesRiseWithinEachRaceAndTheFirstEggIsAffordable) {
     // A new player's 1000 gold buys the cheapest egg on sale (prices are
     // scaled by 10 at start).
     EXPECT_LE(c.races[0].GuyList[1].Price * 10, 1000);
+}
+
+TEST(ShippedCatalogue, EveryAttackSoundIsAClipOfTheGame) {
+    EggCatalogueContent c = EggCatalogueReader::ReadFile(EggCatalogueReader::DefaultPath());
+    const std::filesystem::path sounds = std::filesystem::path(KAVRONA_ASSETS_DIR) / "sounds";
+    for (const auto& race : c.races)
+        for (const std::string& name : race.SoundList)
+            EXPECT_TRUE(std::filesystem::exists(sounds / (name + ".ogg")) ||
+                        std::filesystem::exists(sounds / (name + ".wav")))
+                << RaceTypeName(race.RaceType) << ": " << name;
 }
 
 struct FaultCase {
