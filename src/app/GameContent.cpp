@@ -1,5 +1,6 @@
 #include "app/GameContent.h"
 
+#include "app/EffectsGalleryScene.h"
 #include "app/SandboxScene.h"
 #include "core/EggTypeManager.h"
 #include "core/Localization.h"
@@ -17,6 +18,7 @@ namespace kav::GameContent {
 
 void RegisterScenes() {
     RegisterSandboxScene();
+    RegisterEffectsGalleryScene();
     PowerTemplates::RegisterPowerTemplates();
 }
 
