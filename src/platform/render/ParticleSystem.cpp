@@ -187,9 +187,11 @@ void ParticleSystem::Simulate(float dt) {
         float step = std::min(remaining, duration - cycleTime_);
         float end = cycleTime_ + step;
         if (emissionEnabled_) {
-            rateCarry_ += settings.rateOverTime * step;
-            int n = static_cast<int>(rateCarry_);
-            rateCarry_ -= static_cast<float>(n);
+            rateCarry_ += std::max(0.f, settings.rateOverTime) * step;
+            // More than the buffer holds would be dropped anyway.
+            const float cap = static_cast<float>(settings.maxParticles);
+            int n = static_cast<int>(std::min(rateCarry_, cap));
+            rateCarry_ = rateCarry_ > cap ? 0.f : rateCarry_ - static_cast<float>(n);
             for (int i = 0; i < n; ++i) EmitOne();
             while (nextBurst_ < settings.bursts.size() && settings.bursts[nextBurst_].time <= end + 1e-6f) {
                 for (int i = 0; i < settings.bursts[nextBurst_].count; ++i) EmitOne();
