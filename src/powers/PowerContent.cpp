@@ -59,7 +59,7 @@ Template ShieldBubble() {
 }
 
 Template ChickenBurst() {
-    if (const Template* burst = ParticleEffects::Find("fx/power_burst")) return *burst;
+    if (const Template* burst = ParticleEffects::Find("power_burst")) return *burst;
     return {};
 }
 

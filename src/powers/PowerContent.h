@@ -16,7 +16,7 @@ namespace PowerContent {
 Template DizzyMarker();
 /// A see-through bubble around a shielded egg.
 Template ShieldBubble();
-/// A golden burst on the firing egg (the particle effect "fx/power_burst").
+/// A golden burst on the firing egg (the particle effect "power_burst").
 Template ChickenBurst();
 /// A snake that shoots up out of the floor at a strike (SnakePowerImage).
 Template SnakePicture();

@@ -231,7 +231,7 @@ TEST_F(ParticleTest, BadContentIsReportedWithTheFileAndTheEffectAndSkipped) {
 TEST_F(ParticleTest, EveryEffectOfTheGameLoadsCleanlyAndPlays) {
     ASSERT_GT(ParticleEffects::LoadFile(ParticleEffects::DefaultFile()), 20);
     for (const char* name : {"jump", "kick", "ground_hit", "egg_hit", "shell_pieces", "bottom_kick", "head_block",
-                             "smoke", "shiny_coin", "rain", "snow", "bar_full", "speed_lines"})
+                             "smoke", "shiny_coin", "rain", "snow", "bar_full", "speed_lines", "power_burst", "fly_trail"})
         EXPECT_NE(ParticleEffects::Find(name), nullptr) << name;
     for (const std::string& name : ParticleEffects::Names()) {
         GameObject* o = ParticleEffects::Spawn(name, {});
@@ -280,3 +280,4 @@ TEST_F(ParticleTest, DrawnWithTheMeshesInSortingOrderAndWithoutAllocatingOnceSte
 }
 
 }  // namespace
+
