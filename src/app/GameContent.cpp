@@ -5,6 +5,8 @@
 #include "core/EggTypeManager.h"
 #include "core/Localization.h"
 #include "core/UserManager.h"
+#include "fight/EggSkinPainter.h"
+#include "fight/EggTemplates.h"
 #include "store/StoreManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -20,6 +22,7 @@ void RegisterScenes() {
     RegisterSandboxScene();
     RegisterEffectsGalleryScene();
     PowerTemplates::RegisterPowerTemplates();
+    EggTemplates::Register();
 }
 
 void CreateLongLivedManagers() {
@@ -29,7 +32,8 @@ void CreateLongLivedManagers() {
     if (EggTypeManager::TryInstance()) return;
     GameObject* managers = GameObject::Create("LongLivedManagers");
     GameObject::DontDestroyOnLoad(managers);
-    managers->AddComponent<EggTypeManager>();
+    auto* catalogue = managers->AddComponent<EggTypeManager>();
+    EggSkinPainter::RegisterSkins(catalogue->ListOfAllEggsTotal);
     managers->AddComponent<UserManager>();
     managers->AddComponent<StoreManager>();
 }

@@ -12,7 +12,9 @@ namespace kav {
 
 struct Material {
     Color color = Color::White();
-    /// Name of the texture in the render back end's cache; empty: colour only.
+    /// Name of the texture in the render back end's cache, or of an RgbaImage
+    /// resource (generated art, uploaded the first time it is drawn); empty:
+    /// colour only.
     std::string mainTexture;
     Vector2 textureOffset{0, 0};
     Vector2 textureScale{1, 1};

@@ -1,0 +1,91 @@
+#include "fight/EggTemplates.h"
+
+#include <memory>
+
+#include "fight/EggController.h"
+#include "fight/EggShellModels.h"
+#include "fight/InputEggController.h"
+#include "fight/ScatteredCoin.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Rigidbody.h"
+#include "platform/engine/Template.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace kav::EggTemplates {
+
+namespace {
+
+// Tuned so that an egg knocked onto its side rights itself in about half a
+// second without rocking over the other way.
+constexpr float EGG_ANGULAR_DAMPING = 4.0f;
+constexpr float EGG_FRICTION = 0.6f;
+constexpr float EGG_RESTITUTION = 0.15f;
+
+GameObject* BuildEggBase() {
+    GameObject* egg = GameObject::Create("Egg");
+    egg->tag = "Egg";
+    egg->layer = EGG_LAYER;
+    auto* rb = egg->AddComponent<Rigidbody>();
+    rb->SetUseGravity(true);
+    rb->SetAngularDamping(EGG_ANGULAR_DAMPING);
+    rb->SetBullet(true);  // kicks are fast; the other egg must not be passed through
+    ColliderDef shape = ColliderDef::Egg(EGG_WIDTH, EGG_HEIGHT);
+    shape.friction = EGG_FRICTION;
+    shape.restitution = EGG_RESTITUTION;
+    egg->AddComponent<Collider>(shape);
+    egg->AddComponent<AudioSource>();
+
+    auto* c = egg->AddComponent<EggController>();
+    c->JumpAttackSoundFXList = {"fx/kick1", "fx/kick2", "fx/kick3"};
+    c->DamageSoundFXList = {"fx/egg_hit_light", "fx/egg_hit_heavy"};
+    c->HeadBlockSoundFX = "fx/head_block";
+    c->CrackDownEggFx = "fx/shell_break";
+
+    GameObject* models = GameObject::Create("Models", &egg->transform);
+    GameObject* full = GameObject::Create("Full", &models->transform);
+    GameObject* broken = GameObject::Create("Broken", &models->transform);
+    broken->SetActive(false);
+    GameObject::Create("FlyEffect", &egg->transform);
+    c->EggFullObject = Ref<GameObject>(full);
+    c->EggBrokenObject = Ref<GameObject>(broken);
+    return egg;
+}
+
+GameObject* BuildUserControl() {
+    GameObject* o = GameObject::Create("EggUserControl");
+    o->AddComponent<InputEggController>();
+    return o;
+}
+
+template <typename Build>
+void RegisterTemplate(const char* name, Build build) {
+    Resources::Register<Template>(name, [name, build] { return std::make_shared<Template>(Template{name, build}); });
+}
+
+}  // namespace
+
+void Register() {
+    RegisterTemplate(EGG_BASE, BuildEggBase);
+    RegisterTemplate(MODEL_FULL, EggShellModels::BuildFull);
+    RegisterTemplate(MODEL_BREAKING, EggShellModels::BuildBroken);
+    RegisterTemplate(USER_CONTROL, BuildUserControl);
+    RegisterTemplate(COIN, ScatteredCoin::Build);
+}
+
+const Template& Coin() {
+    static const Template coin{COIN, ScatteredCoin::Build};
+    return coin;
+}
+
+void ConfigureLayers(PhysicsWorld& world) {
+    world.SetLayerCollision(SHELL_PIECE_LAYER, EGG_LAYER, false);
+    world.SetLayerCollision(SHELL_PIECE_LAYER, SHELL_PIECE_LAYER, false);
+    world.SetLayerCollision(COIN_LAYER, EGG_LAYER, false);
+    world.SetLayerCollision(COIN_LAYER, COIN_LAYER, false);
+    world.SetLayerCollision(COIN_LAYER, SHELL_PIECE_LAYER, false);
+}
+
+}  // namespace kav::EggTemplates

@@ -1,0 +1,59 @@
+#pragma once
+// The egg's templates, found by name through Resources<Template>:
+//
+//   "EggBase"           the fighting egg body: root tagged "Egg" on EGG_LAYER
+//                       with a Rigidbody (gravity on), an egg-shaped Collider,
+//                       an EggController and an AudioSource; child nodes
+//                       "Models/Full" (the fight scene puts the race's full
+//                       model here), "Models/Broken" (the broken model,
+//                       hidden) and "FlyEffect". The fight scene sets the
+//                       mass (the race's Weight) and dresses it.
+//   "EggModelFull"      an intact shell: an egg-shaped renderer (the skin is
+//                       its material's texture) with the EggRotateController.
+//   "EggModelBreaking"  a broken shell: SHELL_PIECES wedge-shaped pieces, each
+//                       a rigid body on SHELL_PIECE_LAYER wearing the skin.
+//   "EggUserControl"    the player's control component (InputEggController),
+//                       attached under the player's egg.
+//   "ScatteredCoin"     a coin a broken opponent scatters (pooled) on COIN_LAYER.
+//
+// Register() makes them known (idempotent); the game calls it at start.
+
+#include "platform/engine/Math.h"
+
+namespace kav {
+
+class PhysicsWorld;
+struct Template;
+
+namespace EggTemplates {
+
+inline constexpr const char* EGG_BASE = "EggBase";
+inline constexpr const char* MODEL_FULL = "EggModelFull";
+inline constexpr const char* MODEL_BREAKING = "EggModelBreaking";
+inline constexpr const char* USER_CONTROL = "EggUserControl";
+inline constexpr const char* COIN = "ScatteredCoin";
+
+/// Collision layers of the fight's own objects.
+inline constexpr int EGG_LAYER = 10;
+inline constexpr int COIN_LAYER = 11;
+inline constexpr int SHELL_PIECE_LAYER = 12;
+
+/// The egg's size in world units (its collider and its shell).
+inline constexpr float EGG_WIDTH = 1.5f;
+inline constexpr float EGG_HEIGHT = 1.9f;
+inline constexpr int SHELL_PIECES = 8;
+inline constexpr float SHELL_PIECE_MASS = 0.08f;
+inline constexpr float COIN_RADIUS = 0.28f;
+inline constexpr float COIN_MASS = 0.1f;
+/// Drawing order of the egg's shell and of what flies off it.
+inline constexpr int SHELL_SORTING_ORDER = 20;
+
+void Register();
+/// The coin template (its name is the pool's key).
+const Template& Coin();
+/// Which fight layers meet in `world`: shell pieces and coins land on the
+/// floor and walls but pass through the eggs and each other.
+void ConfigureLayers(PhysicsWorld& world);
+
+}  // namespace EggTemplates
+}  // namespace kav
