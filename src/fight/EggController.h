@@ -44,6 +44,7 @@ namespace kav {
 
 struct EggGuyData;
 class EggRotateController;
+class EggSuperPowerController;
 class MeshRenderer;
 class Rigidbody;
 class AudioSource;
@@ -132,6 +133,8 @@ public:
     Ref<GameObject> EggBrokenObject;
     /// The spin of the shell model.
     Ref<EggRotateController> rotateController;
+    /// The egg's super power controller, beside this controller on the root.
+    Ref<EggSuperPowerController> SuperPowerController;
     /// Particle effects of the template (any may be missing).
     Ref<GameObject> firstJumpEffect, secondJumpEffect, groundHitEffect;
     Ref<GameObject> eggHitEffect, piecesEffect, bottomKickEffect, soulEscapeEffect;
