@@ -172,6 +172,7 @@ Routine EggSuperPowerController::PlayEffectLocal(Template effect, float delay) {
     instance->transform.SetLocalEulerAngles({0, 0, 0});
     lastActivePower = instance;
     PowerContent::PlayEffect(instance);
+    if (effect.name == ChickenPowerEffect.name) PlayOwnSound(ChickenPowerEffectSound);
 }
 
 Routine EggSuperPowerController::PlayEffectAtPos(Template effect, float delay, Vector3 position) {
@@ -181,6 +182,7 @@ Routine EggSuperPowerController::PlayEffectAtPos(Template effect, float delay, V
     if (!instance) co_return;
     lastActivePower = instance;
     PowerContent::PlayEffect(instance);
+    if (effect.name == ChickenPowerEffect.name) PlayOwnSound(ChickenPowerEffectSound);
 }
 
 void EggSuperPowerController::DispatchPower(RaceTypes race) {
