@@ -1,12 +1,14 @@
 #include "app/GameContent.h"
 
 #include "app/EffectsGalleryScene.h"
+#include "app/FightReport.h"
 #include "app/SandboxScene.h"
 #include "core/EggTypeManager.h"
 #include "core/Localization.h"
 #include "core/UserManager.h"
 #include "fight/EggSkinPainter.h"
 #include "fight/EggTemplates.h"
+#include "fight/arena/ArenaScenes.h"
 #include "store/StoreManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -21,6 +23,7 @@ namespace kav::GameContent {
 void RegisterScenes() {
     RegisterSandboxScene();
     RegisterEffectsGalleryScene();
+    RegisterArenaScenes();
     PowerTemplates::RegisterPowerTemplates();
     EggTemplates::Register();
 }
@@ -38,18 +41,12 @@ void CreateLongLivedManagers() {
     managers->AddComponent<StoreManager>();
 }
 
-std::string StartScene() { return "Sandbox"; }
+std::string StartScene() { return "GameScene01"; }
 
 void BeforeUpdate() { UiSystem::ProcessInput(); }
 
 void DrawInterface(RenderBackend& backend) { UiSystem::Draw(backend); }
 
-nlohmann::json Report() {
-    nlohmann::json j;
-    Scene* s = SceneManager::GetActiveScene();
-    j["scene"] = s ? s->name() : "";
-    j["gameTime"] = Time::time;
-    return j;
-}
+nlohmann::json Report() { return FightReport::Build(); }
 
 }  // namespace kav::GameContent

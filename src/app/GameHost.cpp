@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameContent.h"
+#include "platform/engine/Application.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/engine/Engine.h"
@@ -130,15 +131,22 @@ int RunGame(const HostOptions& o) {
 
     const double frame = 1.0 / std::max(1, o.fps);
     auto last = Clock::now();
+    bool screenKeptOn = false;
     while (running) {
         double dt;
         if (headless) {
             dt = frame;
         } else {
+            // The game may ask for its own frame rate and a screen that stays lit.
+            const double cap = Application::targetFrameRate > 0 ? 1.0 / Application::targetFrameRate : frame;
+            if (Application::keepScreenOn != screenKeptOn) {
+                screenKeptOn = Application::keepScreenOn;
+                backend->SetKeepScreenOn(screenKeptOn);
+            }
             auto now = Clock::now();
             dt = std::chrono::duration<double>(now - last).count();
-            if (dt < frame) {  // keep to the frame cap even where vsync does not wait
-                std::this_thread::sleep_for(std::chrono::duration<double>(frame - dt));
+            if (dt < cap) {  // keep to the frame cap even where vsync does not wait
+                std::this_thread::sleep_for(std::chrono::duration<double>(cap - dt));
                 now = Clock::now();
                 dt = std::chrono::duration<double>(now - last).count();
             }

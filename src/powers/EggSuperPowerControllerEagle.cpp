@@ -10,7 +10,6 @@ void EggSuperPowerController::PlayEaglePower() {
     EaglePowerActive = true;
     PowerImmunityOn = true;
     PowerActive = true;
-    PlayOwnSound(EaglePowerSound);
     Invoke("EndEaglePower", EagleDuration, [this] { EndEaglePower(); });
 }
 

@@ -69,6 +69,8 @@ public:
     int PixelHeight() const { return pixelHeight_; }
     virtual bool IsFullscreen() const { return false; }
     virtual void SetFullscreen(bool) {}
+    /// Keeps the screen from dimming or sleeping while `on` (windowed only).
+    virtual void SetKeepScreenOn(bool) {}
 
     // ---- frame ----
 

@@ -103,6 +103,11 @@ void SdlBackend::UpdateSizes() {
     Input::SetScreenSize(pw, ph);
 }
 
+void SdlBackend::SetKeepScreenOn(bool on) {
+    if (on) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
 void SdlBackend::SetFullscreen(bool on) {
     if (!window_ || on == state_.fullscreen) return;
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

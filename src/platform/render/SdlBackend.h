@@ -36,6 +36,7 @@ public:
     InputSource* inputSource() override { return &input_; }
     bool IsFullscreen() const override { return state_.fullscreen; }
     void SetFullscreen(bool on) override;
+    void SetKeepScreenOn(bool on) override;
     bool SaveScreenshot(const std::string& path) override;
     std::optional<RgbaImage> ReadPixels() override;
 

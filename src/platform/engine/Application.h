@@ -1,0 +1,23 @@
+#pragma once
+// Application: what the game asks of the device while it runs — a frame
+// rate to aim for and whether the screen must stay lit. The game writes
+// these; the host reads them every frame and applies them (a windowed run
+// caps its frames at the target rate; the window keeps the screen saver
+// off while `keepScreenOn` is set). A headless run keeps its own fixed
+// frame time whatever is asked.
+//
+// Main thread only.
+
+namespace kav {
+
+class Application {
+public:
+    /// Frames per second to aim for; 0 or less: the host's own choice.
+    static int targetFrameRate;
+    /// Keep the screen from dimming or sleeping.
+    static bool keepScreenOn;
+    /// Back to the start values (tests).
+    static void Reset();
+};
+
+}  // namespace kav
