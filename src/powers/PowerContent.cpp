@@ -26,8 +26,11 @@ GameObject* Child(GameObject* parent, const char* name, Vector3 localPosition) {
     return c;
 }
 
-// Drawn over the eggs (which sit at the default order) but under the HUD.
+// Markers and bubbles are drawn over the eggs' shells (order 20) and the
+// arena's floor (30); the snake picture goes behind the shells and the floor's
+// face, so it seems to shoot out of the ground.
 constexpr int EFFECT_ORDER = 40;
+constexpr int SNAKE_ORDER = 17;
 
 }  // namespace
 
@@ -71,21 +74,21 @@ Template SnakePicture() {
                 // A body of overlapping scales rising to a head with eyes and a tongue.
                 for (int i = 0; i < 6; ++i) {
                     GameObject* seg = Child(root, "Body", {0.12f * ((i % 2) ? 1.f : -1.f), -0.9f * i, 0});
-                    AddShape(seg, MeshRenderer::Shape::Circle, {1.1f, 1.1f}, green, EFFECT_ORDER - 2);
+                    AddShape(seg, MeshRenderer::Shape::Circle, {1.1f, 1.1f}, green, SNAKE_ORDER - 2);
                     GameObject* spot = Child(seg, "Belly", {0, 0, 0.01f});
-                    AddShape(spot, MeshRenderer::Shape::Circle, {0.55f, 0.55f}, belly, EFFECT_ORDER - 1);
+                    AddShape(spot, MeshRenderer::Shape::Circle, {0.55f, 0.55f}, belly, SNAKE_ORDER - 1);
                 }
                 GameObject* head = Child(root, "Head", {0, 0.75f, 0.02f});
-                AddShape(head, MeshRenderer::Shape::Egg, {1.5f, 1.2f}, Color::Bytes(60, 140, 50), EFFECT_ORDER);
+                AddShape(head, MeshRenderer::Shape::Egg, {1.5f, 1.2f}, Color::Bytes(60, 140, 50), SNAKE_ORDER);
                 for (float side : {-0.35f, 0.35f}) {
                     GameObject* eye = Child(head, "Eye", {side, 0.15f, 0.01f});
                     AddShape(eye, MeshRenderer::Shape::Circle, {0.34f, 0.34f}, Color::Bytes(250, 230, 60),
-                             EFFECT_ORDER + 1);
+                             SNAKE_ORDER + 1);
                     GameObject* pupil = Child(eye, "Pupil", {0, 0, 0.01f});
-                    AddShape(pupil, MeshRenderer::Shape::Quad, {0.07f, 0.26f}, Color::Black(), EFFECT_ORDER + 2);
+                    AddShape(pupil, MeshRenderer::Shape::Quad, {0.07f, 0.26f}, Color::Black(), SNAKE_ORDER + 2);
                 }
                 GameObject* tongue = Child(head, "Tongue", {0, 0.75f, -0.01f});
-                AddShape(tongue, MeshRenderer::Shape::Quad, {0.09f, 0.5f}, Color::Bytes(220, 40, 50), EFFECT_ORDER);
+                AddShape(tongue, MeshRenderer::Shape::Quad, {0.09f, 0.5f}, Color::Bytes(220, 40, 50), SNAKE_ORDER);
                 root->AddComponent<SnakePowerImage>();
                 return root;
             }};
