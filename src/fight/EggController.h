@@ -44,6 +44,7 @@ namespace kav {
 
 struct EggGuyData;
 class EggRotateController;
+class EggSuperPowerController;
 class FlyEffectHelper;
 class MeshRenderer;
 class Rigidbody;
@@ -133,6 +134,8 @@ public:
     Ref<GameObject> EggBrokenObject;
     /// The spin of the shell model.
     Ref<EggRotateController> rotateController;
+    /// The egg's super power controller, beside this controller on the root.
+    Ref<EggSuperPowerController> SuperPowerController;
     /// The flight trail of the egg's race (started by a kick, stopped by a contact).
     Ref<FlyEffectHelper> FlyEffect;
     /// Particle effects of the template (any may be missing).

@@ -11,27 +11,65 @@
 #include "objectives/ObjManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "powers/EggSuperPowerController.h"
 #include "powers/FlyEffectHelper.h"
 #include "services/HapticManager.h"
 
 namespace kav {
 
 // ---- the power flags ------------------------------------------------------------
-// The super power controller keeps them; until it is on the egg no power ever
-// runs, so the egg is never frozen, immune or confused.
+// The super power controller beside the egg keeps them; an egg made without
+// one is never frozen, immune (unless broken in the endless mode) or confused.
 
-bool EggController::IsFrozen() const { return false; }
-bool EggController::PowerImmunityOn() const { return broken_ && !isUserEgg && IsEndlessMode(); }
-bool EggController::ShieldShowing() const { return false; }
-bool EggController::EaglePowerActive() const { return false; }
-bool EggController::SnakePowerActive() const { return false; }
-bool EggController::JumpEffectsActive() const { return true; }
-bool EggController::SuperSpeedPossible() const { return false; }
-bool EggController::LostAIMode() const { return false; }
-bool EggController::AnyPowerActive() { return false; }
-void EggController::MakeDizzy(float) {}
-void EggController::SetPowerImmunity(bool) {}
-void EggController::ReportHitWhilePower(float) {}
+namespace {
+EggSuperPowerController* PowersOf(const EggController& egg) {
+    if (EggSuperPowerController* c = egg.SuperPowerController.get()) return c;
+    return egg.gameObject()->GetComponent<EggSuperPowerController>();
+}
+}  // namespace
+
+bool EggController::IsFrozen() const {
+    const EggSuperPowerController* c = PowersOf(*this);
+    return c && c->Frozen();
+}
+bool EggController::PowerImmunityOn() const {
+    if (const EggSuperPowerController* c = PowersOf(*this)) return c->PowerImmunityOn;
+    return broken_ && !isUserEgg && IsEndlessMode();
+}
+bool EggController::ShieldShowing() const {
+    const EggSuperPowerController* c = PowersOf(*this);
+    return c && c->ShildEffectOn;
+}
+bool EggController::EaglePowerActive() const {
+    const EggSuperPowerController* c = PowersOf(*this);
+    return c && c->EaglePowerActive;
+}
+bool EggController::SnakePowerActive() const {
+    const EggSuperPowerController* c = PowersOf(*this);
+    return c && c->SnakePowerActive;
+}
+bool EggController::JumpEffectsActive() const {
+    const EggSuperPowerController* c = PowersOf(*this);
+    return !c || c->JumpEffectsActive;
+}
+bool EggController::SuperSpeedPossible() const {
+    const EggSuperPowerController* c = PowersOf(*this);
+    return c && c->SuperSpeedPossible;
+}
+bool EggController::LostAIMode() const {
+    const EggSuperPowerController* c = PowersOf(*this);
+    return c && c->LostAIMode;
+}
+bool EggController::AnyPowerActive() { return EggSuperPowerController::PowerActive; }
+void EggController::MakeDizzy(float seconds) {
+    if (EggSuperPowerController* c = PowersOf(*this)) c->GetDizzy(seconds);
+}
+void EggController::SetPowerImmunity(bool on) {
+    if (EggSuperPowerController* c = PowersOf(*this)) c->PowerImmunityOn = on;
+}
+void EggController::ReportHitWhilePower(float healthLost) {
+    if (EggSuperPowerController* c = PowersOf(*this)) c->GetHitByOpponent(healthLost);
+}
 
 // ---- the combo counter and the arena's effects ------------------------------------
 

@@ -13,6 +13,7 @@
 #include "platform/engine/Rigidbody.h"
 #include "platform/engine/Template.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "powers/EggSuperPowerController.h"
 
 namespace kav::EggTemplates {
 
@@ -43,6 +44,7 @@ GameObject* BuildEggBase() {
     c->DamageSoundFXList = {"fx/egg_hit_light", "fx/egg_hit_heavy"};
     c->HeadBlockSoundFX = "fx/head_block";
     c->CrackDownEggFx = "fx/shell_break";
+    c->SuperPowerController = Ref<EggSuperPowerController>(egg->AddComponent<EggSuperPowerController>());
 
     GameObject* models = GameObject::Create("Models", &egg->transform);
     GameObject* full = GameObject::Create("Full", &models->transform);

@@ -33,9 +33,10 @@ inline constexpr const char* MODEL_BREAKING = "EggModelBreaking";
 inline constexpr const char* USER_CONTROL = "EggUserControl";
 inline constexpr const char* COIN = "ScatteredCoin";
 
-/// Collision layers of the fight's own objects.
-inline constexpr int EGG_LAYER = 10;
-inline constexpr int COIN_LAYER = 11;
+/// Collision layers of the fight's own objects. The snake power moves an egg
+/// from EGG_LAYER to its own layer under the floor and back (11 and 16).
+inline constexpr int EGG_LAYER = 11;
+inline constexpr int COIN_LAYER = 10;
 inline constexpr int SHELL_PIECE_LAYER = 12;
 
 /// The egg's size in world units (its collider and its shell).

@@ -1,5 +1,6 @@
 #include "powers/EggSuperPowerController.h"
 
+#include "fight/EggController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -26,6 +27,7 @@ constexpr float DIZZY_MARKER_TILT_X = -14.5f;
 bool EggSuperPowerController::IsOwnerOfSuper() const { return IsUserEgg() == LastPowerWasUser; }
 
 void EggSuperPowerController::Awake() {
+    eggController = gameObject()->GetComponent<EggController>();
     // The look of the markers and the bursts is the game's own content unless
     // the egg's template set something else.
     if (!DizzyPref.build) DizzyPref = PowerContent::DizzyMarker();
@@ -55,9 +57,9 @@ void EggSuperPowerController::SetUpSnakeLayers() {
 }
 
 void EggSuperPowerController::Start() {
-    SetEggLayer(EGG_LAYER);
     // The egg is dressed (race and side known) only after every Awake of the
     // egg's tree has run, so the race's power object is loaded from here.
+    if (!eggController) eggController = gameObject()->GetComponent<EggController>();
     PreLoadEffects();
     SuperPowerUseCount = 0;
     rigidbody = gameObject()->GetComponent<Rigidbody>();
@@ -170,6 +172,7 @@ Routine EggSuperPowerController::PlayEffectLocal(Template effect, float delay) {
     instance->transform.SetLocalEulerAngles({0, 0, 0});
     lastActivePower = instance;
     PowerContent::PlayEffect(instance);
+    if (effect.name == ChickenPowerEffect.name) PlayOwnSound(ChickenPowerEffectSound);
 }
 
 Routine EggSuperPowerController::PlayEffectAtPos(Template effect, float delay, Vector3 position) {
@@ -179,6 +182,7 @@ Routine EggSuperPowerController::PlayEffectAtPos(Template effect, float delay, V
     if (!instance) co_return;
     lastActivePower = instance;
     PowerContent::PlayEffect(instance);
+    if (effect.name == ChickenPowerEffect.name) PlayOwnSound(ChickenPowerEffectSound);
 }
 
 void EggSuperPowerController::DispatchPower(RaceTypes race) {

@@ -179,6 +179,8 @@ public:
     Template ChickenPowerEffect;  ///< the burst on the firing egg (parrot, penguin and duck use it too)
     std::string ChickenSoundFXDrill = "powers/chicken_drill";  ///< on the own source, at the dive
     std::string ChickenSoundFXHalo = "powers/chicken_halo";    ///< on the announcer's source, at the start
+    std::string ChickenPowerEffectSound = "powers/chicken_burst";  ///< with each ChickenPowerEffect burst
+    std::string EaglePowerSound = "powers/eagle_power";        ///< on the own source, as the eagle's time starts
 
     Template SnakePowerImagePref;  ///< the snake picture shown at each strike
     static constexpr float SnakeHitKick = 1800.0f;

@@ -10,6 +10,7 @@ void EggSuperPowerController::PlayEaglePower() {
     EaglePowerActive = true;
     PowerImmunityOn = true;
     PowerActive = true;
+    PlayOwnSound(EaglePowerSound);
     Invoke("EndEaglePower", EagleDuration, [this] { EndEaglePower(); });
 }
 

@@ -3,10 +3,14 @@
 // manager. Kept in one place so the powers read as their rules and the
 // lookups can follow the fight scene as it grows.
 //
-// Until the egg body, the fight scene and the announcer are part of the
-// game, the links answer as an egg that is not the player's, of the chicken
-// race, alone in the arena, and say so once in the log.
+// A neighbour that is not in the scene leaves its link quiet (said once in
+// the log).
 
+#include "core/EggGuyData.h"
+#include "core/EggRaceData.h"
+#include "fight/EggController.h"
+#include "fight/EggRotateController.h"
+#include "fight/EggTemplates.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Collider.h"
@@ -29,13 +33,25 @@ void LogUnlinkedOnce(const char* what) {
 }
 }  // namespace
 
+namespace {
+static_assert(EggTemplates::EGG_LAYER == EggSuperPowerController::EGG_LAYER,
+              "the snake puts the egg back on the egg template's layer");
+
+EggController* OwnEgg(const EggSuperPowerController& c) {
+    if (EggController* egg = c.eggController.get()) return egg;
+    return c.gameObject()->GetComponent<EggController>();
+}
+}  // namespace
+
 bool EggSuperPowerController::IsUserEgg() const {
-    LogUnlinkedOnce("the egg body");
-    return false;
+    const EggController* egg = OwnEgg(*this);
+    return egg && egg->isUserEgg;
 }
 
 RaceTypes EggSuperPowerController::EggRace() const {
-    LogUnlinkedOnce("the egg body");
+    const EggController* egg = OwnEgg(*this);
+    if (egg && egg->SelectedEgg && egg->SelectedEgg->Race) return egg->SelectedEgg->Race->RaceType;
+    Log::Warn("EggSuperPowerController on \"{}\": the egg has no race; its power is the chicken's", gameObject()->name);
     return RaceTypes::Chicken;
 }
 
@@ -86,11 +102,17 @@ void EggSuperPowerController::PlayAnnouncerSound(const std::string& clip) {
     Audio::PlayOneShot(Audio::Clip(clip));
 }
 
-void EggSuperPowerController::EggSuperJump() { LogUnlinkedOnce("the egg body"); }
+void EggSuperPowerController::EggSuperJump() {
+    if (EggController* egg = OwnEgg(*this)) egg->JumpThird();
+}
 
-void EggSuperPowerController::EggSetFlyLocation(Vector3) { LogUnlinkedOnce("the egg body"); }
+void EggSuperPowerController::EggSetFlyLocation(Vector3 startPos) {
+    if (EggController* egg = OwnEgg(*this)) egg->SetFlyLocation(startPos);
+}
 
-void EggSuperPowerController::EggPlayJumpSound() { LogUnlinkedOnce("the egg body"); }
+void EggSuperPowerController::EggPlayJumpSound() {
+    if (EggController* egg = OwnEgg(*this)) egg->PlayJumpSound();
+}
 
 void EggSuperPowerController::SetFlyTrail(GameObject* egg, bool on) {
     if (!egg) return;
@@ -103,7 +125,15 @@ void EggSuperPowerController::SetFlyTrail(GameObject* egg, bool on) {
         trail->StopEffect();
 }
 
-void EggSuperPowerController::SetSpin(GameObject*, bool) { LogUnlinkedOnce("the spin effect"); }
+void EggSuperPowerController::SetSpin(GameObject* egg, bool on) {
+    if (!egg) return;
+    EggRotateController* spin = egg->GetComponentInChildren<EggRotateController>(true);
+    if (!spin) return;
+    if (on)
+        spin->MakeTornodoEffect();
+    else
+        spin->StopTornadoEffect();
+}
 
 bool EggSuperPowerController::FirstTouchWorldX(float& x) {
     if (Input::touchCount() < 1) return false;
