@@ -11,6 +11,8 @@
 #include "fight/EggController.h"
 #include "fight/EggRotateController.h"
 #include "fight/EggTemplates.h"
+#include "fight/GameManager.h"
+#include "fight/MatchManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Collider.h"
@@ -18,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Singleton.h"
 #include "platform/engine/Transform.h"
 #include "powers/EggSuperPowerController.h"
 #include "powers/FlyEffectHelper.h"
@@ -62,7 +65,14 @@ EggSuperPowerController* EggSuperPowerController::OpponentController() {
 }
 
 GameObject* EggSuperPowerController::OpponentEggObject() const {
-    // The other egg is the other egg-tagged object that carries a power controller.
+    // The fight scene knows both eggs: the player's egg fights the
+    // opponent's object, and the computer's egg the player's.
+    if (GameManager* scene = Singleton<GameManager>::TryInstance()) {
+        GameObject* other = IsUserEgg() ? scene->EggObjectOpponent.get() : scene->EggObjectUser.get();
+        if (other && other != gameObject()) return other;
+    }
+    // Without a fight scene (a sandbox, a bare test arena) the other egg is
+    // the other egg-tagged object that carries a power controller.
     for (GameObject* o : GameObject::FindAllWithTag("Egg"))
         if (o != gameObject() && o->GetComponent<EggSuperPowerController>()) return o;
     return nullptr;
@@ -94,9 +104,17 @@ void EggSuperPowerController::StartSuperBonusLines(float, float) { LogUnlinkedOn
 
 void EggSuperPowerController::StopSuperBonusLines() { LogUnlinkedOnce("the effect manager"); }
 
-void EggSuperPowerController::SubscribeRoundEnded() { roundEndedSubscribed_ = true; }
+void EggSuperPowerController::SubscribeRoundEnded() {
+    if (roundEndedSubscribed_) return;
+    MatchManager::RoundEnded.Subscribe(this, &EggSuperPowerController::HandleRoundEnded);
+    roundEndedSubscribed_ = true;
+}
 
-void EggSuperPowerController::UnsubscribeRoundEnded() { roundEndedSubscribed_ = false; }
+void EggSuperPowerController::UnsubscribeRoundEnded() {
+    if (!roundEndedSubscribed_) return;
+    MatchManager::RoundEnded.Unsubscribe(this, &EggSuperPowerController::HandleRoundEnded);
+    roundEndedSubscribed_ = false;
+}
 
 void EggSuperPowerController::PlayAnnouncerSound(const std::string& clip) {
     Audio::PlayOneShot(Audio::Clip(clip));
