@@ -41,7 +41,7 @@ GameObject* BuildEggBase() {
 
     auto* c = egg->AddComponent<EggController>();
     c->JumpAttackSoundFXList = {"fx/kick1", "fx/kick2", "fx/kick3"};
-    c->DamageSoundFXList = {"fx/egg_hit_light", "fx/egg_hit_heavy"};
+    c->DamageSoundFXList = {"fx/egg_hit_light1", "fx/egg_hit_heavy1", "fx/egg_hit_light2", "fx/egg_hit_heavy2"};
     c->HeadBlockSoundFX = "fx/head_block";
     c->CrackDownEggFx = "fx/shell_break";
     c->SuperPowerController = Ref<EggSuperPowerController>(egg->AddComponent<EggSuperPowerController>());
