@@ -1,16 +1,22 @@
 // Saved-state costs on this machine's disk: reading a value of the encrypted
 // store, writing one (memory only until a save), and a save of ten changed
 // values — one transaction committed with fsync (WAL, synchronous=FULL), as at
-// every flush point of the game. The store lives in a folder under the
-// working directory, not under /tmp, which may be a memory file system.
+// every flush point of the game, and that save's 99th percentile over 400
+// saves beside the same commit made with SQLite alone (goal: 1 ms). The
+// store lives in a folder under the working directory, not under /tmp, which
+// may be a memory file system.
 
 #include "platform/prefs/EncryptedStore.h"
 #include "platform/prefs/Prefs.h"
 
+#include "BenchGoal.h"
+
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -114,5 +120,77 @@ void BM_PrefsSaveTenChangedKeys(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PrefsSaveTenChangedKeys)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- the goal: a save of ten changed values, p99 ≤ 1 ms ----------------
+
+namespace p99 {
+
+constexpr int SAVES = 400;
+constexpr double GOAL_MS = 1.0;
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+/// p99 of SAVES saves of ten changed values through the encrypted store.
+double StoreSaveP99(const std::string& folder) {
+    EncryptedStore store;
+    store.Open(folder);
+    Fill(store);
+    std::vector<double> samples;
+    for (int round = 1; round <= SAVES; ++round) {
+        for (int k = 0; k < 10; ++k) store.SetInt("Counter" + std::to_string(k), round);
+        const auto t0 = std::chrono::steady_clock::now();
+        store.Save();
+        samples.push_back(Ms(std::chrono::steady_clock::now() - t0));
+    }
+    return bench::Percentile(samples, 99);
+}
+
+/// The floor: the same commit made with SQLite alone — WAL, synchronous=FULL,
+/// ten rows of the sealed table's size replaced in one transaction.
+double BareSqliteP99(const std::string& folder) {
+    sqlite3* db = nullptr;
+    const std::string path = folder + "/bare.sqlite";
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return 0;
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS sealed (id BLOB PRIMARY KEY NOT NULL, box BLOB NOT NULL) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* put = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO sealed (id, box) VALUES (?1, ?2)", -1, &put, nullptr);
+    unsigned char id[32] = {}, box[64] = {};
+    std::vector<double> samples;
+    for (int round = 1; round <= SAVES; ++round) {
+        const auto t0 = std::chrono::steady_clock::now();
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int k = 0; k < 10; ++k) {
+            id[0] = static_cast<unsigned char>(k);
+            box[0] = static_cast<unsigned char>(round);
+            sqlite3_bind_blob(put, 1, id, sizeof id, SQLITE_STATIC);
+            sqlite3_bind_blob(put, 2, box, sizeof box, SQLITE_STATIC);
+            sqlite3_step(put);
+            sqlite3_reset(put);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        samples.push_back(Ms(std::chrono::steady_clock::now() - t0));
+    }
+    sqlite3_finalize(put);
+    sqlite3_close(db);
+    return bench::Percentile(samples, 99);
+}
+
+void BM_PrefsSaveTenChangedKeysP99(benchmark::State& state) {
+    double figure = 0, floor = 0;
+    for (auto _ : state) {
+        BenchFolder ours, bare;
+        figure = StoreSaveP99(ours.Path());
+        floor = BareSqliteP99(bare.Path());
+    }
+    bench::ReportGoal(state, figure, floor, GOAL_MS, figure <= GOAL_MS,
+                      "save of 10 changed keys p99 " + bench::Num(figure, 3) + " ms (bare SQLite commit " +
+                          bench::Num(floor, 3) + " ms), goal <= 1 ms");
+}
+BENCHMARK(BM_PrefsSaveTenChangedKeysP99)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace p99
 
 }  // namespace

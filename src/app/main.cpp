@@ -5,6 +5,9 @@
 //           [--log-file FILE] [--report FILE] [--physics-debug]
 //   kavrona prefs list | get KEY | set KEY TYPE VALUE  [--data-dir DIR]
 //   kavrona catalogue [--json] [--data-dir DIR]
+//   kavrona sim --matches N [--seed S] [--player EGG] [--opponent EGG]
+//               [--difficulty D] [--skill K] [--mode single|endless]
+//               [--arena NAME] [--json] [--balance] [--tier T] [--level L] [--jobs J]
 
 #include <CLI/CLI.hpp>
 
@@ -15,6 +18,7 @@
 #include "app/CatalogueTool.h"
 #include "app/GameHost.h"
 #include "app/PrefsTool.h"
+#include "app/SimTool.h"
 #include "platform/engine/Log.h"
 #include "platform/sdk/DataFolder.h"
 
@@ -48,7 +52,29 @@ int main(int argc, char** argv) {
     catalogue->add_flag("--json", catalogueOptions.json, "As JSON");
     catalogue->add_option("--data-dir", catalogueOptions.dataDir, "Folder of the saved state (read only)");
 
+    auto* sim = app.add_subcommand("sim", "Play whole matches headless with the automatic player");
+    kav::SimToolOptions simOptions;
+    sim->add_option("--matches", simOptions.matches, "Matches to play (per pairing with --balance)")
+        ->check(CLI::Range(1, 100000));
+    sim->add_option("--seed", simOptions.seed, "Seed of the run (the same seed plays the same matches)");
+    sim->add_option("--player", simOptions.player, "The player's egg, RACE:POSITION (e.g. Duck:2)");
+    sim->add_option("--opponent", simOptions.opponent, "The computer's egg, RACE:POSITION");
+    sim->add_option("--difficulty", simOptions.difficulty, "The computer's difficulty (0 to 1.25)")
+        ->check(CLI::Range(0.0f, 2.0f));
+    sim->add_option("--skill", simOptions.skill, "The automatic player's skill (0 beginner, 1 expert)")
+        ->check(CLI::Range(0.0f, 1.0f));
+    sim->add_option("--mode", simOptions.mode, "single or endless")->check(CLI::IsMember({"single", "endless"}));
+    sim->add_option("--arena", simOptions.arena, "Arena scene (GameScene01, GameScene02)");
+    sim->add_flag("--json", simOptions.json, "As JSON");
+    sim->add_flag("--balance", simOptions.balance, "Every race against every race, and a tier ladder");
+    sim->add_option("--tier", simOptions.tier, "Every egg fights at this tier")->check(CLI::Range(0, 100));
+    sim->add_option("--level", simOptions.level, "The player's level")->check(CLI::Range(1, 1000));
+    sim->add_option("--jobs", simOptions.jobs, "With --balance: pairings played at once")->check(CLI::Range(1, 64));
+    sim->add_option("--fps", simOptions.fps, "Frames per second of the simulated play")->check(CLI::Range(10, 240));
+
     CLI11_PARSE(app, argc, argv);
+
+    if (*sim) return kav::RunSimTool(simOptions, std::cout, std::cerr);
 
     if (*prefs) {
         kav::Log::Init("", true);

@@ -161,7 +161,10 @@ void EggController::UpdateHitFlash() {
         }
     } else if (shouldChangeColorToDefault) {
         c = Color::Lerp(c, colorInitial, smoothnessForColorChangeHit);
-        if (std::fabs(Grey(c) - Grey(colorInitial)) < 0.03f) shouldChangeColorToDefault = false;
+        if (std::fabs(Grey(c) - Grey(colorInitial)) < 0.03f) {
+            c = colorInitial;
+            shouldChangeColorToDefault = false;
+        }
     }
 }
 

@@ -30,6 +30,7 @@
 namespace kav {
 
 bool GameManager::GameInProgress = false;
+EggGuyData* GameManager::StagedOpponentEgg = nullptr;
 
 namespace {
 
@@ -106,6 +107,7 @@ EggGuyData* GameManager::ChooseOpponentEgg() {
         return nullptr;
     }
     if (TutorialManager::TutorialInAction || IsEndless()) return catalogue->ListOfAllGameEggs.front();
+    if (StagedOpponentEgg) return StagedOpponentEgg;
     return StandInOpponentEgg(catalogue->ListOfAllEggsTotal);
 }
 

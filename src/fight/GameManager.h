@@ -96,6 +96,11 @@ public:
 
     /// The egg characters the fight would build now (what Start uses).
     static EggGuyData* ChooseOpponentEgg();
+    /// The opponent's egg of a fight that a developer's tool stages (the
+    /// headless simulation); null, as always in the game, leaves the choice
+    /// to the fight. Used for normal matches only: the tutorial and the
+    /// endless mode keep their own first opponent.
+    static EggGuyData* StagedOpponentEgg;
     static EggGuyData* ChoosePlayerEgg();
     /// The player's chosen egg, as the wallet keeps it.
     static EggGuyData* ChoosenEggGuy();
