@@ -60,6 +60,8 @@ TEST_F(SnakePowerTest, AStrikeRisesThroughTheFloorAndLandsBackBelowIt) {
     EXPECT_TRUE(snake->SnakeHitting);
     EXPECT_FALSE(body->isKinematic());
     EXPECT_NEAR(snake->transform().position().x, -4, 0.01f);
+    RunFor(0.1f);  // the body rises where the strike put it, not where it waited
+    EXPECT_NEAR(snake->transform().position().x, -4, 0.01f);
     const float top = RunStrike();
     EXPECT_GT(top, -7.0f);  // came out above the floor's top
     EXPECT_FALSE(snake->SnakeHitting);

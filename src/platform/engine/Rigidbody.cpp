@@ -68,6 +68,11 @@ void Rigidbody::SetMass(float mass) {
 void Rigidbody::SetKinematic(bool kinematic) {
     kinematic_ = kinematic;
     if (hasBody()) {
+        // A place written to the transform just before the switch is where
+        // the body goes: without this the switch would forget it and the
+        // body would stay where it was.
+        if (transform().version() != syncedVersion_)
+            world_->SetTransform(body_, transform().position().xy(), transform().rotationZ());
         world_->SetKinematic(body_, kinematic);
         syncedVersion_ = transform().version();
     }
