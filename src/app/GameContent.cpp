@@ -1,6 +1,7 @@
 #include "app/GameContent.h"
 
 #include "app/EffectsGalleryScene.h"
+#include "app/PowersGalleryScene.h"
 #include "app/FightReport.h"
 #include "app/SandboxScene.h"
 #include "core/EggTypeManager.h"
@@ -23,6 +24,7 @@ namespace kav::GameContent {
 void RegisterScenes() {
     RegisterSandboxScene();
     RegisterEffectsGalleryScene();
+    RegisterPowersGalleryScene();
     RegisterArenaScenes();
     PowerTemplates::RegisterPowerTemplates();
     EggTemplates::Register();
