@@ -22,6 +22,7 @@ namespace kav {
 namespace {
 
 constexpr int GALLERY_BUILD_INDEX = 102;
+constexpr float DIZZY_SECONDS = 3;
 constexpr std::array<Key, 8> PLAYER_KEYS{Key::Num1, Key::Num2, Key::Num3, Key::Num4,
                                          Key::Num5, Key::Num6, Key::Num7, Key::Num8};
 constexpr std::array<Key, 8> COMPUTER_KEYS{Key::Q, Key::W, Key::E, Key::R, Key::T, Key::Y, Key::U, Key::I};
@@ -34,13 +35,24 @@ protected:
             if (Input::GetKeyDown(PLAYER_KEYS[static_cast<size_t>(race)])) Fire(true, static_cast<RaceTypes>(race));
             if (Input::GetKeyDown(COMPUTER_KEYS[static_cast<size_t>(race)])) Fire(false, static_cast<RaceTypes>(race));
         }
+        if (Input::GetKeyDown(Key::Z))
+            if (auto* p = Powers(false)) p->GetDizzy(DIZZY_SECONDS);
+        if (Input::GetKeyDown(Key::X))
+            if (auto* p = Powers(true)) p->GetDizzy(DIZZY_SECONDS);
     }
 
 private:
-    static void Fire(bool user, RaceTypes race) {
+    static EggController* Egg(bool user) {
         GameManager* fight = Singleton<GameManager>::TryInstance();
-        EggController* egg = fight ? (user ? fight->EggControllerUser.get() : fight->EggControllerOpponent.get()) : nullptr;
-        auto* powers = egg ? egg->gameObject()->GetComponent<EggSuperPowerController>() : nullptr;
+        return fight ? (user ? fight->EggControllerUser.get() : fight->EggControllerOpponent.get()) : nullptr;
+    }
+    static EggSuperPowerController* Powers(bool user) {
+        EggController* egg = Egg(user);
+        return egg ? egg->gameObject()->GetComponent<EggSuperPowerController>() : nullptr;
+    }
+    static void Fire(bool user, RaceTypes race) {
+        EggController* egg = Egg(user);
+        EggSuperPowerController* powers = Powers(user);
         if (!powers) return;
         if (EggSuperPowerController::PowerActive || powers->Frozen()) {
             Log::Info("PowersGallery: a power runs or the egg is held; {} ignored", RaceTypeName(race));

@@ -37,15 +37,21 @@ constexpr int SNAKE_ORDER = 17;
 Template DizzyMarker() {
     return {"DizzyMarker", [] {
                 GameObject* root = GameObject::Create("DizzyMarker");
-                for (int i = 0; i < 4; ++i) {
+                for (int i = 0; i < 5; ++i) {
                     GameObject* star = Child(root, "Star", {});
-                    // Alternating yellow and white stars read as "seeing stars".
-                    const Color c = i % 2 ? Color::Bytes(255, 255, 235) : Color::Bytes(255, 214, 64);
-                    AddShape(star, MeshRenderer::Shape::Circle, {0.26f, 0.26f}, c, EFFECT_ORDER + 1);
-                    GameObject* glint = Child(star, "Glint", {0, 0, 0.01f});
-                    AddShape(glint, MeshRenderer::Shape::Quad, {0.34f, 0.07f}, c, EFFECT_ORDER + 1);
+                    // Alternating yellow and white stars read as "seeing stars";
+                    // each is a bright core with a four-pointed glint.
+                    const Color c = i % 2 ? Color::Bytes(255, 255, 235) : Color::Bytes(255, 210, 50);
+                    AddShape(star, MeshRenderer::Shape::Circle, {0.3f, 0.3f}, c, EFFECT_ORDER + 1);
+                    for (float turn : {0.f, 90.f}) {
+                        GameObject* glint = Child(star, "Glint", {0, 0, 0.01f});
+                        glint->transform.SetLocalEulerAngles({0, 0, turn});
+                        AddShape(glint, MeshRenderer::Shape::Quad, {0.5f, 0.09f}, c, EFFECT_ORDER + 2);
+                    }
                 }
-                root->AddComponent<DizzyStars>();
+                auto* stars = root->AddComponent<DizzyStars>();
+                stars->radius = 0.62f;
+                stars->tilt = 0.3f;
                 return root;
             }};
 }
