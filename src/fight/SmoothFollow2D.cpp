@@ -73,7 +73,6 @@ void SmoothFollow2D::Update() {
     const float dt = Time::deltaTime;
     p.x = Mathf::SmoothDamp(p.x, goal.x, velocity.x, smoothTime, dt);
     p.y = Mathf::SmoothDamp(p.y, goal.y, velocity.y, smoothTime, dt);
-    p.z = Mathf::SmoothDamp(p.z, goal.z, velocity.z, smoothTime, dt);
     if (cam) {
         p.x = KeepWithin(p.x, zoomlimitationsortho.xMin, zoomlimitationsortho.xMax);
         p.y = KeepWithin(p.y, zoomlimitationsortho.yMin, zoomlimitationsortho.yMax);

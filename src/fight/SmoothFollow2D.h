@@ -8,7 +8,8 @@
 //      zoomlimitations.x + 4, zoomlimitations.y + 4), approached by the
 //      fraction 3 × frame time;
 //   3. moves toward the player's egg + `offsetPosition` with critically
-//      damped smoothing over `smoothTime`;
+//      damped smoothing over `smoothTime`, sideways and up only (the camera
+//      keeps its depth, which the parallax layers measure from);
 //   4. keeps the view inside the arena: for half-height z and screen ratio r,
 //      x in [z·r − 20.8, 20.27 − z·r] and y in [z − 9.3, 29.3 − z].
 // When the view is wider (or taller) than the arena the two bounds cross;
@@ -47,8 +48,8 @@ public:
     Ref<GameObject> target;    ///< what the camera follows: the player's egg
     Ref<GameObject> player;    ///< the player's egg
     Ref<GameObject> opponent;  ///< the opponent's egg
-    /// Camera offset from the player's egg (content).
-    Vector3 offsetPosition{0, 3, 10};
+    /// Camera offset from the player's egg (content; its depth is not used).
+    Vector3 offsetPosition{0, 3, 0};
     /// x: smallest, y: largest zoom allowance (added to the base half-height 4).
     Vector2 zoomlimitations{0, 6};
     /// The camera's position bounds of the last frame.
