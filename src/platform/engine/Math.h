@@ -95,6 +95,32 @@ inline float MoveTowards(float cur, float target, float maxDelta) {
     return cur + (target > cur ? maxDelta : -maxDelta);
 }
 inline float Sign(float v) { return v >= 0 ? 1.f : -1.f; }
+/// Hermite interpolation from `from` to `to`: t (clamped to 0..1) is eased
+/// as t²(3 − 2t) before the blend.
+inline float SmoothStep(float from, float to, float t) {
+    t = Clamp01(t);
+    t = t * t * (3.f - 2.f * t);
+    return from + (to - from) * t;
+}
+/// Critically damped move of `current` toward `target`, reaching it in about
+/// `smoothTime` seconds; `velocity` carries the state from call to call.
+/// `deltaTime` is the frame's time (0 leaves everything as it is).
+inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.f / smoothTime;
+    const float x = omega * deltaTime;
+    const float e = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * e;
+    float out = target + (change + temp) * e;
+    // Never overshoot the target.
+    if ((target - current > 0) == (out > target)) {
+        out = target;
+        velocity = 0;
+    }
+    return out;
+}
 }  // namespace Mathf
 
 }  // namespace kav

@@ -14,6 +14,7 @@
 #include "platform/render/ParticleRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/TextMesh.h"
 #include "platform/render/TextureLookup.h"
 
 namespace kav::WorldRenderer {
@@ -33,6 +34,7 @@ std::vector<Item> items;
 std::vector<Vertex> verts;
 std::vector<int> idx;
 std::vector<Vector2> eggUnit;  // unit egg outline, made once
+std::vector<TextMesh*> texts;
 
 void Collect(Scene* scene) {
     if (!scene) return;
@@ -44,6 +46,8 @@ void Collect(Scene* scene) {
             } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
                 if (p->particleCount() > 0 && p->isActiveAndEnabled())
                     items.push_back({nullptr, p, p->settings.sortingOrder, o->transform.position().z, items.size()});
+            } else if (auto* t = dynamic_cast<TextMesh*>(c.get())) {
+                if (t->isVisible()) texts.push_back(t);
             }
         }
     }
@@ -97,6 +101,7 @@ int Draw(RenderBackend& be) {
     Camera::screenWidth = be.PixelWidth();
     Camera::screenHeight = be.PixelHeight();
     items.clear();
+    texts.clear();
     Collect(SceneManager::GetActiveScene());
     Collect(SceneManager::GetPersistentScene());
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -155,7 +160,18 @@ int Draw(RenderBackend& be) {
                 break;
         }
     }
-    return static_cast<int>(items.size());
+    // Texts after the shapes: a text names what is under it, so it stays readable.
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const TextMesh* a, const TextMesh* b) { return a->sortingOrder < b->sortingOrder; });
+    for (TextMesh* t : texts) {
+        const Transform& tr = t->transform();
+        TextStyle style = t->style;
+        style.size = std::round(t->characterSize * std::fabs(tr.lossyScale().y) * ppu);
+        if (style.size < 1) continue;
+        be.DrawText(t->text, style, cam->WorldToScreenPoint(tr.position()), t->color, {0.5f, 0.5f}, -tr.rotationZ(),
+                    WORLD_LAYER_BASE + t->sortingOrder);
+    }
+    return static_cast<int>(items.size() + texts.size());
 }
 
 void DrawPhysicsDebug(RenderBackend& be) {

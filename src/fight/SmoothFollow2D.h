@@ -1,0 +1,86 @@
+#pragma once
+// SmoothFollow2D: the fight camera, on the object that carries the Camera.
+// Once the round has started (`isMatchStarted`, set by the fight scene) and
+// while it follows (`isTargetFollowing`, switched off by some powers), every
+// frame it:
+//   1. eases `smoothTime` from 0.5 toward 0.1 (2.8% of the way per frame);
+//   2. zooms: wanted half-height = clamp(distance between the eggs × 0.25 + 4,
+//      zoomlimitations.x + 4, zoomlimitations.y + 4), approached by the
+//      fraction 3 × frame time;
+//   3. moves toward the player's egg + `offsetPosition` with critically
+//      damped smoothing over `smoothTime`, sideways and up only (the camera
+//      keeps its depth, which the parallax layers measure from);
+//   4. keeps the view inside the arena: for half-height z and screen ratio r,
+//      x in [z·r − 20.8, 20.27 − z·r] and y in [z − 9.3, 29.3 − z].
+// When the view is wider (or taller) than the arena the two bounds cross;
+// the camera then stays midway between them instead of jumping from one to
+// the other.
+//
+// Main thread only.
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+
+namespace kav {
+
+class Camera;
+
+/// A rectangle: the camera's position bounds.
+struct CameraRect {
+    float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+class SmoothFollow2D : public Behaviour {
+public:
+    static constexpr float smoothTimeForStarting = 0.5f;
+    static constexpr float smoothTimeInGame = 0.1f;
+    static constexpr float ZOOM_BASE = 4.f;
+    static constexpr float ZOOM_PER_DISTANCE = 0.25f;
+    static constexpr float ZOOM_RATE = 3.f;
+    // The arena's edges as the camera's bounds need them (world units).
+    static constexpr float ARENA_BOTTOM = 9.3f;
+    static constexpr float ARENA_TOP = 29.3f;
+    static constexpr float ARENA_LOW_X = 20.8f;
+    static constexpr float ARENA_HIGH_X = 20.27f;
+
+    Ref<GameObject> target;    ///< what the camera follows: the player's egg
+    Ref<GameObject> player;    ///< the player's egg
+    Ref<GameObject> opponent;  ///< the opponent's egg
+    /// Camera offset from the player's egg (content; its depth is not used).
+    Vector3 offsetPosition{0, 3, 0};
+    /// x: smallest, y: largest zoom allowance (added to the base half-height 4).
+    Vector2 zoomlimitations{0, 6};
+    /// The camera's position bounds of the last frame.
+    CameraRect zoomlimitationsortho;
+    float smoothTime = smoothTimeForStarting;
+    Vector3 velocity{0, 0, 0};
+    float screensizeratio = 16.f / 9.f;
+    float dist = 0;
+    bool isMatchStarted = false;
+    bool isTargetFollowing = true;
+
+    void StartFollowTarget() { isTargetFollowing = true; }
+    void StopFollowTarget() { isTargetFollowing = false; }
+    /// A new endless opponent arrived: follow the zoom to it.
+    void HandleNewEndlessOpponent();
+    void CameraFadeIn() {}
+    void CameraFadeOut() {}
+
+    /// The zoom wanted for two eggs `distance` apart with these limits.
+    static float WantedZoom(float distance, Vector2 zoomLimits);
+    /// The camera's position bounds for half-height `zoom` and screen `ratio`.
+    static CameraRect BoundsFor(float zoom, float ratio);
+
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void FindEggs();
+};
+
+}  // namespace kav

@@ -1,0 +1,114 @@
+#include "FightTestSupport.h"
+#include "fight/CameraOffsetController.h"
+#include "fight/SmoothFollow2D.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+
+using namespace kav;
+
+TEST(CameraZoom, WantedZoomFollowsTheEggsDistanceWithinTheLimits) {
+    struct Case {
+        float distance;
+        Vector2 limits;
+        float zoom;
+    } cases[] = {{40, {0, 10}, 14}, {0, {0, 10}, 4}, {10, {0, 10}, 6.5f}, {2, {1, 10}, 5}, {100, {0, 6}, 10}};
+    for (auto c : cases) EXPECT_FLOAT_EQ(SmoothFollow2D::WantedZoom(c.distance, c.limits), c.zoom) << c.distance;
+}
+
+namespace {
+class FollowTest : public FightTest {
+protected:
+    void SetUp() override {
+        FightTest::SetUp();
+        Camera::screenWidth = 1280;
+        Camera::screenHeight = 720;
+        camObject = GameObject::Create("Camera");
+        camObject->transform.SetPosition({0, 3, 10});
+        cam = camObject->AddComponent<Camera>();
+        cam->orthographicSize = 4;
+        follow = camObject->AddComponent<SmoothFollow2D>();
+        player = GameObject::Create("Egg Player");
+        opponent = GameObject::Create("Egg Opponent");
+        follow->player = player;
+        follow->target = player;
+        follow->opponent = opponent;
+    }
+    GameObject* camObject = nullptr;
+    Camera* cam = nullptr;
+    SmoothFollow2D* follow = nullptr;
+    GameObject* player = nullptr;
+    GameObject* opponent = nullptr;
+};
+}  // namespace
+
+TEST_F(FollowTest, TheCameraWaitsForTheRoundThenFollowsThePlayerAndZoomsOut) {
+    player->transform.SetPosition({2, 0, 0});
+    opponent->transform.SetPosition({-18, 0, 0});
+    RunFor(1);
+    EXPECT_EQ(camObject->transform.position(), (Vector3{0, 3, 10}));
+    follow->isMatchStarted = true;
+    RunFor(3);
+    EXPECT_NEAR(camObject->transform.position().x, 2, 0.05f);
+    EXPECT_NEAR(camObject->transform.position().y, 3, 0.05f);
+    EXPECT_NEAR(cam->orthographicSize, 9, 0.05f);  // 20 apart: 20 × 0.25 + 4
+    EXPECT_LT(follow->smoothTime, 0.11f);
+
+    follow->StopFollowTarget();
+    player->transform.SetPosition({0, 0, 0});
+    RunFor(1);
+    EXPECT_NEAR(camObject->transform.position().x, 2, 0.05f);
+    follow->StartFollowTarget();
+    RunFor(2);
+    EXPECT_NEAR(camObject->transform.position().x, 0, 0.05f);
+}
+
+TEST_F(FollowTest, TheViewNeverShowsBeyondTheArenaEdges) {
+    follow->isMatchStarted = true;
+    const float ratio = 1280.f / 720.f;
+    struct Case {
+        Vector3 player;
+    } cases[] = {{{-60, -30, 0}}, {{60, 60, 0}}, {{-60, 60, 0}}};
+    for (auto c : cases) {
+        player->transform.SetPosition(c.player);
+        opponent->transform.SetPosition(c.player + Vector3{4, 0, 0});
+        RunFor(3);
+        const Vector3 p = camObject->transform.position();
+        const float z = cam->orthographicSize;
+        EXPECT_GE(p.x - z * ratio, -20.8f - 1e-3f);
+        EXPECT_LE(p.x + z * ratio, 20.27f + 1e-3f);
+        EXPECT_GE(p.y - z, -9.3f - 1e-3f);
+        EXPECT_LE(p.y + z, 29.3f + 1e-3f);
+    }
+}
+
+TEST_F(FollowTest, AViewWiderThanTheArenaStaysMidway) {
+    follow->isMatchStarted = true;
+    follow->zoomlimitations = {20, 20};
+    player->transform.SetPosition({15, 0, 0});
+    RunFor(3);
+    // Both sideways bounds cross: the camera stands between them, not at either.
+    EXPECT_NEAR(camObject->transform.position().x, (-20.8f + 20.27f) / 2, 1e-3f);
+}
+
+TEST_F(FightTest, ParallaxLayersMoveWithTheCameraByTheirDepth) {
+    GameObject* camObject = GameObject::Create("Camera");
+    camObject->transform.SetPosition({0, 0, 10});
+    camObject->AddComponent<Camera>();
+    struct Case {
+        float layerDepth, expectedX;
+    } cases[] = {{-20, 2 + 0.02f * 30 * 3}, {9.5f, 2 + 0.02f * 1 * 3}, {-200, 2 + 0.02f * 100 * 3}};
+    std::vector<GameObject*> layers;
+    for (auto c : cases) {
+        GameObject* layer = GameObject::Create("layer");
+        layer->transform.SetPosition({2, 1, c.layerDepth});
+        layer->AddComponent<CameraOffsetController>();
+        layers.push_back(layer);
+    }
+    Frames(1);
+    camObject->transform.SetPosition({3, 5, 10});
+    Frames(1);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        EXPECT_NEAR(layers[i]->transform.position().x, cases[i].expectedX, 1e-4) << cases[i].layerDepth;
+        EXPECT_EQ(layers[i]->transform.position().y, 1.f);
+    }
+}
