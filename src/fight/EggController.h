@@ -47,6 +47,7 @@ class EggRotateController;
 class EggSuperPowerController;
 class FlyEffectHelper;
 class MeshRenderer;
+class ProfileBarController;
 class Rigidbody;
 class AudioSource;
 
@@ -194,6 +195,12 @@ public:
     float SuperComboFillPercent = 0;
     /// The egg fired its power this round.
     bool UsedSuperPower = false;
+    /// The HUD bars of this egg's side, bound at set-up (empty without a HUD).
+    Ref<ProfileBarController> superComboBar, healthbar, healthbarRedForCombo;
+    /// Seconds after set-up before the opponent's health bar fills up.
+    static constexpr float OPPONENT_HEALTH_BAR_DELAY = 1.5f;
+    /// How fast the opponent's health bar fills at the start.
+    static constexpr float OPPONENT_HEALTH_BAR_RATE = 0.07f;
 
     // ---- movement ----
     /// The one action a tap triggers: a dive jump, a kick, or nothing, by the

@@ -8,9 +8,12 @@
 #include "fight/EggController.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
+#include "fight/hud/MatchCountShowHandler.h"
+#include "fight/hud/ProfileBarController.h"
 #include "objectives/ObjManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Singleton.h"
 #include "powers/EggSuperPowerController.h"
 #include "powers/FlyEffectHelper.h"
 #include "services/HapticManager.h"
@@ -103,8 +106,26 @@ int EggController::PlayerLevel() { return ObjManager::CurrentLevel(); }
 
 // ---- the HUD ----------------------------------------------------------------------
 
-void EggController::BindHud() {}
-void EggController::ShowHealthOnHud(float) {}
+void EggController::BindHud() {
+    // A fight scene without a HUD (a test arena) fights on without bars.
+    MatchCountShowHandler* hud = Singleton<MatchCountShowHandler>::TryInstance();
+    if (!hud) return;
+    if (isUserEgg) {
+        healthbar = hud->PlayerHealthBar;
+        healthbarRedForCombo = hud->PlayerHealthBarRed;
+        superComboBar = hud->PlayerSuperBar;
+        return;
+    }
+    healthbar = hud->OpponentHealthBar;
+    healthbarRedForCombo = hud->OpponentHealthBarRed;
+    superComboBar = hud->OpponentSuperBar;
+    Invoke("FillOpponentHealthBar", OPPONENT_HEALTH_BAR_DELAY, [this] {
+        if (ProfileBarController* bar = healthbar.get()) bar->setFillRate(1, OPPONENT_HEALTH_BAR_RATE);
+    });
+}
+void EggController::ShowHealthOnHud(float rate) {
+    if (ProfileBarController* bar = healthbar.get()) bar->setFillRate(MaxHealth > 0 ? Health() / MaxHealth : 0, rate);
+}
 
 // ---- the other egg and haptics ------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "fight/EggController.h"
 #include "fight/EggRotateController.h"
 #include "fight/MatchManager.h"
+#include "fight/announcer/FightTextController.h"
 #include "menus/TutorialManager.h"
 #include "objectives/ObjManager.h"
 #include "platform/engine/Application.h"
@@ -268,7 +269,10 @@ void GameManager::RunRoundClock() {
 bool GameManager::CheckFirstHit(bool isUser) {
     if (FirstHitCounted) return false;
     FirstHitCounted = true;
-    if (isUser) MatchManager::FirstHitCount++;
+    if (isUser) {
+        if (auto* announcer = Singleton<FightTextController>::TryInstance()) announcer->ShowFirstCrack(true);
+        MatchManager::FirstHitCount++;
+    }
     return true;
 }
 

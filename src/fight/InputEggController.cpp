@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
 
 namespace kav {
 
@@ -38,7 +39,8 @@ void InputEggController::Update() {
     if (!egg) return;
     if (Input::touchCount() > 0) {
         for (const Touch& t : Input::touches()) {
-            if (t.phase != TouchPhase::Began) continue;
+            // A finger the interface took (the super button) is no jump.
+            if (t.phase != TouchPhase::Began || UiSystem::IsTouchConsumed(t.fingerId)) continue;
             egg->makeJumpForDiveKick(NormalizedScreenX(t.position.x, Input::screenWidth()));
             return;
         }

@@ -5,6 +5,8 @@
 #include "core/EggTypeManager.h"
 #include "fight/EggController.h"
 #include "fight/GameManager.h"
+#include "fight/announcer/FightTextController.h"
+#include "fight/hud/FightSceenGUISummoner.h"
 #include "objectives/ObjManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -165,9 +167,11 @@ void MatchManager::MatchEndCalculation() {
         Log::Info("Endless run over: {} eggs broken", EndlessTotalEggCount);
     } else if (GameManager::TimeReaminingForEndOfRound() <= 0) {
         result.reason = RoundResult::Reason::TimeOut;
+        if (auto* announcer = Singleton<FightTextController>::TryInstance()) announcer->ShowTimeout();
         DecideByTimeOut(player, computer);
     } else {
         result.reason = RoundResult::Reason::KnockOut;
+        if (auto* announcer = Singleton<FightTextController>::TryInstance()) announcer->ShowKo();
         DecideByKnockOut(player);
     }
     result.userWon = LastWinnerWasUser;
@@ -199,6 +203,7 @@ void MatchManager::CountFinishedMatch() {
 
 void MatchManager::EndOfMatch() {
     Log::Info("Match over: the {} won {} : {}", DidUserWin() ? "player" : "computer", Player1WinCount, Player2WinCount);
+    if (auto* summoner = Singleton<FightSceenGUISummoner>::TryInstance()) summoner->SummonTopBar();
     GameEnded.Raise();
     if (autoRematch) Invoke("Rematch", REMATCH_DELAY, [this] { ReloadArena(); });
 }

@@ -4,6 +4,7 @@
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
 #include "fight/arena/ArenaLayout.h"
+#include "fight/hud/FightHud.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -120,6 +121,7 @@ void Build(Scene& scene, const ArenaLayout& a) {
 
     // The fight's own objects: the match first, so that a new match has
     // begun before the fight scene manager builds its eggs.
+    FightHud::Build();
     GameObject::Create("MatchManager")->AddComponent<MatchManager>();
     auto* fight = GameObject::Create("GameManager")->AddComponent<GameManager>();
     fight->SpawnPoint1 = Ref<GameObject>(spawn1);

@@ -25,7 +25,7 @@ float UiTweenAlpha::value() const {
 }
 
 void UiTweenAlpha::Apply(float t) {
-    const float a = from + (to - from) * t;
+    const float a = t == 1 ? to : from + (to - from) * t;
     if (auto* w = gameObject()->GetComponent<UiWidget>()) w->SetAlpha(a);
     else if (auto* p = gameObject()->GetComponent<UiPanel>()) p->alpha = a;
 }

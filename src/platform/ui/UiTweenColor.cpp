@@ -23,7 +23,7 @@ Color UiTweenColor::value() const {
 }
 
 void UiTweenColor::Apply(float t) {
-    if (auto* w = gameObject()->GetComponent<UiWidget>()) w->color = Color::Lerp(from, to, t);
+    if (auto* w = gameObject()->GetComponent<UiWidget>()) w->color = t == 1 ? to : Color::Lerp(from, to, t);
 }
 
 }  // namespace kav

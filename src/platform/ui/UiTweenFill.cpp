@@ -23,7 +23,7 @@ float UiTweenFill::value() const {
 }
 
 void UiTweenFill::Apply(float t) {
-    if (auto* s = gameObject()->GetComponent<UiSprite>()) s->fillAmount = from + (to - from) * t;
+    if (auto* s = gameObject()->GetComponent<UiSprite>()) s->fillAmount = t == 1 ? to : from + (to - from) * t;
 }
 
 }  // namespace kav

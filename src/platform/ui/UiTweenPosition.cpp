@@ -19,6 +19,6 @@ UiTweenPosition* UiTweenPosition::Begin(GameObject* object, float duration, Vect
 void UiTweenPosition::SetStartToCurrentValue() { from = transform().localPosition(); }
 void UiTweenPosition::SetEndToCurrentValue() { to = transform().localPosition(); }
 
-void UiTweenPosition::Apply(float t) { transform().SetLocalPosition(from + (to - from) * t); }
+void UiTweenPosition::Apply(float t) { transform().SetLocalPosition(t == 1 ? to : from + (to - from) * t); }
 
 }  // namespace kav

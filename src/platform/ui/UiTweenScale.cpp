@@ -19,6 +19,6 @@ UiTweenScale* UiTweenScale::Begin(GameObject* object, float duration, Vector3 to
 void UiTweenScale::SetStartToCurrentValue() { from = transform().localScale(); }
 void UiTweenScale::SetEndToCurrentValue() { to = transform().localScale(); }
 
-void UiTweenScale::Apply(float t) { transform().SetLocalScale(from + (to - from) * t); }
+void UiTweenScale::Apply(float t) { transform().SetLocalScale(t == 1 ? to : from + (to - from) * t); }
 
 }  // namespace kav

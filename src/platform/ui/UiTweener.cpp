@@ -53,6 +53,12 @@ void UiTweener::Sample(float f) {
     Apply(Evaluate(ease, f));
 }
 
+void UiTweener::OnEnable() {
+    if (!playOnEnable) return;
+    ResetToBeginning();
+    PlayForward();
+}
+
 void UiTweener::OnDisable() { handle_.Kill(); }
 
 void UiTweener::OnDestroy() { handle_.Kill(); }

@@ -30,6 +30,9 @@ public:
     Ease ease = Ease::Linear;
     Style style = Style::Once;
     bool ignoreTimeScale = false;
+    /// Plays forward from the start each time the component becomes
+    /// enabled on an active object (a glow that pulses while shown).
+    bool playOnEnable = false;
     Event<UiTweener*> onFinished;
 
     void PlayForward() { Play(true); }
@@ -46,9 +49,10 @@ public:
     bool playsForward() const { return forward_; }
 
 protected:
-    /// Shows the value at eased progress `t` (0: from, 1: to; beyond for
-    /// eases that overshoot).
+    /// Shows the value at eased progress `t` (0: from, 1: exactly to; beyond
+    /// for eases that overshoot).
     virtual void Apply(float t) = 0;
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 

@@ -1,0 +1,116 @@
+#pragma once
+// FightTextController: the fight's announcer, one per arena scene. It shows
+// big pictures (round number, fight start, time-out, knock-out), a short
+// text line for hits and special moments (praise, taunts, head block, first
+// crack, perfect, super power) and plays the matching voices: the Turkish
+// set when the language in use is Turkish, the English set otherwise.
+//
+// Other fight objects reach it through Singleton<FightTextController>. It
+// listens to the hub (MatchStarted → ShowFight, HitToOpponent → praise,
+// HitToUser → taunt, AssKick → perfect) from its start until it is
+// destroyed; its delayed calls go with it.
+//
+// Widgets: `FightTestLabel` (the text line, hidden while not showing) and
+// `FightTextSprite` (the picture, hidden while not showing) are interface
+// widgets; `StaticFightQuad` is a textured quad standing in the arena.
+// Pictures are texture names (TextureLookup); voices are clip names
+// (Audio::Clip), played on `voiceSource` as its clip, so a voice that is
+// still speaking holds back praise and taunts.
+//
+// Shake strengths are in SHAKE_UNIT virtual pixels (0.04 shakes the text
+// line by about 15 pixels).
+
+#include "core/RaceTypes.h"
+#include "fight/announcer/TextVoicePair.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kav {
+
+class AudioSource;
+class UiLabel;
+class UiTexture;
+
+class FightTextController : public Behaviour {
+public:
+    static constexpr float TextAppearDuration = 0.4f;
+    static constexpr float TextDisappearDuration = 0.2f;
+    /// Virtual pixels per unit of shake strength (half the canvas height).
+    static constexpr float SHAKE_UNIT = 384.f;
+    static constexpr float ROUND_PICTURE_DELAY = 0.5f;
+    static constexpr float ROUND_PICTURE_DURATION = 2.f;
+    static constexpr float TIMEOUT_DURATION = 5.f;
+    static constexpr float KO_DURATION = 5.f;
+
+    // ---- content, set by the scene ----
+    std::string Round1Texture, Round2Texture, FinalRoundTexture, TimeOutTexture, KoTexture;
+    Ref<GameObject> StaticFightQuad;
+    std::string SoundRound1, SoundRound1TR, SoundRound2, SoundRound2TR, SoundRoundFinal, SoundFight, SoundTimeout;
+    std::string SoundKO, SoundKOTR, SoundPerfect, SoundPerfectTR, FirstCrackEN, FirstCrackTR;
+    std::vector<std::string> HeadBlock, HeadBlockTR;
+    std::vector<TextVoicePair> ComboTextPairList;     ///< praise, English
+    std::vector<TextVoicePair> ComboTextPairListBad;  ///< taunts, English
+    std::vector<TextVoicePair> ComboTextPairListTR;   ///< Turkish, both
+    std::vector<TextVoicePair> SuperPowerSoundsEnglish, SuperPowerSoundsTurkish;  ///< by RaceTypes
+    Color GoodTextColor = Color::Bytes(120, 255, 120);
+    Color BadTextColor = Color::Bytes(255, 90, 80);
+    /// Hits of this damage or less get no praise or taunt.
+    float MinDamageToShowText = 0;
+    Ref<UiLabel> FightTestLabel;
+    Ref<UiTexture> FightTextSprite;
+    Ref<AudioSource> voiceSource;
+
+    // ---- own state ----
+    /// The text line's colour when the scene started.
+    Color DefaultTextColor = Color::White();
+    int lastHeadBlockVoiceIndex = 0;
+
+    // ---- called by the fight ----
+    void ShowTimeout();
+    void ShowKo();
+    void ShowFirstCrack(bool isUser);
+    void ShowHeadBlock();
+    void ShowSuperPowerText(RaceTypes Race);
+    // ---- hub handlers ----
+    void ShowFight();
+    void ShowRandomComboTextByHealth(float damage);
+    void ShowRandomBADComboTextByHealth(float damage);
+    void HandleAssKick();
+
+    /// The text line: shows `text` for `duration` seconds unless a text is
+    /// showing. TextColor 0 the default colour, negative bad, positive good.
+    void ShowCustomText(const std::string& text, float duration, bool overridePreviousText, int TextColor);
+    void ShowComboTextHelper(const std::string& text, float duration);
+    /// A picture for `duration` seconds, then `callback` (may be empty).
+    void ShowTexture(const std::string& picture, float duration, bool shake, std::function<void()> callback);
+
+    bool IsTextShowing() const;
+    bool IsPictureShowing() const;
+    /// The language in use is Turkish.
+    static bool UsesTurkish();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void ShowRoundStart();
+    void ShowHitText(float damage, bool praise);
+    void HideText();
+    void PlayVoice(const std::string& clip);
+    void HideFightQuad();
+    static bool PlayerPowerImmunityOn();
+
+    bool subscribed_ = false;
+    Vector3 textHome_{}, textScale_{1, 1, 1}, pictureHome_{}, quadScale_{1, 1, 1};
+    std::function<void()> pictureCallback_;
+};
+
+}  // namespace kav

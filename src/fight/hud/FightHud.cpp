@@ -1,0 +1,287 @@
+#include "fight/hud/FightHud.h"
+
+#include "fight/announcer/FightTextContent.h"
+#include "fight/announcer/FightTextController.h"
+#include "fight/hud/ButtonSuperBar.h"
+#include "fight/hud/ClockGUIHandler.h"
+#include "fight/hud/FightSceenGUISummoner.h"
+#include "fight/hud/GuiFadeInOutHelper.h"
+#include "fight/hud/HudArt.h"
+#include "fight/hud/HudCloseingHelper.h"
+#include "fight/hud/MatchCountShowHandler.h"
+#include "fight/hud/ProfileBarController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/UiAnchor.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiLabel.h"
+#include "platform/ui/UiPanel.h"
+#include "platform/ui/UiRoot.h"
+#include "platform/ui/UiSprite.h"
+#include "platform/ui/UiTexture.h"
+#include "platform/ui/UiTweenAlpha.h"
+#include "platform/ui/UiTweenColor.h"
+
+namespace kav::FightHud {
+
+namespace {
+
+// ---- layout, virtual pixels ----
+constexpr float BAR_ROW_FROM_TOP = 62;     // centre of the health bars below the top edge
+constexpr float HEALTH_WIDTH = 360, HEALTH_HEIGHT = 30;
+constexpr float HEALTH_CENTRE_X = 270;     // each side's health bar centre, from the middle
+constexpr float SUPER_WIDTH = 290, SUPER_HEIGHT = 14;
+constexpr float SUPER_CENTRE_X = 305, SUPER_Y = -34;
+constexpr float MARKER_X1 = 128, MARKER_X2 = 98, MARKER_Y = -35, MARKER_SIZE = 26;
+constexpr float CLOCK_SIZE = 118;
+constexpr float BUTTON_SIZE = 170;
+
+const Color HEALTH_COLOR = Color::Bytes(110, 220, 70);
+const Color TRAIL_COLOR = Color::Bytes(225, 40, 35);
+const Color SUPER_COLOR = Color::Bytes(60, 150, 255);
+const Color SUPER_FULL_COLOR = Color::Bytes(255, 235, 90);
+const Color CLOCK_FILL_COLOR = Color::Bytes(255, 196, 60);
+
+GameObject* Child(GameObject* parent, const char* name, Vector2 at = {}) {
+    GameObject* o = GameObject::Create(name, &parent->transform);
+    o->transform.SetLocalPosition({at.x, at.y, 0});
+    return o;
+}
+
+UiSprite* Sprite(GameObject* parent, const char* name, const char* texture, Vector2 at, Vector2 size, int depth = 0,
+                 Color color = Color::White()) {
+    auto* s = Child(parent, name, at)->AddComponent<UiSprite>();
+    s->textureName = texture ? texture : "";
+    s->size = size;
+    s->depth = depth;
+    s->color = color;
+    return s;
+}
+
+UiLabel* Label(GameObject* parent, const char* name, Vector2 at, float fontSize, float outline, int depth) {
+    auto* l = Child(parent, name, at)->AddComponent<UiLabel>();
+    l->fontSize = fontSize;
+    l->outline = outline;
+    l->outlineColor = Color(0.05f, 0.05f, 0.1f, 1);
+    l->depth = depth;
+    return l;
+}
+
+// A bar: its groove, and a clipping frame holding the strip. `sign` −1 for
+// the player's (left) side: the bar keeps its outer end and empties toward
+// the screen's edge... from the middle, as in most fighting games.
+ProfileBarController* Strip(GameObject* frame, const char* name, float width, float height, Color color, int depth,
+                            bool leftSide, float initialFill) {
+    GameObject* o = Child(frame, name);
+    // A strip of 10 × 10 scaled to the bar: its width is its x scale times the bar's multiplier of 10.
+    o->transform.SetLocalScale({width / 10.f, height / 10.f, 1});
+    auto* tex = o->AddComponent<UiTexture>();
+    tex->textureName = HudArt::BAR_FILL;
+    tex->size = {10, 10};
+    tex->color = color;
+    tex->depth = depth;
+    // The bar's settings are content: in place before it wakes.
+    o->SetActive(false);
+    auto* bar = o->AddComponent<ProfileBarController>();
+    bar->initialFillRate = initialFill;
+    if (leftSide) {
+        bar->fillingDirection = ProfileBarController::BarFillingDirection::rightToLeft;
+        bar->offsetVectorPosition = {-width, 0, 0};
+    } else {
+        bar->fillingDirection = ProfileBarController::BarFillingDirection::leftToRight;
+    }
+    o->SetActive(true);
+    return bar;
+}
+
+GameObject* BarFrame(GameObject* parent, const char* name, Vector2 at, float width, float height, int depth) {
+    // The groove, a little larger than the strip, under the frame.
+    Sprite(parent, (std::string(name) + "Back").c_str(), HudArt::BAR_BACK, at, {width + 10, height + 10}, 1);
+    GameObject* frame = Child(parent, name, at);
+    auto* panel = frame->AddComponent<UiPanel>();
+    panel->depth = depth;
+    panel->clipping = true;
+    panel->clipSize = {width, height};
+    return frame;
+}
+
+struct Side {
+    ProfileBarController *health = nullptr, *trail = nullptr, *super = nullptr;
+    GameObject *win1 = nullptr, *win2 = nullptr, *half = nullptr, *superGlow = nullptr;
+};
+
+Side BuildSide(GameObject* row, bool player) {
+    const float s = player ? -1.f : 1.f;
+    Side side;
+    side.half = Child(row, player ? "VersusBarLeft" : "VersusBarRight");
+    GameObject* half = side.half;
+    Sprite(half, player ? "PlayerPlate" : "OpponentPlate", HudArt::PLATE, {s * 283, -14}, {420, 92}, 0);
+
+    GameObject* healthFrame = BarFrame(half, player ? "PlayerHealthFrame" : "OpponentHealthFrame",
+                                       {s * HEALTH_CENTRE_X, 0}, HEALTH_WIDTH, HEALTH_HEIGHT, 1);
+    side.trail = Strip(healthFrame, player ? "PlayerHealthBarRed" : "OpponentHealthBarRed", HEALTH_WIDTH, HEALTH_HEIGHT,
+                       TRAIL_COLOR, 1, player, player ? 1.f : 0.f);
+    side.health = Strip(healthFrame, player ? "PlayerHealthBar" : "OpponentHealthBar", HEALTH_WIDTH, HEALTH_HEIGHT,
+                        HEALTH_COLOR, 2, player, player ? 1.f : 0.f);
+
+    // The glow behind a full super bar (switched by the effects).
+    auto* glow = Sprite(half, player ? "SuperBarFullEffectUser" : "SuperBarFullEffectOpponent", HudArt::GLOW,
+                        {s * SUPER_CENTRE_X, SUPER_Y}, {SUPER_WIDTH + 90, 60}, 0, SUPER_FULL_COLOR);
+    auto* pulse = glow->gameObject()->AddComponent<UiTweenAlpha>();
+    pulse->from = 0.35f;
+    pulse->to = 0.9f;
+    pulse->duration = 0.6f;
+    pulse->style = UiTweener::Style::PingPong;
+    pulse->playOnEnable = true;
+    side.superGlow = glow->gameObject();
+    side.superGlow->SetActive(false);
+
+    GameObject* superFrame = BarFrame(half, player ? "PlayerSuperFrame" : "OpponentSuperFrame",
+                                      {s * SUPER_CENTRE_X, SUPER_Y}, SUPER_WIDTH, SUPER_HEIGHT, 1);
+    side.super = Strip(superFrame, player ? "PlayerSuperBar" : "OpponentSuperBar", SUPER_WIDTH, SUPER_HEIGHT,
+                       SUPER_COLOR, 1, player, 0.f);
+    side.super->isEchoLoginColorChanger = true;
+    side.super->colorToChange = SUPER_FULL_COLOR;
+    side.super->timeForColorChangeLoop = 0.45f;
+
+    const Vector2 m1{s * MARKER_X1, MARKER_Y}, m2{s * MARKER_X2, MARKER_Y};
+    Sprite(half, player ? "PlayerWinSlot1" : "OpponentWinSlot1", HudArt::ROUND_SLOT, m1, {MARKER_SIZE, MARKER_SIZE}, 1);
+    Sprite(half, player ? "PlayerWinSlot2" : "OpponentWinSlot2", HudArt::ROUND_SLOT, m2, {MARKER_SIZE, MARKER_SIZE}, 1);
+    side.win1 = Sprite(half, player ? "Player1Win1" : "Player2Win1", HudArt::ROUND_WIN, m1, {MARKER_SIZE + 4, MARKER_SIZE + 8}, 2)
+                    ->gameObject();
+    side.win2 = Sprite(half, player ? "Player1Win2" : "Player2Win2", HudArt::ROUND_WIN, m2, {MARKER_SIZE + 4, MARKER_SIZE + 8}, 2)
+                    ->gameObject();
+    return side;
+}
+
+GameObject* BuildClock(GameObject* row) {
+    GameObject* clock = Child(row, "Clock", {0, -8});
+    auto* dial = Sprite(clock, "ClockDial", HudArt::CLOCK_FACE, {}, {CLOCK_SIZE, CLOCK_SIZE}, 3);
+    auto* fill = Sprite(clock, "ClockFill", HudArt::CLOCK_FILL, {}, {CLOCK_SIZE - 14, CLOCK_SIZE - 14}, 4, CLOCK_FILL_COLOR);
+    fill->fillDirection = UiSprite::FillDirection::Radial360;
+    fill->invertFill = true;  // runs down clockwise from twelve
+    auto* digits = Label(clock, "ClockText", {0, 2}, 46, 3, 6);
+    digits->SetText("90");
+    auto* flash = digits->gameObject()->AddComponent<UiTweenColor>();
+    auto* handler = clock->AddComponent<ClockGUIHandler>();
+    handler->textTimer = digits;
+    handler->ClockInsideSprite = fill;
+    handler->BackGround = dial;
+    handler->DeadEggCounterSprite = HudArt::CRACKED_EGG;
+    handler->LabelColorTween = flash;
+    return clock;
+}
+
+GameObject* BuildSuperButton(GameObject* hud) {
+    GameObject* holder = Child(hud, "SuperButtonHolder");
+    auto* anchor = holder->AddComponent<UiAnchor>();
+    anchor->side = UiAnchor::Side::BottomRight;
+    anchor->offset = {-120, 120};
+    auto* glow = Sprite(holder, "SuperButtonGlow", HudArt::GLOW, {}, {250, 250}, 0, Color::Bytes(255, 210, 80));
+    auto* pulse = glow->gameObject()->AddComponent<UiTweenAlpha>();
+    pulse->from = 0.4f;
+    pulse->to = 1;
+    pulse->duration = 0.5f;
+    pulse->style = UiTweener::Style::PingPong;
+    pulse->playOnEnable = true;
+    auto* face = Sprite(holder, "SuperButton", HudArt::SUPER_BUTTON, {}, {BUTTON_SIZE, BUTTON_SIZE}, 1);
+    auto* button = face->gameObject()->AddComponent<UiButton>();
+    auto* fade = face->gameObject()->AddComponent<UiTweenAlpha>();
+    fade->duration = 0.3f;
+    auto* caption = Label(face->gameObject(), "SuperButtonText", {0, 0}, 34, 3, 2);
+    caption->SetKey("SUPER");
+    auto* super = holder->AddComponent<ButtonSuperBar>();
+    super->buttonSuperBar = button;
+    super->buttonSuperBarColorTween = fade;
+    super->ButtonEffect = glow->gameObject();
+    return holder;
+}
+
+void BuildAnnouncer(GameObject* root) {
+    GameObject* announcer = Child(root, "Announcer");
+    auto* panel = announcer->AddComponent<UiPanel>();
+    panel->depth = 20;
+    auto* line = Label(announcer, "FightText", {0, 170}, 62, 4, 2);
+    line->color = Color::White();
+    auto* picture = Child(announcer, "FightPicture", {0, 40})->AddComponent<UiTexture>();
+    picture->depth = 1;
+
+    // The fight-start picture stands in the arena, in front of the fighters.
+    GameObject* quad = GameObject::Create("StaticFightQuad");
+    quad->transform.SetPosition({0, 0, 3});
+    auto* mesh = quad->AddComponent<MeshRenderer>();
+    mesh->shape = MeshRenderer::Shape::Quad;
+    mesh->size = {9, 3.2f};
+    mesh->sortingOrder = 500;
+    mesh->material().mainTexture = FightTextContent::FIGHT_PICTURE;
+
+    announcer->SetActive(false);  // content first, then it wakes
+    auto* text = announcer->AddComponent<FightTextController>();
+    text->FightTestLabel = line;
+    text->FightTextSprite = picture;
+    text->StaticFightQuad = quad;
+    text->voiceSource = announcer->AddComponent<AudioSource>();
+    FightTextContent::Apply(*text);
+    announcer->SetActive(true);
+}
+
+}  // namespace
+
+GameObject* Build() {
+    HudArt::Register();
+    FightTextContent::RegisterPictures();
+
+    GameObject* root = GameObject::Create("FightHud");
+    root->AddComponent<UiRoot>();
+
+    GameObject* hud = Child(root, "Hud");
+    GameObject* row = Child(hud, "VersusBarAll");
+    auto* rowAnchor = row->AddComponent<UiAnchor>();
+    rowAnchor->side = UiAnchor::Side::Top;
+    rowAnchor->offset = {0, -BAR_ROW_FROM_TOP};
+    Side player = BuildSide(row, true);
+    Side opponent = BuildSide(row, false);
+    BuildClock(row);
+    BuildSuperButton(hud);
+
+    auto* wins = root->AddComponent<MatchCountShowHandler>();
+    wins->Player1Win1 = player.win1;
+    wins->Player1Win2 = player.win2;
+    wins->Player2Win1 = opponent.win1;
+    wins->Player2Win2 = opponent.win2;
+    wins->PlayerHealthBar = player.health;
+    wins->PlayerHealthBarRed = player.trail;
+    wins->PlayerSuperBar = player.super;
+    wins->OpponentHealthBar = opponent.health;
+    wins->OpponentHealthBarRed = opponent.trail;
+    wins->OpponentSuperBar = opponent.super;
+    // No rounds in the endless mode: no markers or their slots.
+    for (const char* name : {"PlayerWinSlot1", "PlayerWinSlot2", "OpponentWinSlot1", "OpponentWinSlot2"})
+        if (Transform* t = root->transform.Find(name)) wins->EndlessModeToCloseObj.push_back(t->gameObject());
+    for (GameObject* marker : {player.win1, player.win2, opponent.win1, opponent.win2})
+        wins->EndlessModeToCloseObj.push_back(marker);
+
+    auto* closer = root->AddComponent<HudCloseingHelper>();
+    closer->HudComonent = hud;
+
+    BuildAnnouncer(root);
+
+    GameObject* topAnchor = Child(root, "TopAnchor");
+    topAnchor->AddComponent<UiAnchor>()->side = UiAnchor::Side::Top;
+    auto* summoner = root->AddComponent<FightSceenGUISummoner>();
+    summoner->TopAnchor = topAnchor;
+
+    GameObject* fadeObject = Child(root, "Fade");
+    fadeObject->AddComponent<UiPanel>()->depth = 100;
+    Sprite(fadeObject, "FadeCurtain", nullptr, {}, {6000, 3000}, 0, Color::Black());
+    auto* fade = fadeObject->AddComponent<UiTweenAlpha>();
+    fade->from = 1;
+    fade->to = 0;
+    fade->duration = 0.8f;
+    auto* fader = root->AddComponent<GuiFadeInOutHelper>();
+    fader->myTween = fade;
+    return root;
+}
+
+}  // namespace kav::FightHud

@@ -1,0 +1,269 @@
+// The fight HUD in a real arena: the clock's digits and dial, the endless
+// counter, the super button's rule and press, the round-win markers, the
+// HUD's show and hide, the fade between rounds, and the announcer's
+// reactions to the round.
+
+#include "fight/FightHarness.h"
+
+#include "core/GameEventManager.h"
+#include "fight/FightPictures.h"
+#include "fight/announcer/FightTextController.h"
+#include "fight/hud/ButtonSuperBar.h"
+#include "fight/hud/ClockGUIHandler.h"
+#include "fight/hud/HudArt.h"
+#include "fight/hud/MatchCountShowHandler.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiLabel.h"
+#include "platform/ui/UiPanel.h"
+#include "platform/ui/UiSprite.h"
+#include "platform/ui/UiSystem.h"
+#include "powers/EggSuperPowerController.h"
+
+using namespace kav;
+using kav::test::FightHarness;
+using kav::test::FightHarnessOptions;
+
+namespace {
+
+FightHarnessOptions Rendered() {
+    FightHarnessOptions o;
+    o.render = true;
+    return o;
+}
+
+template <typename T>
+T* Find(const char* name) {
+    GameObject* o = GameObject::Find(name);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+bool Shown(const char* name) {
+    GameObject* o = GameObject::Find(name);
+    return o && o->activeInHierarchy();
+}
+
+struct Counter {
+    int n = 0;
+    void On() { ++n; }
+};
+
+}  // namespace
+
+TEST(FightHud, ClockShowsWholeSecondsLeftAndWarnsInTheLastTen) {
+    FightHarness h(Rendered());
+    ASSERT_TRUE(h.Load());
+    ASSERT_TRUE(h.RunUntilRoundStarted());
+    h.RunFor(1.1f);
+    auto* clock = Find<ClockGUIHandler>("Clock");
+    auto* digits = Find<UiLabel>("ClockText");
+    auto* dial = Find<UiSprite>("ClockFill");
+    ASSERT_TRUE(clock && digits && dial);
+    ASSERT_NE(UiSystem::FindDrawn("ClockText"), nullptr);
+    EXPECT_EQ(UiSystem::FindDrawn("ClockText")->text, digits->text());
+
+    struct Case {
+        float left;
+        const char* shown;
+    };
+    for (Case c : {Case{45.7f, "45"}, Case{10.5f, "10"}, Case{9.5f, "09"}, Case{0.2f, "00"}, Case{-1.f, "00"}}) {
+        h.fight()->timeRemainig = c.left;
+        clock->UpdateClock();
+        EXPECT_EQ(digits->text(), c.shown) << c.left;
+        EXPECT_NEAR(dial->fillAmount, std::max(0.f, std::floor(c.left)) / 90.f, 1e-6f) << c.left;
+    }
+    // From ten seconds on the digits have turned and grown; each second
+    // flashes and pulses them again.
+    h.fight()->timeRemainig = 9.5f;
+    clock->UpdateClock();
+    h.fight()->timeRemainig = 50;  // the ticks to come leave the warning alone
+    EXPECT_EQ(digits->color, clock->colorTextInitial);
+    EXPECT_NEAR(digits->transform().localScale().x, 1, 1e-4f);
+    h.RunFor(0.55f);
+    EXPECT_EQ(digits->color, clock->colorTextInLast10Seconds);
+    EXPECT_NEAR(digits->transform().localScale().x, ClockGUIHandler::PULSE_SCALE, 1e-4f);
+}
+
+TEST(FightHud, EndlessShowsTheBrokenEggCounterAndNoRoundThings) {
+    MatchManager::CurrentGameMode = MatchManager::GameType::Endless;
+    FightHarness h(Rendered());
+    MatchManager::CurrentGameMode = MatchManager::GameType::Endless;
+    ASSERT_TRUE(h.Load());
+    h.RunFor(1);
+    auto* digits = Find<UiLabel>("ClockText");
+    ASSERT_NE(digits, nullptr);
+    EXPECT_EQ(digits->text(), "0");
+    EXPECT_EQ(Find<UiSprite>("ClockDial")->textureName, HudArt::CRACKED_EGG);
+    EXPECT_EQ(Find<UiSprite>("ClockDial")->size, Vector2(130, 130));
+    EXPECT_FALSE(Shown("ClockFill"));
+    EXPECT_FALSE(Shown("SuperButtonHolder"));
+    EXPECT_FALSE(Shown("PlayerWinSlot1"));
+    EXPECT_EQ(UiSystem::FindDrawn("FightPicture"), nullptr);  // no round picture
+    ASSERT_TRUE(h.RunUntilRoundStarted());
+    h.RunFor(2);
+    EXPECT_EQ(digits->text(), "0");  // no clock: nothing counts down
+    MatchManager::EndlessTotalEggCount = 1;
+    MatchManager::NewSurvivalOpponentArrived.Raise();
+    EXPECT_EQ(digits->text(), "1");
+}
+
+TEST(FightHud, SuperButtonIsLiveOnlyWithAFullBarAndPressingItFiresTheBar) {
+    FightHarness h(Rendered());
+    ASSERT_TRUE(h.Load());
+    auto* super = Find<ButtonSuperBar>("SuperButtonHolder");
+    auto* button = Find<UiButton>("SuperButton");
+    ASSERT_TRUE(super && button);
+    ASSERT_TRUE(h.RunUntilRoundStarted());
+    EggController* egg = h.player();
+    ASSERT_NE(egg, nullptr);
+    auto* power = egg->gameObject()->GetComponent<EggSuperPowerController>();
+    if (!power) power = egg->gameObject()->AddComponent<EggSuperPowerController>();
+
+    struct Case {
+        const char* what;
+        float fill;
+        bool dizzy, powerInPlay, live;
+    };
+    const Case cases[] = {
+        {"full", 1.f, false, false, true},
+        {"almost full", 0.999f, false, false, false},
+        {"dizzy", 1.f, true, false, false},
+        {"a power runs", 1.f, false, true, false},
+    };
+    for (const Case& c : cases) {
+        egg->SuperComboFillPercent = c.fill;
+        power->FrozenFromDizzy = c.dizzy;
+        EggSuperPowerController::PowerActive.SetWithoutEvent(c.powerInPlay);
+        h.RunFor(0.25f);
+        EXPECT_EQ(super->isButtonActive(), c.live) << c.what;
+        EXPECT_EQ(button->isEnabled(), c.live) << c.what;
+    }
+    power->FrozenFromDizzy = false;
+    EggSuperPowerController::PowerActive.SetWithoutEvent(false);
+    egg->SuperComboFillPercent = 1;
+    h.RunFor(1.5f);
+    ASSERT_TRUE(super->isButtonActive());
+    EXPECT_NEAR(UiSystem::FindDrawn("SuperButton")->color.a, 1, 1e-3f);
+    EXPECT_TRUE(Shown("SuperButtonGlow"));
+
+    Counter fired;
+    GameEventManager::SuperBarFinishUser.Subscribe(&fired, &Counter::On);
+    const auto flyState = egg->CurrentFlyState;
+    const UiDrawRecord* face = UiSystem::FindDrawn("SuperButton");
+    Vector2 px = UiCanvas::ToScreen(face->center);
+    h.input().Tap(px.x / 1280.f, px.y / 720.f);
+    h.Frames(2);
+    GameEventManager::SuperBarFinishUser.Unsubscribe(&fired, &Counter::On);
+    EXPECT_EQ(fired.n, 1);
+    EXPECT_FALSE(super->isButtonActive());
+    EXPECT_FALSE(Shown("SuperButtonGlow"));
+    EXPECT_EQ(egg->CurrentFlyState, flyState);  // the tap on the button made no jump
+}
+
+TEST(FightHud, RoundWinMarkersHudVisibilityAndTheFadeFollowTheRound) {
+    FightHarness h(Rendered());
+    ASSERT_TRUE(h.Load());
+    ASSERT_TRUE(h.RunUntilRoundStarted());
+    EXPECT_TRUE(Shown("Hud"));
+    EXPECT_FALSE(Shown("Player1Win1"));
+    EXPECT_FALSE(Shown("Player2Win1"));
+    auto* fade = Find<UiPanel>("Fade");
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->alpha, 0);  // faded in
+
+    h.match()->Player1WinCount = 1;
+    GameEventManager::TriggerRoundOver();
+    EXPECT_FALSE(Shown("Hud"));
+    GameObject* hud = GameObject::Find("FightHud");
+    ASSERT_NE(hud, nullptr);
+    Transform* marker = hud->transform.Find("Player1Win1");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->gameObject()->activeSelf());
+    EXPECT_FALSE(hud->transform.Find("Player1Win2")->gameObject()->activeSelf());
+    EXPECT_FALSE(hud->transform.Find("Player2Win1")->gameObject()->activeSelf());
+
+    GameEventManager::TriggerCameraFadeOut();
+    h.RunFor(2.7f);
+    EXPECT_FLOAT_EQ(fade->alpha, 0);
+    h.RunFor(0.65f);
+    EXPECT_NEAR(fade->alpha, 0.5f, 0.06f);
+    h.RunFor(0.6f);
+    EXPECT_FLOAT_EQ(fade->alpha, 1);  // dark by 3.9 s
+
+    GameEventManager::TriggerRoundStarted();
+    EXPECT_TRUE(Shown("Hud"));
+}
+
+TEST(FightHud, TheFirstHitIsAFirstCrackAndPraiseWaitsForTheVoice) {
+    FightHarness h(Rendered());
+    ASSERT_TRUE(h.Load());
+    ASSERT_TRUE(h.RunUntilRoundStarted());
+    h.RunFor(3);  // past the fight call
+    auto* text = Singleton<FightTextController>::Instance();
+    ASSERT_NE(text, nullptr);
+    UiLabel* line = text->FightTestLabel.get();
+    ASSERT_NE(line, nullptr);
+    text->MinDamageToShowText = 2;
+
+    GameEventManager::TriggerHitToOpponent(5);  // the round's first hit, the player's
+    ASSERT_TRUE(text->IsTextShowing());
+    EXPECT_EQ(line->text(), "First Crack!");
+    EXPECT_EQ(line->color, text->GoodTextColor);
+    EXPECT_TRUE(text->voiceSource->isPlaying());
+    h.RunFor(1.6f);
+    ASSERT_FALSE(text->IsTextShowing());
+
+    // The first-crack voice still speaking holds praise back.
+    if (text->voiceSource->isPlaying()) {
+        GameEventManager::TriggerHitToOpponent(5);
+        EXPECT_FALSE(text->IsTextShowing());
+    }
+    h.RunUntil([&] { return !text->voiceSource->isPlaying(); }, 5);
+    GameEventManager::TriggerHitToOpponent(1.5f);  // too small to praise
+    EXPECT_FALSE(text->IsTextShowing());
+    GameEventManager::TriggerHitToOpponent(5);
+    ASSERT_TRUE(text->IsTextShowing());
+    EXPECT_EQ(line->color, text->GoodTextColor);
+    bool listed = false;
+    for (const TextVoicePair& p : text->ComboTextPairList) listed = listed || p.Text == line->text();
+    EXPECT_TRUE(listed) << line->text();
+    EXPECT_TRUE(text->voiceSource->isPlaying());
+    h.RunUntil([&] { return !text->voiceSource->isPlaying() && !text->IsTextShowing(); }, 5);
+    GameEventManager::TriggerHitToUser(5);
+    ASSERT_TRUE(text->IsTextShowing());
+    EXPECT_EQ(line->color, text->BadTextColor);
+}
+
+TEST(FightHud, TheComputersFirstHitPassesSilently) {
+    FightHarness h(Rendered());
+    ASSERT_TRUE(h.Load());
+    ASSERT_TRUE(h.RunUntilRoundStarted());
+    h.RunFor(3);
+    auto* text = Singleton<FightTextController>::Instance();
+    ASSERT_NE(text, nullptr);
+    h.RunUntil([&] { return !text->voiceSource->isPlaying(); }, 5);
+    GameEventManager::TriggerHitToUser(5);
+    EXPECT_FALSE(text->IsTextShowing());
+    EXPECT_FALSE(text->voiceSource->isPlaying());
+    GameEventManager::TriggerHitToOpponent(5);  // no first crack any more: praise
+    EXPECT_TRUE(text->IsTextShowing());
+    EXPECT_NE(text->FightTestLabel->text(), "First Crack!");
+}
+
+TEST(FightHud, RoundThreeShowsTheFinalRoundPicture) {
+    FightHarness h(Rendered());
+    ASSERT_TRUE(h.Load());
+    h.RunFor(0.7f);
+    ASSERT_NE(UiSystem::FindDrawn("FightPicture"), nullptr);
+    EXPECT_EQ(UiSystem::FindDrawn("FightPicture")->texture, FightPictures::ROUND1);
+    h.match()->RoundCount = 3;
+    ASSERT_TRUE(SceneManager::LoadScene("GameScene01"));
+    h.Frames(2);
+    h.RunFor(0.7f);
+    ASSERT_NE(UiSystem::FindDrawn("FightPicture"), nullptr);
+    EXPECT_EQ(UiSystem::FindDrawn("FightPicture")->texture, FightPictures::FINAL_ROUND);
+    auto* text = Singleton<FightTextController>::Instance();
+    EXPECT_EQ(text->voiceSource->clip, Audio::Clip(text->SoundRoundFinal));
+}
