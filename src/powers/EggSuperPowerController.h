@@ -338,6 +338,34 @@ private:
     /// The layer matrix of the egg's physics world for the snake's layer.
     void SetUpSnakeLayers();
     bool roundEndedSubscribed_ = false;
+
+    // ---- shared by the owl, parrot, penguin, duck and chameleon powers
+    // (EggSuperPowerControllerLooks.cpp) ----
+    /// The egg body this controller belongs to, or null.
+    EggController* OwnEgg() const;
+    /// The other egg's body, or null.
+    EggController* OpponentEgg() const;
+    /// Keeps the shell renderer of the visible body in tempMeshHolder.
+    MeshRenderer* HoldShellRenderer();
+    /// Saves the shell's material in tempMaterialHolder and puts `look` on.
+    void WearMaterial(const Material& look);
+    /// Puts the saved material back.
+    void RestoreMaterial();
+    void SetShellVisible(bool visible);
+    /// Shows or hides the whole fight HUD.
+    static void SetFightHudVisible(bool visible);
+    void SetBodyKinematic(bool kinematic);
+    /// The small nudge a held egg gets when it is let go.
+    void NudgeUp();
+    /// Settles the egg on the ground under it; `groundPoint` is where the ray
+    /// met the floor (zero when it met nothing, and the egg is not moved).
+    bool SettleOnGround(Vector3& groundPoint);
+    /// The shield bubble on and off.
+    void ShowShield(bool show);
+    /// Sends one duck at `target`.
+    void SendDuck(Vector3 target);
+    bool owlPowerRunning_ = false;
+    bool charmelionPowerRunning_ = false;
 };
 
 }  // namespace kav
