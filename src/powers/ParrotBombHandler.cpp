@@ -36,7 +36,7 @@ void ParrotBombHandler::OnTriggerEnter(Collider& other) {
         if (EggController* parrot = PowerBlow::EggOfBody(own)) byUser = parrot->isUserEgg;
         else byUser = !egg->isUserEgg;
         PowerBlow::Strike(*egg, Damage, transform().position(), byUser);
-        if (auto* powers = egg->GetComponent<EggSuperPowerController>()) powers->GetDizzy(DizzyDuration);
+        if (auto* powers = egg->gameObject()->GetComponent<EggSuperPowerController>()) powers->GetDizzy(DizzyDuration);
         DestroyMe();
         return;
     }
