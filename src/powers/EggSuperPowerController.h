@@ -222,6 +222,8 @@ public:
     // ---- owl ----
     /// The look of the eggs the player sees during the night.
     Material OwlMaterial = PowerTemplates::OwlNightMaterial();
+    /// The night look draws over the owl's darkness.
+    int OwlMaterialSortingOrder = PowerTemplates::OWL_NIGHT_EGG_ORDER;
     void PlayOwlPower();
     /// On the opponent's controller: confused, and dressed for the night.
     void PlayOwlPowerForOpponent();
@@ -347,10 +349,13 @@ private:
     EggController* OpponentEgg() const;
     /// Keeps the shell renderer of the visible body in tempMeshHolder.
     MeshRenderer* HoldShellRenderer();
-    /// Saves the shell's material in tempMaterialHolder and puts `look` on.
-    void WearMaterial(const Material& look);
-    /// Puts the saved material back.
+    /// Saves the shell's material in tempMaterialHolder and puts `look` on;
+    /// with a `sortingOrder` the shell also draws at that order until
+    /// RestoreMaterial (the night look shows over the darkness).
+    void WearMaterial(const Material& look, int sortingOrder = KEEP_SORTING_ORDER);
+    /// Puts the saved material (and drawing order) back.
     void RestoreMaterial();
+    static constexpr int KEEP_SORTING_ORDER = -1000000;
     void SetShellVisible(bool visible);
     /// Shows or hides the whole fight HUD.
     static void SetFightHudVisible(bool visible);
@@ -366,6 +371,7 @@ private:
     void SendDuck(Vector3 target);
     bool owlPowerRunning_ = false;
     bool charmelionPowerRunning_ = false;
+    int tempSortingOrder_ = KEEP_SORTING_ORDER;
 };
 
 }  // namespace kav

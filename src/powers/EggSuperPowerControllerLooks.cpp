@@ -28,15 +28,24 @@ MeshRenderer* EggSuperPowerController::HoldShellRenderer() {
     return tempMeshHolder.get();
 }
 
-void EggSuperPowerController::WearMaterial(const Material& look) {
+void EggSuperPowerController::WearMaterial(const Material& look, int sortingOrder) {
     MeshRenderer* shell = HoldShellRenderer();
     if (!shell) return;
     tempMaterialHolder = shell->material();
     shell->material() = look;
+    tempSortingOrder_ = KEEP_SORTING_ORDER;
+    if (sortingOrder != KEEP_SORTING_ORDER) {
+        tempSortingOrder_ = shell->sortingOrder;
+        shell->sortingOrder = sortingOrder;
+    }
 }
 
 void EggSuperPowerController::RestoreMaterial() {
-    if (MeshRenderer* shell = tempMeshHolder.get()) shell->material() = tempMaterialHolder;
+    MeshRenderer* shell = tempMeshHolder.get();
+    if (!shell) return;
+    shell->material() = tempMaterialHolder;
+    if (tempSortingOrder_ != KEEP_SORTING_ORDER) shell->sortingOrder = tempSortingOrder_;
+    tempSortingOrder_ = KEEP_SORTING_ORDER;
 }
 
 void EggSuperPowerController::SetShellVisible(bool visible) {

@@ -20,7 +20,7 @@ void EggSuperPowerController::PlayOwlPower() {
 
     HoldShellRenderer();
     if (IsUserEgg()) {
-        WearMaterial(OwlMaterial);
+        WearMaterial(OwlMaterial, OwlMaterialSortingOrder);
     } else {
         // The player must see neither the owl nor the bars in the dark.
         SetShellVisible(false);
@@ -46,7 +46,7 @@ void EggSuperPowerController::PlayOwlPower() {
 void EggSuperPowerController::PlayOwlPowerForOpponent() {
     LostAIMode = true;
     HoldShellRenderer();
-    WearMaterial(OwlMaterial);
+    WearMaterial(OwlMaterial, OwlMaterialSortingOrder);
 }
 
 void EggSuperPowerController::StopOwlPower() {

@@ -11,6 +11,7 @@
 #include "platform/engine/Tween.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffects.h"
+#include "platform/render/ParticleSystem.h"
 #include "powers/PowerBlow.h"
 
 namespace kav {
@@ -129,8 +130,12 @@ void OwlSuperPowerHandler::Update() {
             continue;
         }
         if (!SlashPref.empty())
-            if (GameObject* slash = ParticleEffects::Spawn(SlashPref, eye->transform.position(), &transform()))
+            if (GameObject* slash = ParticleEffects::Spawn(SlashPref, eye->transform.position(), &transform(), false)) {
                 slash->transform.SetRotationZ(static_cast<float>(Random::RangeInclusive(0, 359)));
+                for (ParticleSystem* ps : slash->GetComponentsInChildren<ParticleSystem>(true))
+                    ps->settings.sortingOrder = SlashSortingOrder;
+                if (auto* ps = slash->GetComponent<ParticleSystem>()) ps->Play(true);
+            }
         ++slashes_;
         GameObject::Destroy(eye);
         EyeList[i].reset();

@@ -57,6 +57,8 @@ public:
     int NumberOfEyes = 10;
     Ref<GameObject> OpponentEye;
     std::string SlashPref;
+    /// The slash draws over the darkness.
+    int SlashSortingOrder = 36;
     std::vector<Vector3> StartingPoses;
     std::function<void()> callbackWhenDone;
     float duration = 10;

@@ -15,7 +15,7 @@ using S = MeshRenderer::Shape;
 // the dark and sits on the owl egg. Drawn over the eggs, so the eyes that
 // strike show on their target.
 GameObject* BuildEvilEye() {
-    const int order = ORDER_ON_EGG;
+    const int order = ORDER_EYES;
     GameObject* root = GameObject::Create(OWL_EVIL_EYE);
     for (float side : {-0.42f, 0.42f}) {
         GameObject* socket = Child(root, "Socket", {side, 0, 0});
@@ -35,9 +35,9 @@ GameObject* BuildEvilEye() {
 GameObject* BuildFunnyEye() {
     GameObject* root = GameObject::Create(OWL_FUNNY_EYE);
     for (float side : {-0.36f, 0.36f}) {
-        GameObject* eye = Part(root, "Eye", {side, 0, 0}, S::Circle, {0.62f, 0.62f}, Color::White(), ORDER_ON_EGG);
-        Part(eye, "Rim", {0, 0, -0.01f}, S::Circle, {0.7f, 0.7f}, Color::Bytes(30, 30, 40), ORDER_ON_EGG - 1);
-        Part(eye, "Pupil", {side * 0.15f, 0.08f, 0.01f}, S::Circle, {0.16f, 0.16f}, Color::Black(), ORDER_ON_EGG);
+        GameObject* eye = Part(root, "Eye", {side, 0, 0}, S::Circle, {0.62f, 0.62f}, Color::White(), ORDER_EYES);
+        Part(eye, "Rim", {0, 0, -0.01f}, S::Circle, {0.7f, 0.7f}, Color::Bytes(30, 30, 40), ORDER_EYES - 1);
+        Part(eye, "Pupil", {side * 0.15f, 0.08f, 0.01f}, S::Circle, {0.16f, 0.16f}, Color::Black(), ORDER_EYES);
     }
     auto* blink = root->AddComponent<AnimatedEye>();
     blink->minBlinkGap = 0.6f;  // startled: blinking often
@@ -58,6 +58,7 @@ GameObject* BuildNight() {
     handler->EvilEyeAnimationPref = OWL_EVIL_EYE;
     handler->FunnyEyeAnimationPref = OWL_FUNNY_EYE;
     handler->SlashPref = "slash";
+    handler->SlashSortingOrder = ORDER_SLASH;
 
     // Far larger than any view of the arena, so no edge ever shows.
     GameObject* box = Child(root, "BlackBox", {0, 0, -2});

@@ -21,7 +21,7 @@ using S = MeshRenderer::Shape;
 
 /// The penguins' own collision layer: not one the ground ray of the penguin
 /// and duck powers looks at, so a penguin is never taken for the floor.
-constexpr int PENGUIN_LAYER = 12;
+constexpr int PENGUIN_LAYER = 14;
 
 // A penguin's body: dark back, white belly. An egg shape shows the left half
 // of its texture (the right half is the far side, for a turning egg).

@@ -1,6 +1,7 @@
 #include "powers/content/PowerTemplates.h"
 
 #include "platform/render/ParticleEffects.h"
+#include "powers/content/ShapeKit.h"
 
 namespace kav::PowerTemplates {
 

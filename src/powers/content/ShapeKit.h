@@ -7,6 +7,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshRenderer.h"
+#include "powers/content/PowerTemplates.h"
 
 namespace kav::PowerTemplates {
 
@@ -41,13 +42,18 @@ inline GameObject* Part(GameObject* parent, const std::string& name, Vector3 loc
     return c;
 }
 
-// Drawing orders of the powers' objects, between the arena's props (−10)
-// and the eggs (0), and over the eggs.
-inline constexpr int ORDER_NIGHT = -6;        ///< the owl's darkness
-inline constexpr int ORDER_IN_THE_DARK = -5;  ///< eyes and the moon in it
-inline constexpr int ORDER_SHIP = -4;
-inline constexpr int ORDER_PENGUIN = -1;
-inline constexpr int ORDER_ON_EGG = 2;        ///< eyes and patches on an egg
-inline constexpr int ORDER_FLYING = 3;        ///< bombs and ducks
+// Drawing orders of the powers' objects among the fight's own: the arena's
+// props (−10 and below), particle effects (5 … 18), the eggs' shells (20)
+// and the face of the floor (30), which hides whatever is below the ground.
+inline constexpr int ORDER_SHIP = 10;          ///< behind the eggs, sunk in the floor
+inline constexpr int ORDER_PENGUIN = 19;       ///< behind the eggs; rises from under the floor
+inline constexpr int ORDER_TRAIL = 19;         ///< a streak behind its egg
+inline constexpr int ORDER_ON_EGG = 22;        ///< a patch on an egg's shell
+inline constexpr int ORDER_FLYING = 23;        ///< bombs and ducks
+inline constexpr int ORDER_NIGHT = 31;         ///< the owl's darkness, over the floor too
+inline constexpr int ORDER_IN_THE_DARK = 32;   ///< the moon
+static_assert(OWL_NIGHT_EGG_ORDER > ORDER_IN_THE_DARK, "eggs in the night look draw over the darkness");
+inline constexpr int ORDER_EYES = 35;          ///< the owl's eyes, on and over the eggs
+inline constexpr int ORDER_SLASH = 36;
 
 }  // namespace kav::PowerTemplates
