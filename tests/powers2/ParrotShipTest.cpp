@@ -4,6 +4,7 @@
 
 #include "powers/ParrotBombHandler.h"
 #include "powers/PenguenKamikazeHandler.h"
+#include "powers/PirateCanonHandler.h"
 #include "powers/PriteShipHandler.h"
 #include "powers2/PowersFixture.h"
 
