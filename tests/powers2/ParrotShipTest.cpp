@@ -100,9 +100,10 @@ TEST_F(ParrotShip, TheComputerFiresItsThreeShotsOnItsOwnWithinThePower) {
     LaunchShip(true, 10);
     RunFor(1.4f);
     EXPECT_EQ(ship->ShotsFired(), 0);
-    RunFor(8.7f);  // 1.5 s plus three gaps of at most (10 − 1.5) / 3 each
-    EXPECT_EQ(ship->ShotsFired(), 3);
+    // Three shots come within 1.5 s plus three gaps of at most (10 − 1.5) / 3.
+    while (finished.count == 0 && Time::time < 10.2f) Frames(1);
     EXPECT_EQ(finished.count, 1);
+    EXPECT_EQ(ship->ShotsFired(), 3);
 }
 
 TEST_F(ParrotShip, TheParrotHopsOntoTheNextCannonToFire) {
