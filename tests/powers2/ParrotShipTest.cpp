@@ -128,12 +128,12 @@ TEST_F(ParrotShip, ABombPassesThroughTheParrotsOwnEggAndBurstsOnTheOther) {
     MakeBothEggs(4, -4);
     float userHealth = user->Health(), enemyHealth = enemy->Health();
     Vector3 start = user->transform().position() + Vector3{2, 0.2f, 0};
-    GameObject* bomb = FireBomb(start);
+    Ref<GameObject> bomb = FireBomb(start);
     RunFor(0.15f);  // through the parrot's egg
-    EXPECT_TRUE(bomb->activeSelf());
+    ASSERT_TRUE(bomb);
     EXPECT_LT(bomb->transform.position().x, user->transform().position().x);
     RunFor(0.6f);
-    EXPECT_FALSE(bomb->activeSelf());  // burst and back in its pool
+    EXPECT_FALSE(bomb);  // burst (a bomb of no pool is destroyed)
     EXPECT_EQ(user->Health(), userHealth);
     EXPECT_EQ(enemy->Health(), enemyHealth - 9);
     EXPECT_TRUE(PowersOf(enemy)->FrozenFromDizzy);
@@ -145,9 +145,9 @@ TEST_F(ParrotShip, ABombDestroysAPenguinItMeetsAndBurstsToo) {
     GameObject* penguin = Make(PowerTemplates::PENGUIN_FIGHTER);
     penguin->transform.SetPosition({2, 0.6f, 0});
     Ref<GameObject> penguinRef = penguin;
-    GameObject* bomb = FireBomb({4, 0.6f, 0});
+    Ref<GameObject> bomb = FireBomb({4, 0.6f, 0});
     RunFor(0.3f);
-    EXPECT_FALSE(bomb->activeSelf());
+    EXPECT_FALSE(bomb);
     EXPECT_FALSE(penguinRef);
 }
 
