@@ -27,6 +27,8 @@ protected:
     void MakeBothEggs(float userX = 4, float opponentX = -4) {
         user = MakeEggOnFloor(true, player, userX);
         enemy = MakeEggOnFloor(false, opponent, opponentX);
+        for (EggController* egg : {user, enemy})
+            if (!PowersOf(egg)) egg->gameObject()->AddComponent<EggSuperPowerController>();
     }
     EggSuperPowerController* PowersOf(EggController* egg) {
         return egg->gameObject()->GetComponent<EggSuperPowerController>();
