@@ -1,0 +1,116 @@
+// The kamikaze penguins on their own: rising, righting, hopping, exploding.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "powers/PenguenKamikazeHandler.h"
+#include "powers2/PowersFixture.h"
+
+namespace kav::test {
+namespace {
+
+class Penguins : public PowersFight {
+protected:
+    /// A penguin of `owner`, out of the earth and standing on the floor at x.
+    PenguenKamikazeHandler* PenguinOnFloor(EggController* owner, float x) {
+        GameObject* o = Make(PowerTemplates::PENGUIN_FIGHTER);
+        auto* p = o->GetComponent<PenguenKamikazeHandler>();
+        p->RaiseFromEarth(owner->body(), {x, FLOOR_TOP + 0.6f, 0}, 0, owner->isUserEgg);
+        RunFor(0.85f);  // up and released
+        RunFor(0.6f);   // lands
+        return p;
+    }
+    static float HighestY(PenguenKamikazeHandler* p, float& top) {
+        top = std::max(top, p->transform().position().y);
+        return top;
+    }
+};
+
+TEST_F(Penguins, RisesFromFourUnitsBelowAndIsReleasedAfterItsDelay) {
+    MakeBothEggs();
+    GameObject* o = Make(PowerTemplates::PENGUIN_FIGHTER);
+    auto* p = o->GetComponent<PenguenKamikazeHandler>();
+    p->RaiseFromEarth(user->body(), {0, 2, 0}, 0.5f, true);
+    EXPECT_FLOAT_EQ(o->transform.position().y, -2);
+    EXPECT_TRUE(p->rigidBody->isKinematic());
+    RunFor(1.25f);
+    EXPECT_FALSE(p->runUpdate);
+    EXPECT_NEAR(o->transform.position().y, 2, 0.05f);
+    RunFor(0.1f);
+    EXPECT_TRUE(p->runUpdate);
+    EXPECT_FALSE(p->rigidBody->isKinematic());
+}
+
+TEST_F(Penguins, StaysUprightOnTheGround) {
+    MakeBothEggs(8, -8);
+    PenguenKamikazeHandler* p = PenguinOnFloor(user, 0);
+    EXPECT_TRUE(p->OnGround);
+    p->transform().SetRotationZ(40);
+    RunFor(2.0f);
+    EXPECT_LT(std::fabs(Mathf::DeltaAngle(0, p->transform().rotationZ())), 10);
+}
+
+TEST_F(Penguins, WithinFiveUnitsOfItsOwnerItNeverHopsFartherItHopsWhenLeaningTowardIt) {
+    MakeBothEggs(0, -14);
+    for (float distance : {4.9f, 5.5f}) {
+        PenguenKamikazeHandler* p = PenguinOnFloor(user, -distance);
+        ASSERT_TRUE(p->OnGround);
+        p->AngleToJump = 5;
+        // The owner is at higher x: leaning toward it is a negative tilt.
+        float top = p->transform().position().y;
+        for (int i = 0; i < 40; ++i) {
+            p->transform().SetRotationZ(-30);
+            Frames(1);
+            HighestY(p, top);
+        }
+        if (distance < 5)
+            EXPECT_LT(top, FLOOR_TOP + 1.0f) << "a penguin " << distance << " from its owner hopped";
+        else
+            EXPECT_GT(top, FLOOR_TOP + 1.0f) << "a penguin " << distance << " from its owner never hopped";
+        p->DestroyMe();
+        Frames(1);
+    }
+}
+
+TEST_F(Penguins, ExplodesOnTheEnemyEggButNotOnItsOwner) {
+    MakeBothEggs(3, -3);
+    float userHealth = user->Health(), enemyHealth = enemy->Health();
+    PenguenKamikazeHandler* own = PenguinOnFloor(user, 1.6f);
+    Ref<GameObject> ownRef = own->gameObject();
+    user->body()->SetVelocity({-3, 0});  // the owner walks into its penguin
+    RunFor(0.5f);
+    EXPECT_TRUE(ownRef);
+    EXPECT_EQ(user->Health(), userHealth);
+
+    PenguenKamikazeHandler* mine = PenguinOnFloor(user, -1.4f);
+    Ref<GameObject> mineRef = mine->gameObject();
+    enemy->body()->SetVelocity({4, 0});
+    RunFor(0.5f);
+    EXPECT_FALSE(mineRef);
+    EXPECT_EQ(enemy->Health(), enemyHealth - 6);
+    EXPECT_EQ(UserHits(), 1);  // counted for the owner's side
+}
+
+TEST_F(Penguins, PenguinsOfTheTwoSidesDestroyEachOther) {
+    MakeBothEggs(10, -10);
+    PenguenKamikazeHandler* a = PenguinOnFloor(user, 1);
+    PenguenKamikazeHandler* b = PenguinOnFloor(enemy, 2.5f);
+    Ref<GameObject> ra = a->gameObject(), rb = b->gameObject();
+    a->rigidBody->SetVelocity({6, 0});
+    RunFor(0.5f);
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rb);
+    EXPECT_EQ(user->Health(), user->MaxHealth);
+    EXPECT_EQ(enemy->Health(), enemy->MaxHealth);
+}
+
+TEST_F(Penguins, TheComputersPenguinsWearTheEnemyLook) {
+    MakeBothEggs();
+    GameObject* o = Make(PowerTemplates::PENGUIN_FIGHTER);
+    o->GetComponent<PenguenKamikazeHandler>()->RaiseFromEarth(enemy->body(), {0, 2, 0}, 0, false);
+    EXPECT_EQ(o->GetComponentInChildren<MeshRenderer>()->material().mainTexture, PowerTemplates::PENGUIN_ENEMY_SKIN);
+}
+
+}  // namespace
+}  // namespace kav::test
