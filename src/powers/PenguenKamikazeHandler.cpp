@@ -51,7 +51,9 @@ void PenguenKamikazeHandler::HandleOverGround() {
 
 void PenguenKamikazeHandler::FixedUpdate() {
     Rigidbody* rb = rigidBody.get();
-    if (!OnGround || !runUpdate || !rb || rb->isKinematic()) return;
+    if (!rb || rb->isKinematic()) return;
+    if (std::fabs(rb->angularVelocity()) > MAX_SPIN) rb->SetAngularVelocity(Mathf::Sign(rb->angularVelocity()) * MAX_SPIN);
+    if (!OnGround || !runUpdate) return;
     ControlOnTheGroundRotation(0);
 
     Rigidbody* owner = AllMighty.get();
@@ -78,7 +80,6 @@ void PenguenKamikazeHandler::ControlOnTheGround(float rotationDegreeInZ) {
     Rigidbody* rb = rigidBody.get();
     if (!rb) return;
     float torque = torqueVector.z * TurnPowerGround * -v * 10;
-    // Spinning away from upright: push back harder, so the penguin does not topple.
     if (Mathf::Sign(v) != Mathf::Sign(rb->angularVelocity())) torque *= RecoverPower;
     rb->AddTorque(torque);
 }

@@ -35,6 +35,9 @@ public:
     /// The pop when it comes out: torque about z and upward force.
     static constexpr float POP_TORQUE = 2;
     static constexpr float POP_FORCE = 50;
+    /// Fastest spin of a penguin, degrees per second: the springy righting
+    /// command then rocks it back upright instead of flinging it over.
+    static constexpr float MAX_SPIN = 400;
 
     /// One explosion shared by all penguins, made on first use.
     static Ref<GameObject> ExplodeEffectInstance;
