@@ -67,8 +67,8 @@ GameObject* BuildPenguin() {
     cry->SetClip("powers/penguin_cry");
     auto* penguin = root->AddComponent<PenguenKamikazeHandler>();
     penguin->Damage = 6;
-    penguin->JumpSpeedMin = 40;
-    penguin->JumpSpeedMax = 70;
+    penguin->JumpSpeedMin = 20;
+    penguin->JumpSpeedMax = 32;
     penguin->EnemyTexture = PENGUIN_ENEMY_SKIN;
     penguin->ExplodeEffect = "explosion";
     penguin->rigidBody = rb;
