@@ -41,8 +41,8 @@ GameObject* BuildPenguin() {
     root->tag = "SuperPowerEgg";
     root->layer = PENGUIN_LAYER;
     auto* rb = root->AddComponent<Rigidbody>();
-    rb->SetMass(0.15f);
-    rb->SetAngularDamping(6);
+    rb->SetMass(1);
+    rb->SetAngularDamping(3);
     ColliderDef shape = ColliderDef::Egg(0.8f, 1.05f);
     shape.friction = 0.6f;
     shape.layer = PENGUIN_LAYER;
@@ -67,8 +67,8 @@ GameObject* BuildPenguin() {
     cry->SetClip("powers/penguin_cry");
     auto* penguin = root->AddComponent<PenguenKamikazeHandler>();
     penguin->Damage = 6;
-    penguin->JumpSpeedMin = 20;
-    penguin->JumpSpeedMax = 32;
+    penguin->JumpSpeedMin = 200;
+    penguin->JumpSpeedMax = 320;
     penguin->EnemyTexture = PENGUIN_ENEMY_SKIN;
     penguin->ExplodeEffect = "explosion";
     penguin->rigidBody = rb;
