@@ -21,10 +21,7 @@ protected:
         RunFor(0.6f);   // lands
         return p;
     }
-    static float HighestY(PenguenKamikazeHandler* p, float& top) {
-        top = std::max(top, p->transform().position().y);
-        return top;
-    }
+    static void KeepHighest(PenguenKamikazeHandler* p, float& top) { top = std::max(top, p->transform().position().y); }
 };
 
 TEST_F(Penguins, RisesFromFourUnitsBelowAndIsReleasedAfterItsDelay) {
@@ -42,8 +39,8 @@ TEST_F(Penguins, RisesFromFourUnitsBelowAndIsReleasedAfterItsDelay) {
     EXPECT_FALSE(p->rigidBody->isKinematic());
 }
 
-TEST_F(Penguins, StaysUprightOnTheGround) {
-    MakeBothEggs(8, -8);
+TEST_F(Penguins, RightsItselfOnTheGround) {
+    MakeBothEggs(3, -8);  // its owner near: it only rights itself
     PenguenKamikazeHandler* p = PenguinOnFloor(user, 0);
     EXPECT_TRUE(p->OnGround);
     p->transform().SetRotationZ(40);
@@ -62,7 +59,7 @@ TEST_F(Penguins, WithinFiveUnitsOfItsOwnerItNeverHopsFartherItHopsWhenLeaningTow
         for (int i = 0; i < 40; ++i) {
             p->transform().SetRotationZ(-30);
             Frames(1);
-            HighestY(p, top);
+            KeepHighest(p, top);
         }
         if (distance < 5)
             EXPECT_LT(top, FLOOR_TOP + 1.0f) << "a penguin " << distance << " from its owner hopped";

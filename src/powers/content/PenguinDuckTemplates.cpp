@@ -67,8 +67,8 @@ GameObject* BuildPenguin() {
     cry->SetClip("powers/penguin_cry");
     auto* penguin = root->AddComponent<PenguenKamikazeHandler>();
     penguin->Damage = 6;
-    penguin->JumpSpeedMin = 200;
-    penguin->JumpSpeedMax = 320;
+    penguin->JumpSpeedMin = 120;
+    penguin->JumpSpeedMax = 180;
     penguin->EnemyTexture = PENGUIN_ENEMY_SKIN;
     penguin->ExplodeEffect = "explosion";
     penguin->rigidBody = rb;
