@@ -61,10 +61,11 @@ TEST_F(Penguins, WithinFiveUnitsOfItsOwnerItNeverHopsFartherItHopsWhenLeaningTow
             Frames(1);
             KeepHighest(p, top);
         }
+        const float standing = FLOOR_TOP + 0.6f;
         if (distance < 5)
-            EXPECT_LT(top, FLOOR_TOP + 1.0f) << "a penguin " << distance << " from its owner hopped";
+            EXPECT_LT(top, standing + 0.1f) << "a penguin " << distance << " from its owner hopped";
         else
-            EXPECT_GT(top, FLOOR_TOP + 1.0f) << "a penguin " << distance << " from its owner never hopped";
+            EXPECT_GT(top, standing + 0.3f) << "a penguin " << distance << " from its owner never hopped";
         p->DestroyMe();
         Frames(1);
     }

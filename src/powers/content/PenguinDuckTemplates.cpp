@@ -41,7 +41,10 @@ GameObject* BuildPenguin() {
     root->tag = "SuperPowerEgg";
     root->layer = PENGUIN_LAYER;
     auto* rb = root->AddComponent<Rigidbody>();
-    rb->SetMass(1);
+    // Light and floaty, so the righting torque stands the penguin up against
+    // its own weight and a hop shows.
+    rb->SetMass(0.5f);
+    rb->SetGravityScale(0.5f);
     rb->SetAngularDamping(3);
     ColliderDef shape = ColliderDef::Egg(0.8f, 1.05f);
     shape.friction = 0.6f;
@@ -67,8 +70,8 @@ GameObject* BuildPenguin() {
     cry->SetClip("powers/penguin_cry");
     auto* penguin = root->AddComponent<PenguenKamikazeHandler>();
     penguin->Damage = 6;
-    penguin->JumpSpeedMin = 120;
-    penguin->JumpSpeedMax = 180;
+    penguin->JumpSpeedMin = 80;
+    penguin->JumpSpeedMax = 130;
     penguin->EnemyTexture = PENGUIN_ENEMY_SKIN;
     penguin->ExplodeEffect = "explosion";
     penguin->rigidBody = rb;
