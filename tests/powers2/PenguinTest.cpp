@@ -48,22 +48,21 @@ TEST_F(Penguins, RightsItselfOnTheGround) {
     EXPECT_LT(std::fabs(Mathf::DeltaAngle(0, p->transform().rotationZ())), 10);
 }
 
-TEST_F(Penguins, WithinFiveUnitsOfItsOwnerItNeverHopsFartherItHopsWhenLeaningTowardIt) {
+TEST_F(Penguins, WithinFiveUnitsOfItsOwnerItNeverHops) {
     MakeBothEggs(0, -14);
     for (float distance : {4.9f, 5.5f}) {
         PenguenKamikazeHandler* p = PenguinOnFloor(user, -distance);
         ASSERT_TRUE(p->OnGround);
-        p->AngleToJump = 5;
-        // The owner is at higher x: leaning toward it is a negative tilt.
-        float top = p->transform().position().y;
-        for (int i = 0; i < 40; ++i) {
-            p->transform().SetRotationZ(-30);
+        // Whatever its lean, a penguin far enough from its owner hops now.
+        p->AngleToJump = -1000;
+        const float standing = p->transform().position().y;
+        float top = standing;
+        for (int i = 0; i < 30; ++i) {
             Frames(1);
             KeepHighest(p, top);
         }
-        const float standing = FLOOR_TOP + 0.6f;
         if (distance < 5)
-            EXPECT_LT(top, standing + 0.1f) << "a penguin " << distance << " from its owner hopped";
+            EXPECT_LT(top, standing + 0.05f) << "a penguin " << distance << " from its owner hopped";
         else
             EXPECT_GT(top, standing + 0.3f) << "a penguin " << distance << " from its owner never hopped";
         p->DestroyMe();

@@ -46,7 +46,8 @@ GameObject* BuildPenguin() {
     rb->SetMass(0.5f);
     rb->SetGravityScale(0.5f);
     rb->SetAngularDamping(3);
-    ColliderDef shape = ColliderDef::Egg(0.8f, 1.05f);
+    // Flat feet: a penguin stands, it does not roll like an egg.
+    ColliderDef shape = ColliderDef::Box({0.36f, 0.52f});
     shape.friction = 0.6f;
     shape.layer = PENGUIN_LAYER;
     root->AddComponent<Collider>(shape);
