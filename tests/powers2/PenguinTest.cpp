@@ -52,7 +52,7 @@ TEST_F(Penguins, WithinFiveUnitsOfItsOwnerItNeverHops) {
     MakeBothEggs(0, -14);
     for (float distance : {4.9f, 5.5f}) {
         PenguenKamikazeHandler* p = PenguinOnFloor(user, -distance);
-        ASSERT_TRUE(p->OnGround);
+        ASSERT_TRUE(p->OnGround) << "at " << distance << ": y " << p->transform().position().y;
         // Whatever its lean, a penguin far enough from its owner hops now.
         p->AngleToJump = -1000;
         const float standing = p->transform().position().y;
@@ -91,9 +91,11 @@ TEST_F(Penguins, ExplodesOnTheEnemyEggButNotOnItsOwner) {
 
 TEST_F(Penguins, PenguinsOfTheTwoSidesDestroyEachOther) {
     MakeBothEggs(10, -10);
-    PenguenKamikazeHandler* a = PenguinOnFloor(user, 1);
-    PenguenKamikazeHandler* b = PenguinOnFloor(enemy, 2.5f);
-    Ref<GameObject> ra = a->gameObject(), rb = b->gameObject();
+    PenguenKamikazeHandler* a = PenguinOnFloor(user, 0);
+    Ref<GameObject> ra = a->gameObject();
+    PenguenKamikazeHandler* b = PenguinOnFloor(enemy, 3);
+    Ref<GameObject> rb = b->gameObject();
+    ASSERT_TRUE(ra);
     a->rigidBody->SetVelocity({6, 0});
     RunFor(0.5f);
     EXPECT_FALSE(ra);
