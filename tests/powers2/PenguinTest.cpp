@@ -18,7 +18,7 @@ protected:
         auto* p = o->GetComponent<PenguenKamikazeHandler>();
         p->RaiseFromEarth(owner->body(), {x, FLOOR_TOP + 0.6f, 0}, 0, owner->isUserEgg);
         RunFor(0.85f);  // up and released
-        RunFor(0.6f);   // lands
+        RunFor(1.0f);   // lands
         return p;
     }
     static void KeepHighest(PenguenKamikazeHandler* p, float& top) { top = std::max(top, p->transform().position().y); }
@@ -90,13 +90,13 @@ TEST_F(Penguins, ExplodesOnTheEnemyEggButNotOnItsOwner) {
 }
 
 TEST_F(Penguins, PenguinsOfTheTwoSidesDestroyEachOther) {
-    MakeBothEggs(10, -10);
-    PenguenKamikazeHandler* a = PenguinOnFloor(user, 0);
+    MakeBothEggs(4, -4);  // each penguin near its owner: they only stand
+    PenguenKamikazeHandler* a = PenguinOnFloor(user, 1);
     Ref<GameObject> ra = a->gameObject();
-    PenguenKamikazeHandler* b = PenguinOnFloor(enemy, 3);
+    PenguenKamikazeHandler* b = PenguinOnFloor(enemy, -1);
     Ref<GameObject> rb = b->gameObject();
     ASSERT_TRUE(ra);
-    a->rigidBody->SetVelocity({6, 0});
+    a->rigidBody->SetVelocity({-6, 0});
     RunFor(0.5f);
     EXPECT_FALSE(ra);
     EXPECT_FALSE(rb);
