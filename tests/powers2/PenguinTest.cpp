@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "powers/PenguenKamikazeHandler.h"
 #include "powers2/PowersFixture.h"
@@ -61,6 +62,7 @@ TEST_F(Penguins, WithinFiveUnitsOfItsOwnerItNeverHops) {
             Frames(1);
             KeepHighest(p, top);
         }
+        std::printf("d=%.1f ground=%d run=%d kin=%d owner=%.2f me=%.2f\n", distance, p->OnGround, p->runUpdate, p->rigidBody->isKinematic(), user->transform().position().x, p->transform().position().x);
         if (distance < 5)
             EXPECT_LT(top, standing + 0.05f) << "a penguin " << distance << " from its owner hopped";
         else
@@ -70,21 +72,23 @@ TEST_F(Penguins, WithinFiveUnitsOfItsOwnerItNeverHops) {
     }
 }
 
-TEST_F(Penguins, ExplodesOnTheEnemyEggButNotOnItsOwner) {
-    MakeBothEggs(3, -3);
-    float userHealth = user->Health(), enemyHealth = enemy->Health();
-    PenguenKamikazeHandler* own = PenguinOnFloor(user, 1.6f);
-    Ref<GameObject> ownRef = own->gameObject();
+TEST_F(Penguins, NeverExplodesOnItsOwnersEgg) {
+    MakeBothEggs(3, -8);
+    float userHealth = user->Health();
+    Ref<GameObject> own = PenguinOnFloor(user, 1.6f)->gameObject();
     user->body()->SetVelocity({-3, 0});  // the owner walks into its penguin
     RunFor(0.5f);
-    EXPECT_TRUE(ownRef);
+    EXPECT_TRUE(own);
     EXPECT_EQ(user->Health(), userHealth);
+}
 
-    PenguenKamikazeHandler* mine = PenguinOnFloor(user, -1.4f);
-    Ref<GameObject> mineRef = mine->gameObject();
+TEST_F(Penguins, ExplodesOnTheEnemyEggTakingItsDamage) {
+    MakeBothEggs(3, -3);
+    float enemyHealth = enemy->Health();
+    Ref<GameObject> penguin = PenguinOnFloor(user, -1.4f)->gameObject();
     enemy->body()->SetVelocity({4, 0});
     RunFor(0.5f);
-    EXPECT_FALSE(mineRef);
+    EXPECT_FALSE(penguin);
     EXPECT_EQ(enemy->Health(), enemyHealth - 6);
     EXPECT_EQ(UserHits(), 1);  // counted for the owner's side
 }
