@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 
 #include "powers/PenguenKamikazeHandler.h"
 #include "powers2/PowersFixture.h"
@@ -62,7 +61,6 @@ TEST_F(Penguins, WithinFiveUnitsOfItsOwnerItNeverHops) {
             Frames(1);
             KeepHighest(p, top);
         }
-        std::printf("d=%.1f ground=%d run=%d kin=%d owner=%.2f me=%.2f\n", distance, p->OnGround, p->runUpdate, p->rigidBody->isKinematic(), user->transform().position().x, p->transform().position().x);
         if (distance < 5)
             EXPECT_LT(top, standing + 0.05f) << "a penguin " << distance << " from its owner hopped";
         else

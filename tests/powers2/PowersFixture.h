@@ -23,8 +23,10 @@ protected:
         EggFight::TearDown();
     }
 
-    /// Two eggs on the floor, the player's at +x (the screen's left).
+    /// Two eggs on the floor, the player's at +x (the screen's left), in a
+    /// round in progress (out of one, every contact makes an egg hop about).
     void MakeBothEggs(float userX = 4, float opponentX = -4) {
+        GameManager::GameInProgress = true;
         user = MakeEggOnFloor(true, player, userX);
         enemy = MakeEggOnFloor(false, opponent, opponentX);
         for (EggController* egg : {user, enemy})
