@@ -344,7 +344,7 @@ private:
     // ---- shared by the owl, parrot, penguin, duck and chameleon powers
     // (EggSuperPowerControllerLooks.cpp) ----
     /// The egg body this controller belongs to, or null.
-    EggController* OwnEgg() const;
+    EggController* MyEgg() const;
     /// The other egg's body, or null.
     EggController* OpponentEgg() const;
     /// Keeps the shell renderer of the visible body in tempMeshHolder.

@@ -15,7 +15,7 @@
 
 namespace kav {
 
-EggController* EggSuperPowerController::OwnEgg() const { return gameObject()->GetComponent<EggController>(); }
+EggController* EggSuperPowerController::MyEgg() const { return gameObject()->GetComponent<EggController>(); }
 
 EggController* EggSuperPowerController::OpponentEgg() const {
     GameObject* other = OpponentEggObject();

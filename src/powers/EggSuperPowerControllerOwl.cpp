@@ -38,7 +38,7 @@ void EggSuperPowerController::PlayOwlPower() {
         return;
     }
     Ref<EggSuperPowerController> self = this;
-    handler->Init(OwnEgg(), OpponentEgg(), OwlPowerDuration, [self] {
+    handler->Init(MyEgg(), OpponentEgg(), OwlPowerDuration, [self] {
         if (EggSuperPowerController* owl = self.get()) owl->StopOwlPower();
     });
 }
