@@ -38,6 +38,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Template.h"
 #include "platform/render/Material.h"
+#include "powers/content/PowerTemplates.h"
 
 namespace kav {
 
@@ -45,6 +46,7 @@ class AudioSource;
 class EggController;
 class GameObject;
 class MeshRenderer;
+class PriteShipHandler;
 class Rigidbody;
 class Transform;
 
@@ -125,7 +127,7 @@ public:
     std::string OwlHandlerResourceName = "OwlSuperPowerHandler";
     std::string PenguenKamikazeResourceName = "PenguenKamikaze";
     std::string ParrotShipResourceName = "PriteShip";
-    Template DuckTargetPref;
+    Template DuckTargetPref = PowerTemplates::DuckTarget();
 
     // ---- derived values ----
     bool Frozen() const { return FrozenFromPower || FrozenFromDizzy || FrozenInAir; }
@@ -214,20 +216,76 @@ public:
     // ---------------------------------------------------------------------
     // Owl, parrot, penguin, duck and chameleon powers (their own files,
     // EggSuperPowerControllerOwl.cpp, …Parrot.cpp, …Penguin.cpp, …Duck.cpp,
-    // …Chameleon.cpp). Until a power's file exists its entry points live in
-    // EggSuperPowerControllerPending.cpp, which logs that the power is not
-    // there yet and changes nothing.
+    // …Chameleon.cpp; the looks they share in …Looks.cpp).
     // ---------------------------------------------------------------------
 
+    // ---- owl ----
+    /// The look of the eggs the player sees during the night.
+    Material OwlMaterial = PowerTemplates::OwlNightMaterial();
+    /// The night look draws over the owl's darkness.
+    int OwlMaterialSortingOrder = PowerTemplates::OWL_NIGHT_EGG_ORDER;
     void PlayOwlPower();
+    /// On the opponent's controller: confused, and dressed for the night.
+    void PlayOwlPowerForOpponent();
+    /// Ends the night on the owl's side (reached twice at its end: by the
+    /// scheduled call and by the handler; the second run changes nothing).
+    void StopOwlPower();
+    void StopOwlForOpponent();
+
+    // ---- parrot ----
+    /// The ship of the running parrot power.
+    Ref<PriteShipHandler> PriteHandler;
+    Template EyePatchPref = PowerTemplates::EyePatch();
+    Ref<GameObject> EyePatchPrefInstance;
     void PlayParrotPower();
+    /// On the ship's PowerFinished.
+    void StopParrotPower();
+
+    // ---- penguin ----
+    static constexpr int NumberOfKamikazeFighters = 6;
+    /// Seconds the penguin power holds its egg.
+    static constexpr float PENGUIN_POWER_TIME = 2.1f;
     void PlayPenguenPower();
+    void StopPenguenPower();
+
+    // ---- duck ----
+    /// Game time before which no duck may be sent.
+    float AIShootTime = 0;
+    /// The flock's cry at the start.
+    std::string DuckSoundFloak = "powers/duck_flock";
+    /// The computer's next aim point base.
+    Vector3 LastPos;
     void PlayDuckPower();
     /// Each frame while DuckPowerActive.
     void DuckUpdate();
+    void StopDuckPower();
+    /// Sends a duck at (−x, y) at the egg's depth.
+    void ReceiveRemoteDuckTouch(float x, float y);
+
+    // ---- chameleon ----
+    /// The look of the player's egg while blended.
+    Material CharmelionMaterial = PowerTemplates::ChameleonMaterial();
+    Template CharmelionPowerEffect = PowerTemplates::ChameleonPuff();
+    std::string CharmelionSoundAppear = "powers/chameleon_appear";
+    std::string CharmelionSoundBlend = "powers/chameleon_blend";
     void PlayCharmelionPower();
-    /// Run on the struck egg's controller when the chameleon's power runs.
+    void StopCharmelionPower();
+    /// Run on the struck egg's controller when the chameleon's power runs:
+    /// a blow of more than 1 point ends the power and leaves this egg dizzy.
     void HandleHitByOpponentCharmelion(float parameter1);
+    /// Run on the chameleon's controller: the power ends at once.
+    void HandleOtherSideCharmelion();
+    void PlayCharmalionPowerForOpponent();
+    void StopCharmalionForOpponent();
+
+    /// Seconds the chameleon's victim stays dizzy (and the chameleon immune).
+    static constexpr float CHAMELEON_DIZZY_TIME = 4;
+    /// Ground settling of the penguin and duck powers: the ray, its layers
+    /// (mask 13: layers 0, 2 and 3) and the tweens to the ground.
+    static constexpr float GROUND_RAY_LENGTH = 100;
+    static constexpr uint32_t GROUND_RAY_MASK = 13;
+    static constexpr float SETTLE_MOVE_TIME = 0.8f;
+    static constexpr float SETTLE_TURN_TIME = 0.6f;
 
     // ---- end of the owl, parrot, penguin, duck and chameleon section ----
 
@@ -282,6 +340,38 @@ private:
     /// The layer matrix of the egg's physics world for the snake's layer.
     void SetUpSnakeLayers();
     bool roundEndedSubscribed_ = false;
+
+    // ---- shared by the owl, parrot, penguin, duck and chameleon powers
+    // (EggSuperPowerControllerLooks.cpp) ----
+    /// The egg body this controller belongs to, or null.
+    EggController* MyEgg() const;
+    /// The other egg's body, or null.
+    EggController* OpponentEgg() const;
+    /// Keeps the shell renderer of the visible body in tempMeshHolder.
+    MeshRenderer* HoldShellRenderer();
+    /// Saves the shell's material in tempMaterialHolder and puts `look` on;
+    /// with a `sortingOrder` the shell also draws at that order until
+    /// RestoreMaterial (the night look shows over the darkness).
+    void WearMaterial(const Material& look, int sortingOrder = KEEP_SORTING_ORDER);
+    /// Puts the saved material (and drawing order) back.
+    void RestoreMaterial();
+    static constexpr int KEEP_SORTING_ORDER = -1000000;
+    void SetShellVisible(bool visible);
+    /// Shows or hides the whole fight HUD.
+    static void SetFightHudVisible(bool visible);
+    void SetBodyKinematic(bool kinematic);
+    /// The small nudge a held egg gets when it is let go.
+    void NudgeUp();
+    /// Settles the egg on the ground under it; `groundPoint` is where the ray
+    /// met the floor (zero when it met nothing, and the egg is not moved).
+    bool SettleOnGround(Vector3& groundPoint);
+    /// The shield bubble on and off.
+    void ShowShield(bool show);
+    /// Sends one duck at `target`.
+    void SendDuck(Vector3 target);
+    bool owlPowerRunning_ = false;
+    bool charmelionPowerRunning_ = false;
+    int tempSortingOrder_ = KEEP_SORTING_ORDER;
 };
 
 }  // namespace kav

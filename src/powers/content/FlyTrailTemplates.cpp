@@ -4,6 +4,7 @@
 #include "powers/FlyEffectParticle.h"
 #include "powers/content/AddTemplate.h"
 #include "powers/content/PowerTemplates.h"
+#include "powers/content/ShapeKit.h"
 
 namespace kav::PowerTemplates {
 
@@ -14,6 +15,7 @@ GameObject* BuildStreak() {
     auto* trail = root->AddComponent<FlyEffectChicken>();
     trail->trailColor = Color(1, 0.97f, 0.85f, 0.7f);
     trail->width = 0.55f;
+    trail->sortingOrder = ORDER_TRAIL;
     return root;
 }
 

@@ -1,0 +1,145 @@
+#include "powers/OwlSuperPowerHandler.h"
+
+#include "fight/EggController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Pool.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Tween.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffects.h"
+#include "platform/render/ParticleSystem.h"
+#include "powers/PowerBlow.h"
+
+namespace kav {
+
+namespace {
+
+GameObject* SpawnFrom(const std::string& templateName, Vector3 position, Transform* parent) {
+    auto tmpl = Resources::Load<Template>(templateName);
+    return tmpl ? Pool::Spawn(*tmpl, position, 0, parent) : nullptr;
+}
+
+}  // namespace
+
+int OwlSuperPowerHandler::EyesLeft() const {
+    int n = 0;
+    for (auto& e : EyeList) n += e ? 1 : 0;
+    return n;
+}
+
+GameObject* OwlSuperPowerHandler::SpawnEggEye(const std::string& templateName, EggController* egg) {
+    if (!egg) return nullptr;
+    GameObject* eye = SpawnFrom(templateName, egg->transform().position(), &egg->transform());
+    if (!eye) return nullptr;
+    eye->transform.SetLocalPosition(EGG_EYE_POSITION);
+    eye->transform.SetLocalEulerAngles({0, 0, 0});
+    eye->transform.SetLocalScale(Vector3::one() * EGG_EYE_SCALE);
+    return eye;
+}
+
+void OwlSuperPowerHandler::Init(EggController* allMighty, EggController* opponentBody, float durationOfPower,
+                                std::function<void()> callback) {
+    AllMighty = allMighty;
+    opponent = opponentBody;
+    duration = durationOfPower;
+    callbackWhenDone = std::move(callback);
+    transform().SetPosition({0, 0, 0});
+
+    OpponentEye = SpawnEggEye(FunnyEyeAnimationPref, opponentBody);
+    MyEye = SpawnEggEye(EvilEyeAnimationPref, allMighty);
+
+    if (MeshRenderer* box = BlackBox.get()) {
+        blackBoxColor_ = box->material().color;
+        FadeBlackBox(Color::Clear(), blackBoxColor_, BlackBoxFadeDuration);
+    }
+
+    if (duration - BlackBoxFadeDuration - EyeAttackDuration < 0)
+        Log::Warn("OwlSuperPowerHandler: the night ({} s) is shorter than its fade and attack", duration);
+    StartCoroutine(EndPower());
+    EyeList.reserve(static_cast<size_t>(std::max(NumberOfEyes, 0)));
+    StartingPoses.reserve(EyeList.capacity());
+    AttackEndTimes.reserve(EyeList.capacity());
+    StartCoroutine(CreateEyes());
+}
+
+void OwlSuperPowerHandler::FadeBlackBox(Color from, Color to, float time) {
+    MeshRenderer* box = BlackBox.get();
+    if (!box) return;
+    box->material().color = from;
+    Ref<MeshRenderer> ref = box;
+    Tweens::Value(gameObject(), from, to, time, [ref](Color c) {
+        if (MeshRenderer* r = ref.get()) r->material().color = c;
+    });
+}
+
+Routine OwlSuperPowerHandler::CreateEyes() {
+    for (int i = 0; i < NumberOfEyes; ++i) {
+        co_await Wait(Random::Range(0.2f, 1.f));
+        float z = BlackBox ? BlackBox->transform().position().z + 1 : 1;
+        Vector3 at{Random::Range(-MaxX, MaxX), Random::Range(MinY, MaxY), z};
+        GameObject* eye = SpawnFrom(EvilEyeAnimationPref, at, &transform());
+        if (!eye) continue;
+        eye->transform.SetLocalScale(Vector3::one() * Random::Range(0.5f, 1.f));
+        EyeList.push_back(eye);
+        StartingPoses.push_back(at);
+    }
+}
+
+Routine OwlSuperPowerHandler::EndPower() {
+    const float D = duration, F = BlackBoxFadeDuration, A = EyeAttackDuration;
+    co_await Wait(std::max(D - F - A, 0.f));
+
+    for (int i = 0; i < NumberOfEyes; ++i) AttackEndTimes.push_back(Random::Range(A / 3, A));
+    EyesAttack = true;
+    EyeAttackStartTime = Time::time;
+    co_await Wait(A);
+
+    EyesAttack = false;
+    // The eyes only show the strike; the night deals its damage once, here.
+    if (EggController* target = opponent.get()) {
+        bool byUser = AllMighty ? AllMighty->isUserEgg : !target->isUserEgg;
+        PowerBlow::Strike(*target, Damage, {0, 0, 0}, byUser);
+    }
+    FadeBlackBox(BlackBox ? BlackBox->material().color : Color::Clear(), Color::Clear(), F);
+    if (GameObject* deco = MoonAndSun.get()) GameObject::Destroy(deco);
+    co_await Wait(F);
+
+    Pool::Recycle(MyEye.get());
+    Pool::Recycle(OpponentEye.get());
+    if (callbackWhenDone) callbackWhenDone();
+    GameObject::Destroy(gameObject());
+}
+
+void OwlSuperPowerHandler::Update() {
+    if (!EyesAttack) return;
+    EggController* target = opponent.get();
+    const float now = Time::time;
+    for (size_t i = 0; i < EyeList.size() && i < AttackEndTimes.size(); ++i) {
+        GameObject* eye = EyeList[i].get();
+        if (!eye) continue;
+        float t = (now - EyeAttackStartTime) / AttackEndTimes[i];
+        if (t < 1) {
+            Vector3 start = StartingPoses[i];
+            Vector3 end = target ? target->transform().position() : start;
+            eye->transform.SetPosition({Mathf::LerpUnclamped(start.x, end.x, t), Mathf::LerpUnclamped(start.y, end.y, t),
+                                        start.z});
+            continue;
+        }
+        if (!SlashPref.empty())
+            if (GameObject* slash = ParticleEffects::Spawn(SlashPref, eye->transform.position(), &transform(), false)) {
+                slash->transform.SetRotationZ(static_cast<float>(Random::RangeInclusive(0, 359)));
+                for (ParticleSystem* ps : slash->GetComponentsInChildren<ParticleSystem>(true))
+                    ps->settings.sortingOrder = SlashSortingOrder;
+                if (auto* ps = slash->GetComponent<ParticleSystem>()) ps->Play(true);
+            }
+        ++slashes_;
+        GameObject::Destroy(eye);
+        EyeList[i].reset();
+    }
+}
+
+}  // namespace kav
