@@ -45,11 +45,11 @@ RgbaImage PaintCloud() {
 RgbaImage PaintFarHills() {
     RgbaImage hills(1024, 256);
     ArenaPainting::Skyline(
-        hills, [](float u) { return 0.42f + 0.4f * ArenaPainting::Ridge(u, 3, 3, 11); }, Color::Bytes(140, 186, 170),
+        hills, [](float u) { return 0.3f + 0.9f * (ArenaPainting::Ridge(u, 3, 3, 11) - 0.25f); }, Color::Bytes(140, 186, 170),
         Color::Bytes(118, 166, 140));
     // A row of far trees along the crest of the lower hills.
     ArenaPainting::Skyline(
-        hills, [](float u) { return 0.28f + 0.28f * ArenaPainting::Ridge(u, 5, 3, 23); }, Color::Bytes(118, 170, 120),
+        hills, [](float u) { return 0.2f + 0.6f * (ArenaPainting::Ridge(u, 5, 3, 23) - 0.2f); }, Color::Bytes(118, 170, 120),
         Color::Bytes(100, 150, 100));
     return hills;
 }
