@@ -5,16 +5,20 @@
 #include "core/EggGuyData.h"
 #include "core/EggRaceData.h"
 #include "fight/EggRotateController.h"
+#include "fight/EggTemplates.h"
 #include "fight/GameManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Rigidbody.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "powers/EggSuperPowerController.h"
 
 namespace kav {
 
@@ -31,6 +35,11 @@ void EggController::SetUp() {
     body_ = Ref<Rigidbody>(gameObject()->GetComponent<Rigidbody>());
     audioSource_ = Ref<AudioSource>(gameObject()->GetComponent<AudioSource>());
     if (!rotateController) rotateController = Ref<EggRotateController>(gameObject()->GetComponentInChildren<EggRotateController>(true));
+    if (!SuperPowerController) SuperPowerController = Ref<EggSuperPowerController>(gameObject()->GetComponent<EggSuperPowerController>());
+    if (!transformEggForMaterial)
+        if (GameObject* full = EggFullObject.get())
+            transformEggForMaterial = Ref<MeshRenderer>(full->GetComponentInChildren<MeshRenderer>(true));
+    if (Scene* scene = gameObject()->scene()) EggTemplates::ConfigureLayers(scene->physics());
 
     int jump = 0, damage = 0, armor = 0;
     if (SelectedEgg) {
@@ -45,6 +54,9 @@ void EggController::SetUp() {
     MaxHealth = MaxHealthFor(armor, isUserEgg, IsEndlessMode(), PlayerLevel());
 
     if (MeshRenderer* shell = transformEggForMaterial.get()) colorInitial = shell->material().color;
+    if (SelectedEgg)
+        if (GameObject* fx = firstJumpEffect.get())
+            if (auto* tail = fx->GetComponent<ParticleSystem>()) tail->settings.SetStartColor(SelectedEgg->TailEffectColor);
 
     BindHud();
     SetHealth(MaxHealth);
@@ -231,10 +243,8 @@ void EggController::StopSpin() {
 }
 
 void EggController::PlayEffect(const Ref<GameObject>& effect) {
-    GameObject* o = effect.get();
-    if (!o) return;
-    o->SetActive(false);
-    o->SetActive(true);
+    if (GameObject* o = effect.get())
+        if (auto* ps = o->GetComponent<ParticleSystem>()) ps->Play(true);
 }
 
 void EggController::PlayJumpSound() {

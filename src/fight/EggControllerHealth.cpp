@@ -161,10 +161,7 @@ void EggController::UpdateHitFlash() {
         }
     } else if (shouldChangeColorToDefault) {
         c = Color::Lerp(c, colorInitial, smoothnessForColorChangeHit);
-        if (std::fabs(Grey(c) - Grey(colorInitial)) < 0.03f) {
-            c = colorInitial;
-            shouldChangeColorToDefault = false;
-        }
+        if (std::fabs(Grey(c) - Grey(colorInitial)) < 0.03f) shouldChangeColorToDefault = false;
     }
 }
 

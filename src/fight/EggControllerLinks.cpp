@@ -6,11 +6,16 @@
 // nobody to tell).
 
 #include "fight/EggController.h"
+#include "fight/EggCrackMark.h"
+#include "fight/EggTemplates.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
 #include "objectives/ObjManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Singleton.h"
+#include "platform/render/ParticleEffects.h"
+#include "platform/render/ParticleSystem.h"
 #include "powers/EggSuperPowerController.h"
 #include "powers/FlyEffectHelper.h"
 #include "services/HapticManager.h"
@@ -78,10 +83,19 @@ void EggController::ReportStrikeToCombo() {}
 void EggController::ShakeVersusBarHard() {}
 void EggController::ShakeVersusBarForStrike() {}
 void EggController::StartSlowMotion() {}
-void EggController::ShowHeadBlockEffect(Vector2) {}
-void EggController::ShowCrackMark() {}
-void EggController::EmitShellParticles(int) {}
-void EggController::SetBottomKickSize(float) {}
+void EggController::ShowHeadBlockEffect(Vector2 point) {
+    ParticleEffects::Spawn(EggTemplates::HEAD_BLOCK_EFFECT, {point.x, point.y, EFFECT_DEPTH});
+}
+void EggController::ShowCrackMark() { EggCrackMark::Show(transform().position()); }
+void EggController::EmitShellParticles(int count) {
+    if (count <= 0) return;
+    if (GameObject* fx = piecesEffect.get())
+        if (auto* ps = fx->GetComponent<ParticleSystem>()) ps->Emit(count);
+}
+void EggController::SetBottomKickSize(float size) {
+    if (GameObject* fx = bottomKickEffect.get())
+        if (auto* ps = fx->GetComponent<ParticleSystem>()) ps->settings.SetStartSize(size);
+}
 void EggController::StartFlyEffect() {
     if (FlyEffectHelper* trail = FlyEffect.get()) trail->StartEffect();
 }
@@ -109,9 +123,21 @@ void EggController::ShowHealthOnHud(float) {}
 // ---- the other egg and haptics ------------------------------------------------------
 
 EggController* EggController::OtherEgg() const {
+    // The fight scene knows both eggs; a bare arena (tests, tools) is searched.
+    if (GameManager* scene = Singleton<GameManager>::TryInstance()) {
+        EggController* other = isUserEgg ? scene->EggControllerOpponent.get() : scene->EggControllerUser.get();
+        if (other && other != this) return other;
+    }
     for (GameObject* o : GameObject::FindAllWithTag("Egg"))
         if (auto* c = o->GetComponent<EggController>(); c && c != this) return c;
     return nullptr;
+}
+
+EggSuperPowerController* EggController::OpponentSuperPowerController() {
+    if (EggSuperPowerController* known = opponentSuperPowerController_.get()) return known;
+    if (EggController* other = OtherEgg())
+        opponentSuperPowerController_ = Ref<EggSuperPowerController>(other->gameObject()->GetComponent<EggSuperPowerController>());
+    return opponentSuperPowerController_.get();
 }
 
 void EggController::HapticRequest(HapticLevel level) {

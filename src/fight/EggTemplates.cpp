@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "fight/EggController.h"
+#include "fight/EggCrackMark.h"
 #include "fight/EggShellModels.h"
 #include "fight/InputEggController.h"
 #include "fight/ScatteredCoin.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/Rigidbody.h"
 #include "platform/engine/Template.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/ParticleEffects.h"
 #include "powers/EggSuperPowerController.h"
 
 namespace kav::EggTemplates {
@@ -24,6 +26,16 @@ namespace {
 constexpr float EGG_ANGULAR_DAMPING = 4.0f;
 constexpr float EGG_FRICTION = 0.6f;
 constexpr float EGG_RESTITUTION = 0.15f;
+
+// An effect of the effects file under the egg; missing content leaves none.
+Ref<GameObject> Effect(GameObject* egg, const char* name, Vector3 localPosition) {
+    const Template* t = ParticleEffects::Find(name);
+    GameObject* fx = t ? t->Instantiate() : nullptr;
+    if (!fx) return {};
+    fx->transform.SetParent(&egg->transform, false);
+    fx->transform.SetLocalPosition(localPosition);
+    return Ref<GameObject>(fx);
+}
 
 GameObject* BuildEggBase() {
     GameObject* egg = GameObject::Create("Egg");
@@ -40,11 +52,19 @@ GameObject* BuildEggBase() {
     egg->AddComponent<AudioSource>();
 
     auto* c = egg->AddComponent<EggController>();
+    c->SuperPowerController = Ref<EggSuperPowerController>(egg->AddComponent<EggSuperPowerController>());
     c->JumpAttackSoundFXList = {"fx/kick1", "fx/kick2", "fx/kick3"};
     c->DamageSoundFXList = {"fx/egg_hit_light1", "fx/egg_hit_heavy1", "fx/egg_hit_light2", "fx/egg_hit_heavy2"};
     c->HeadBlockSoundFX = "fx/head_block";
     c->CrackDownEggFx = "fx/shell_break";
-    c->SuperPowerController = Ref<EggSuperPowerController>(egg->AddComponent<EggSuperPowerController>());
+    // The jump dust comes off the bottom; the rest are moved to where they happen.
+    c->firstJumpEffect = Effect(egg, JUMP_EFFECT, {0, -EGG_HEIGHT / 2, 0});
+    c->secondJumpEffect = Effect(egg, KICK_EFFECT, {0, 0, 0});
+    c->groundHitEffect = Effect(egg, GROUND_HIT_EFFECT, {0, -EGG_HEIGHT / 2, 0});
+    c->eggHitEffect = Effect(egg, EGG_HIT_EFFECT, {0, 0, 0});
+    c->piecesEffect = Effect(egg, SHELL_PIECES_EFFECT, {0, 0, 0});
+    c->bottomKickEffect = Effect(egg, BOTTOM_KICK_EFFECT, {0, 0, 0});
+    c->soulEscapeEffect = Effect(egg, SOUL_ESCAPE_EFFECT, {0, 0, 0});
 
     GameObject* models = GameObject::Create("Models", &egg->transform);
     GameObject* full = GameObject::Create("Full", &models->transform);
@@ -75,6 +95,8 @@ void Register() {
     RegisterTemplate(MODEL_BREAKING, EggShellModels::BuildBroken);
     RegisterTemplate(USER_CONTROL, BuildUserControl);
     RegisterTemplate(COIN, ScatteredCoin::Build);
+    RegisterTemplate(CRACK_MARK, EggCrackMark::Build);
+    EggCrackMark::RegisterTexture();
 }
 
 const Template& Coin() {

@@ -3,7 +3,8 @@
 //
 //   "EggBase"           the fighting egg body: root tagged "Egg" on EGG_LAYER
 //                       with a Rigidbody (gravity on), an egg-shaped Collider,
-//                       an EggController and an AudioSource; child nodes
+//                       an EggController, an EggSuperPowerController and an
+//                       AudioSource; its particle effects; child nodes
 //                       "Models/Full" (the fight scene puts the race's full
 //                       model here), "Models/Broken" (the broken model,
 //                       hidden) and "FlyEffect". The fight scene sets the
@@ -15,6 +16,7 @@
 //   "EggUserControl"    the player's control component (InputEggController),
 //                       attached under the player's egg.
 //   "ScatteredCoin"     a coin a broken opponent scatters (pooled) on COIN_LAYER.
+//   "EggCrackMark"      the mark a breaking egg leaves where it broke (pooled).
 //
 // Register() makes them known (idempotent); the game calls it at start.
 
@@ -32,9 +34,21 @@ inline constexpr const char* MODEL_FULL = "EggModelFull";
 inline constexpr const char* MODEL_BREAKING = "EggModelBreaking";
 inline constexpr const char* USER_CONTROL = "EggUserControl";
 inline constexpr const char* COIN = "ScatteredCoin";
+inline constexpr const char* CRACK_MARK = "EggCrackMark";
+
+/// The particle effects the egg plays (content of the effects file).
+inline constexpr const char* JUMP_EFFECT = "jump";
+inline constexpr const char* KICK_EFFECT = "kick";
+inline constexpr const char* GROUND_HIT_EFFECT = "ground_hit";
+inline constexpr const char* EGG_HIT_EFFECT = "egg_hit";
+inline constexpr const char* SHELL_PIECES_EFFECT = "shell_pieces";
+inline constexpr const char* BOTTOM_KICK_EFFECT = "bottom_kick";
+inline constexpr const char* SOUL_ESCAPE_EFFECT = "soul_escape";
+inline constexpr const char* HEAD_BLOCK_EFFECT = "head_block";
 
 /// Collision layers of the fight's own objects. The snake power moves an egg
 /// from EGG_LAYER to its own layer under the floor and back (11 and 16).
+/// Coins keep off the eggs' layer so that they fly through the eggs.
 inline constexpr int EGG_LAYER = 11;
 inline constexpr int COIN_LAYER = 10;
 inline constexpr int SHELL_PIECE_LAYER = 12;

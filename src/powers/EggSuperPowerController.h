@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/GameEventManager.h"
+#include "fight/EggTemplates.h"
 #include "core/RaceTypes.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
@@ -196,7 +197,7 @@ public:
     bool SnakeHitting = false;
 
     /// Collision layers of the egg's shell: normal, and under the floor.
-    static constexpr int EGG_LAYER = 11;
+    static constexpr int EGG_LAYER = EggTemplates::EGG_LAYER;
     static constexpr int SNAKE_UNDERGROUND_LAYER = 16;
 
     void PlayChickenPower();
