@@ -241,6 +241,10 @@ public:
     float Health() const { return _health; }
     /// Writes Health and raises HealthChanged.
     void SetHealth(float value);
+    /// The other egg's super power controller, looked up once through the
+    /// fight scene and kept; null when there is no other egg.
+    EggSuperPowerController* OpponentSuperPowerController();
+
     /// The egg has broken (health gone, body kinematic, pieces thrown).
     bool isBroken() const { return broken_; }
 
@@ -342,6 +346,7 @@ private:
     Vector2 velocityBeforeStep_;
     Ref<Rigidbody> body_;
     Ref<AudioSource> audioSource_;
+    Ref<EggSuperPowerController> opponentSuperPowerController_;
 };
 
 }  // namespace kav

@@ -143,9 +143,21 @@ void EggController::ShowHealthOnHud(float rate) {
 // ---- the other egg and haptics ------------------------------------------------------
 
 EggController* EggController::OtherEgg() const {
+    // The fight scene knows both eggs; a bare arena (tests, tools) is searched.
+    if (GameManager* scene = Singleton<GameManager>::TryInstance()) {
+        EggController* other = isUserEgg ? scene->EggControllerOpponent.get() : scene->EggControllerUser.get();
+        if (other && other != this) return other;
+    }
     for (GameObject* o : GameObject::FindAllWithTag("Egg"))
         if (auto* c = o->GetComponent<EggController>(); c && c != this) return c;
     return nullptr;
+}
+
+EggSuperPowerController* EggController::OpponentSuperPowerController() {
+    if (EggSuperPowerController* known = opponentSuperPowerController_.get()) return known;
+    if (EggController* other = OtherEgg())
+        opponentSuperPowerController_ = Ref<EggSuperPowerController>(other->gameObject()->GetComponent<EggSuperPowerController>());
+    return opponentSuperPowerController_.get();
 }
 
 void EggController::HapticRequest(HapticLevel level) {

@@ -1,6 +1,9 @@
 #include "fight/EggCrackMark.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 #include <memory>
 
 #include "fight/EggTemplates.h"
@@ -17,7 +20,7 @@ namespace kav::EggCrackMark {
 namespace {
 
 constexpr int TEXTURE_SIZE = 128;
-constexpr int RAYS = 9;
+constexpr int RAYS = 7;
 
 const Template& MarkTemplate() {
     static const Template mark{EggTemplates::CRACK_MARK, Build};
@@ -33,30 +36,41 @@ struct Lcg {
     }
 };
 
+void Line(RgbaImage& img, Vector2 a, Vector2 b, float width, Color color) {
+    const int steps = std::max(2, static_cast<int>(Vector2::Distance(a, b) / (width * 0.5f)));
+    for (int k = 0; k <= steps; ++k)
+        ProceduralTexture::DrawCircle(img, Vector2::Lerp(a, b, static_cast<float>(k) / steps), width, width * 0.4f, color);
+}
+
 }  // namespace
 
 RgbaImage Paint() {
     RgbaImage img(TEXTURE_SIZE, TEXTURE_SIZE);
-    const Color ink = Color::Bytes(60, 40, 25, 235);
+    const Color edge = Color::Bytes(70, 45, 25, 200);
+    const Color light = Color::Bytes(255, 250, 230, 255);
     Lcg rng;
+    const Vector2 centre{0.5f, 0.5f};
+    // Straight rays with one kink each, thick at the centre: a shell-like
+    // crack, drawn twice so that a dark edge frames a bright core.
+    std::vector<std::array<Vector2, 3>> rays;
     for (int r = 0; r < RAYS; ++r) {
-        // Each ray wanders outward from the centre, thinning as it goes, and
-        // may fork once.
-        float angle = (static_cast<float>(r) + rng.Next() * 0.6f) / RAYS * 2 * PI;
-        Vector2 p{0.5f, 0.5f};
-        float width = 0.014f;
-        const int steps = 14 + static_cast<int>(rng.Next() * 8);
-        for (int i = 0; i < steps; ++i) {
-            angle += (rng.Next() - 0.5f) * 0.7f;
-            const Vector2 next = p + Vector2(std::cos(angle), std::sin(angle)) * 0.025f;
-            for (int k = 0; k < 4; ++k)
-                ProceduralTexture::DrawCircle(img, Vector2::Lerp(p, next, k / 4.f), width, 0.004f, ink);
-            p = next;
-            width = std::max(0.004f, width * 0.9f);
-            if (p.x < 0.04f || p.x > 0.96f || p.y < 0.04f || p.y > 0.96f) break;
-        }
+        const float angle = (static_cast<float>(r) + rng.Next() * 0.5f) / RAYS * 2 * PI;
+        const float length = 0.28f + rng.Next() * 0.17f;
+        const float kink = (rng.Next() - 0.5f) * 0.6f;
+        const Vector2 dir{std::cos(angle), std::sin(angle)};
+        const Vector2 bent{std::cos(angle + kink), std::sin(angle + kink)};
+        const Vector2 mid = centre + dir * (length * 0.5f);
+        rays.push_back({centre, mid, mid + bent * (length * 0.5f)});
     }
-    ProceduralTexture::DrawCircle(img, {0.5f, 0.5f}, 0.05f, 0.03f, ink);
+    for (int pass = 0; pass < 2; ++pass) {
+        const Color c = pass == 0 ? edge : light;
+        const float grow = pass == 0 ? 0.01f : 0.f;
+        for (const auto& ray : rays) {
+            Line(img, ray[0], ray[1], 0.028f + grow, c);
+            Line(img, ray[1], ray[2], 0.016f + grow, c);
+        }
+        ProceduralTexture::DrawCircle(img, centre, 0.07f + grow, 0.02f, c);
+    }
     return img;
 }
 

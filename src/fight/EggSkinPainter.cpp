@@ -28,11 +28,11 @@ void PaintPattern(RgbaImage& img, const EggSkin& skin) {
 // Rows from the top: a light cap over the head, a darker cap under the bottom.
 void PaintCaps(RgbaImage& img, Color base) {
     const Color light = Color::Lerp(base, Color::White(), 0.6f);
-    const Color dark = Darker(base, 0.55f);
+    const Color dark = Darker(base, 0.5f);
     for (int y = 0; y < img.height; ++y) {
         const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(img.height);
         float headCover = Mathf::Clamp01((0.16f - v) / 0.10f) * 0.55f;
-        float bottomCover = Mathf::Clamp01((v - 0.74f) / 0.22f) * 0.7f;
+        float bottomCover = Mathf::Clamp01((v - 0.70f) / 0.22f) * 0.75f;
         for (int x = 0; x < img.width; ++x) {
             if (headCover > 0) PT::Blend(img, x, y, light, headCover);
             if (bottomCover > 0) PT::Blend(img, x, y, dark, bottomCover);
@@ -45,15 +45,16 @@ void PaintFaces(RgbaImage& img) {
     const Color ink = Color::Bytes(40, 30, 30);
     for (float centre : {0.25f, 0.75f}) {
         for (float side : {-1.f, 1.f}) {
-            const Vector2 eye{centre + side * 0.045f, 0.30f};
-            PT::DrawCircle(img, eye, 0.026f, 0.004f, Color::White());
-            PT::DrawCircle(img, {eye.x - side * 0.004f, eye.y + 0.012f}, 0.014f, 0.003f, ink);
-            PT::DrawCircle(img, {eye.x - side * 0.008f, eye.y + 0.004f}, 0.005f, 0.002f, Color::White());
-            // A stern brow: fighters mean it.
-            for (int i = 0; i < 5; ++i) {
-                const float t = static_cast<float>(i) / 4.f;
-                const Vector2 p{eye.x - side * (0.03f - 0.05f * t), eye.y - 0.06f + 0.016f * t};
-                PT::DrawCircle(img, p, 0.006f, 0.002f, ink);
+            const Vector2 eye{centre + side * 0.05f, 0.31f};
+            PT::DrawCircle(img, eye, 0.036f, 0.004f, ink);
+            PT::DrawCircle(img, eye, 0.030f, 0.004f, Color::White());
+            PT::DrawCircle(img, {eye.x - side * 0.006f, eye.y + 0.012f}, 0.017f, 0.003f, ink);
+            PT::DrawCircle(img, {eye.x - side * 0.011f, eye.y + 0.003f}, 0.006f, 0.002f, Color::White());
+            // A stern brow slanting down toward the middle: fighters mean it.
+            for (int i = 0; i <= 12; ++i) {
+                const float t = static_cast<float>(i) / 12.f;
+                const Vector2 p{eye.x + side * (0.035f - 0.065f * t), eye.y - 0.075f + 0.03f * t};
+                PT::DrawCircle(img, p, 0.008f, 0.003f, ink);
             }
         }
     }

@@ -407,3 +407,21 @@ TEST_F(EggDamage, DamageAndHeadBlockSoundsShareAHalfSecondGate) {
     }
     EXPECT_EQ(egg->lastDamageSoundIndex, 1);  // four clips: 1, 2, 3, 0, 1
 }
+
+TEST_F(EggDamage, AnEndlessOpponentBreaksWithoutCoinsAndIsGoneFourSecondsLater) {
+    MatchManager::CurrentGameMode = MatchManager::GameType::Endless;
+    EggController* cpu = MakeEgg(false, opponent, {0, 6});
+    EXPECT_NEAR(cpu->MaxHealth, EggController::MaxHealthFor(opponent.Armor, false, true, 1), 1e-4f);
+    Ref<GameObject> egg(cpu->gameObject());
+    cpu->SetReducedHealth(0);
+    EXPECT_TRUE(cpu->isBroken());
+    EXPECT_TRUE(cpu->gameObject()->GetComponent<EggSuperPowerController>()->PowerImmunityOn);
+    Frames(2);
+    EXPECT_TRUE(GameObject::FindAllWithTag("Coin").empty());
+    RunFor(3.8f);
+    EXPECT_TRUE(egg);
+    RunFor(0.3f);
+    EXPECT_FALSE(egg);
+    EXPECT_EQ(EggController::BrokenEggPieces.size(), static_cast<size_t>(EggTemplates::SHELL_PIECES));  // the pieces stay
+    MatchManager::CurrentGameMode = MatchManager::GameType::Single;
+}

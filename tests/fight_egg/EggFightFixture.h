@@ -13,6 +13,7 @@
 #include "fight/EggController.h"
 #include "fight/EggTemplates.h"
 #include "fight/GameManager.h"
+#include "fight/MatchManager.h"
 #include "menus/TutorialManager.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Collision.h"
@@ -90,6 +91,7 @@ protected:
         EggController::BrokenEggPieces.clear();
         GameManager::GameInProgress = false;
         TutorialManager::TutorialInAction = false;
+        MatchManager::CurrentGameMode = MatchManager::GameType::Single;
         Input::Reset();
         Log::StopCapture();
     }
