@@ -9,6 +9,8 @@
 #include "fight/EggCrackMark.h"
 #include "fight/EggTemplates.h"
 #include "fight/GameManager.h"
+#include "fight/InGameComboManager.h"
+#include "fight/InGameEffectManager.h"
 #include "fight/MatchManager.h"
 #include "fight/hud/MatchCountShowHandler.h"
 #include "fight/hud/ProfileBarController.h"
@@ -80,11 +82,18 @@ void EggController::ReportHitWhilePower(float healthLost) {
 
 // ---- the combo counter and the arena's effects ------------------------------------
 
-void EggController::ReportHeadBlockToCombo() {}
-void EggController::ReportStrikeToCombo() {}
-void EggController::ShakeVersusBarHard() {}
-void EggController::ShakeVersusBarForStrike() {}
-void EggController::StartSlowMotion() {}
+void EggController::ReportHeadBlockToCombo() { InGameComboManager::hitHeadBlock(); }
+void EggController::ReportStrikeToCombo() {
+    if (isUserEgg) InGameComboManager::hitByUser();
+    else InGameComboManager::hitByOpponent();
+}
+void EggController::ShakeVersusBarHard() { InGameEffectManager::shakeHardVersusBar(); }
+// The struck side's half of the versus bar shakes.
+void EggController::ShakeVersusBarForStrike() {
+    if (isUserEgg) InGameEffectManager::shakeVersusBarOpponent();
+    else InGameEffectManager::shakeVersusBarUser();
+}
+void EggController::StartSlowMotion() { InGameEffectManager::startSlowMotionEffect(); }
 void EggController::ShowHeadBlockEffect(Vector2 point) {
     ParticleEffects::Spawn(EggTemplates::HEAD_BLOCK_EFFECT, {point.x, point.y, EFFECT_DEPTH});
 }
