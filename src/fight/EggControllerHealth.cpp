@@ -7,6 +7,7 @@
 #include "fight/EggTemplates.h"
 #include "menus/TutorialManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Collider.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Pool.h"
 #include "platform/engine/Random.h"
@@ -107,6 +108,9 @@ void EggController::ThrowShellPieces() {
     broken->transform.SetParent(nullptr, true);  // stays in the arena when the egg goes
     broken->transform.SetRotationZ(tilt);
     broken->SetActive(true);
+    // The pieces fly through the eggs whatever layer the egg's colliders were
+    // moved to while it lived (the snake power moves them all).
+    for (Collider* c : broken->GetComponentsInChildren<Collider>()) c->SetLayer(EggTemplates::SHELL_PIECE_LAYER);
     const Vector3 centre = transform().position();
     for (Rigidbody* piece : broken->GetComponentsInChildren<Rigidbody>()) {
         piece->AddExplosionForce(BREAK_EXPLOSION_FORCE, centre, BREAK_EXPLOSION_RADIUS, 0);

@@ -327,6 +327,8 @@ TEST_F(EggDamage, AnEggLeftWithOneHealthBreaksIntoThrownPieces) {
     EXPECT_TRUE(broken->activeInHierarchy());
     EXPECT_EQ(broken->transform.parent(), nullptr);  // stays in the arena when the egg goes
     ASSERT_EQ(EggController::BrokenEggPieces.size(), static_cast<size_t>(EggTemplates::SHELL_PIECES));
+    for (auto& piece : EggController::BrokenEggPieces)
+        EXPECT_EQ(piece->GetComponent<Collider>()->layer(), EggTemplates::SHELL_PIECE_LAYER);
     Frames(1);
     // The blast throws every piece away from where the egg was.
     for (auto& piece : EggController::BrokenEggPieces) {

@@ -49,9 +49,11 @@ TEST_F(Penguins, RightsItselfOnTheGround) {
 }
 
 TEST_F(Penguins, WithinFiveUnitsOfItsOwnerItNeverHops) {
-    MakeBothEggs(0, -14);
+    // The owner stands clear of the origin, where a new penguin first appears
+    // before it is sent into the earth: one made inside an egg throws it away.
+    MakeBothEggs(8, -14);
     for (float distance : {4.9f, 5.5f}) {
-        PenguenKamikazeHandler* p = PenguinOnFloor(user, -distance);
+        PenguenKamikazeHandler* p = PenguinOnFloor(user, 8 - distance);
         ASSERT_TRUE(p->OnGround) << "at " << distance << ": y " << p->transform().position().y;
         // Whatever its lean, a penguin far enough from its owner hops now.
         p->AngleToJump = -1000;
