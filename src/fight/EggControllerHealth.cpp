@@ -131,11 +131,14 @@ void EggController::TrimBrokenPieces() {
 void EggController::ScatterCoins() {
     const Vector3 at = transform().position();
     const Template& coin = EggTemplates::Coin();
+    Pool::CreatePool(coin);
     for (int x = -COIN_SPREAD; x < COIN_SPREAD; ++x) {
         GameObject* c = Pool::Spawn(coin, at);
         if (!c) continue;
         Rigidbody* rb = c->GetComponent<Rigidbody>();
         if (!rb) continue;
+        rb->SetVelocity({0, 0});  // a coin back from its pool may still carry its last fall
+        rb->SetAngularVelocity(0);
         const float fx = static_cast<float>(x);
         // Screen-plane direction (x, 10 − |x|): a fountain from left to right
         // as the player sees it, so world x runs the other way.

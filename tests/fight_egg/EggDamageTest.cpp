@@ -361,6 +361,7 @@ TEST_F(EggDamage, ABrokenOpponentScattersTwentyCoinsInAFountainAndThePlayersEggN
     }
     EXPECT_EQ(toScreenLeft, 10);  // x = −10 … −1
     EXPECT_EQ(toScreenRight, 9);  // x = 1 … 9 (x = 0 goes straight up)
+    EXPECT_EQ(Pool::CountSpawned(EggTemplates::COIN), 20);  // taken from their pool
 }
 
 TEST_F(EggDamage, TheHundredAndFirstShellPieceRemovesTheOldest) {
