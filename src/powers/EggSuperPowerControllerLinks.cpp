@@ -13,6 +13,7 @@
 #include "fight/EggTemplates.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
+#include "fight/announcer/FightTextController.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Collider.h"
@@ -96,7 +97,9 @@ void EggSuperPowerController::PlayOwnSound(const std::string& clip) {
 
 void EggSuperPowerController::ReadAIDifficulty() { LogUnlinkedOnce("the computer fighter"); }
 
-void EggSuperPowerController::ShowPowerCaption() { LogUnlinkedOnce("the announcer"); }
+void EggSuperPowerController::ShowPowerCaption() {
+    if (auto* announcer = Singleton<FightTextController>::TryInstance()) announcer->ShowSuperPowerText(EggRace());
+}
 
 void EggSuperPowerController::SetCameraFollow(bool) { LogUnlinkedOnce("the fight camera"); }
 
