@@ -184,7 +184,7 @@ void RenderBackend::DrawGeometry(Texture texture, std::span<const Vertex> vertic
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
         slot.vertices[i] = {v.position.x, h - v.position.y, ToByte(v.color.r), ToByte(v.color.g),
-                            ToByte(v.color.b), ToByte(v.color.a), v.uv.x, v.uv.y};
+                            ToByte(v.color.b), ToByte(v.color.a), Mathf::Clamp01(v.uv.x), Mathf::Clamp01(v.uv.y)};
     }
     std::copy(indices.begin(), indices.begin() + static_cast<long>(indices.size() / 3 * 3), slot.indices);
     batcher_.Commit();
@@ -196,6 +196,9 @@ void RenderBackend::AddQuadPart(uint32_t key, int layer, Vector2 centre, Vector2
                                 float x0, float x1, float u0, float u1, float v0, float v1, Color color) {
     const float lx[4] = {x0, x1, x1, x0};
     const float ly[4] = {0.5f, 0.5f, -0.5f, -0.5f};  // top-left, top-right, bottom-right, bottom-left
+    // Texture coordinates stay inside the texture: SDL refuses a whole batch
+    // when one of them lies outside it, even by a rounding error.
+    u0 = Mathf::Clamp01(u0), u1 = Mathf::Clamp01(u1), v0 = Mathf::Clamp01(v0), v1 = Mathf::Clamp01(v1);
     const float us[4] = {u0, u1, u1, u0};
     const float vs[4] = {v0, v0, v1, v1};
     if (clipping_) {
