@@ -17,6 +17,7 @@
 #include "fight/AutoPlayer.h"
 #include "fight/EggController.h"
 #include "fight/GameManager.h"
+#include "fight/InGameComboManager.h"
 #include "fight/MatchManager.h"
 #include "objectives/ObjManager.h"
 #include "platform/engine/Engine.h"
@@ -80,6 +81,7 @@ struct SimRunner::Session {
     SimMatchRecord* record = nullptr;
     float roundStart = 0;
     SimSides hits;
+    SimSides longestCombo;
     bool matchDecided = false;
     bool matchEnded = false;
 
@@ -101,6 +103,15 @@ struct SimRunner::Session {
     void OnRoundStarted() {
         roundStart = Time::time;
         hits = {};
+        longestCombo = {};
+    }
+    /// The combo counter's runs as they stand (read after every frame of a
+    /// round and at the round's end, whose last blow may have made the longest).
+    void TrackCombos() {
+        const InGameComboManager* combos = InGameComboManager::instance();
+        if (!combos) return;
+        longestCombo.player = std::max(longestCombo.player, static_cast<float>(combos->numberOfHit[0]));
+        longestCombo.opponent = std::max(longestCombo.opponent, static_cast<float>(combos->numberOfHit[1]));
     }
     void OnPlayerHit(float) { hits.player += 1; }
     void OnOpponentHit(float) { hits.opponent += 1; }
@@ -109,6 +120,7 @@ struct SimRunner::Session {
         MatchManager* match = MatchManager::Instance.get();
         GameManager* fight = Singleton<GameManager>::TryInstance();
         if (!record || !match || match->roundResults.empty()) return;
+        TrackCombos();
         const MatchManager::RoundResult& result = match->roundResults.back();
         SimRoundRecord r;
         r.round = result.round;
@@ -125,7 +137,7 @@ struct SimRunner::Session {
         if (theirs) r.health.opponent = theirs->Health(), r.maxHealth.opponent = theirs->MaxHealth;
         if (auto* p = PowersOf(mine)) r.powers.player = static_cast<float>(p->SuperPowerUseCount);
         if (auto* p = PowersOf(theirs)) r.powers.opponent = static_cast<float>(p->SuperPowerUseCount);
-        r.longestCombo = {};
+        r.longestCombo = longestCombo;
         r.hits = hits;
         r.opponentsBroken = MatchManager::EndlessTotalEggCount;
         record->rounds.push_back(r);
@@ -270,8 +282,8 @@ bool SimRunner::Start(std::string& error) {
     return true;
 }
 
-void SimRunner::Frame() {
-    if (session_ && session_->engineUp) Engine::Get().Frame(session_->frameTime);
+void SimRunner::Frame(float realSeconds) {
+    if (session_ && session_->engineUp) Engine::Get().Frame(realSeconds > 0 ? realSeconds : session_->frameTime);
 }
 
 double SimRunner::simulatedSeconds() const { return Time::unscaledTime; }
@@ -301,6 +313,7 @@ void SimRunner::PlayMatch(int number, SimMatchRecord& out) {
     float decidedAt = 0;
     while (!s.matchEnded && Time::unscaledTime - start < setup_.matchLimitSeconds) {
         Frame();
+        if (GameManager::GameInProgress) s.TrackCombos();
         if (!recordedOpponent && GameManager::GameInProgress) {
             // The opponent is known once its egg is in the ring.
             GameManager* fight = Singleton<GameManager>::TryInstance();

@@ -71,8 +71,9 @@ public:
     /// Plays one whole match, from the arena's load to the end of its
     /// deciding round and the match's end, and describes it in `out`.
     void PlayMatch(int number, SimMatchRecord& out);
-    /// One frame of the run (benchmarks drive it by hand).
-    void Frame();
+    /// One frame of the run lasting `realSeconds` (0: the run's own frame
+    /// time). Benchmarks drive the run by hand with it.
+    void Frame(float realSeconds = 0);
 
     /// Real seconds the run has simulated (frames × frame time).
     double simulatedSeconds() const;

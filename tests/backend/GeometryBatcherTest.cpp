@@ -57,6 +57,32 @@ TEST(GeometryBatcher, OneBatchPerTexturePerLayerInLayerThenFirstUseOrder) {
     EXPECT_TRUE(FlushAll(b).empty());  // a flush empties the batches
 }
 
+TEST(GeometryBatcher, NeighbouringLayersWithTheSameTextureGoOutAsOneSubmission) {
+    GeometryBatcher b;
+    AddTriangle(b, 5, 0, 1);
+    AddTriangle(b, 5, 1, 2);
+    AddTriangle(b, 5, 2, 3);
+    AddTriangle(b, 8, 3, 4);
+    AddTriangle(b, 5, 4, 5);
+    AddTriangle(b, 5, 5, 6);
+    std::vector<Submitted> s = FlushAll(b);
+    // Layers 0-2 of texture 5 as one, texture 8, then layers 4-5 of texture 5:
+    // the other texture between them keeps the drawing order.
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(std::make_pair(s[0].key, s[0].layer), std::make_pair(5u, 0));
+    EXPECT_EQ(s[0].tags, (std::vector<float>{1, 1, 1, 2, 2, 2, 3, 3, 3}));
+    EXPECT_EQ(s[1].key, 8u);
+    EXPECT_EQ(std::make_pair(s[2].key, s[2].layer), std::make_pair(5u, 4));
+    EXPECT_EQ(s[2].tags, (std::vector<float>{5, 5, 5, 6, 6, 6}));
+
+    // A second frame merges the same way into the kept storage.
+    AddTriangle(b, 5, 0, 7);
+    AddTriangle(b, 5, 1, 8);
+    s = FlushAll(b);
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].tags, (std::vector<float>{7, 7, 7, 8, 8, 8}));
+}
+
 TEST(GeometryBatcher, TriangleWithAnIndexOutsideItsShapeIsDropped) {
     GeometryBatcher b;
     AddTriangle(b, 1, 0, 1);

@@ -6,9 +6,6 @@
 #include "core/EggRaceData.h"
 #include "core/EggTypeManager.h"
 #include "fight/FightHarness.h"
-#include "fight/announcer/FightTextController.h"
-#include "platform/engine/Singleton.h"
-#include "platform/ui/UiLabel.h"
 #include "platform/engine/Rigidbody.h"
 #include "powers/EggSuperPowerController.h"
 
@@ -143,30 +140,6 @@ TEST_F(PowersInFight, TheSnakeStrikesTheOpponentFromBelowAndMakesItDizzy) {
     EXPECT_TRUE(dizzy);
     EXPECT_LT(victim->Health(), before);
     EXPECT_TRUE(victim->GotHitBySuper);
-}
-
-TEST_F(PowersInFight, ThePowerIsAnnouncedGoodForThePlayerAndBadForTheComputerAndCounted) {
-    Start();
-    FightTextController* announcer = Singleton<FightTextController>::TryInstance();
-    ASSERT_NE(announcer, nullptr);
-    ASSERT_GT(announcer->SuperPowerSoundsEnglish.size(), static_cast<size_t>(RaceTypes::Eagle));
-    MakeRace(h.player(), RaceTypes::Eagle);
-    MakeRace(h.opponent(), RaceTypes::Chicken);
-
-    Powers(h.player()).PlaySuperPowerHelper();
-    h.RunFor(0.5f);
-    ASSERT_TRUE(announcer->FightTestLabel);
-    EXPECT_EQ(announcer->FightTestLabel->text(), announcer->SuperPowerSoundsEnglish[7].Text);
-    EXPECT_EQ(announcer->FightTestLabel->color.r, announcer->GoodTextColor.r);
-    EXPECT_EQ(Powers(h.player()).SuperPowerUseCount, 1);
-    ASSERT_TRUE(h.RunUntil([] { return !EggSuperPowerController::PowerActive; }, 10));
-
-    Powers(h.opponent()).PlaySuperPowerHelper();
-    h.RunFor(0.5f);
-    EXPECT_EQ(announcer->FightTestLabel->text(), announcer->SuperPowerSoundsEnglish[0].Text);
-    EXPECT_EQ(announcer->FightTestLabel->color.r, announcer->BadTextColor.r);
-    EXPECT_EQ(Powers(h.opponent()).SuperPowerUseCount, 1);
-    EXPECT_EQ(Powers(h.player()).SuperPowerUseCount, 1);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ class Behaviour : public Component {
     friend struct detail::EngineAccess;
 
 public:
+    Behaviour* asBehaviour() override { return this; }
     ~Behaviour() override;
 
     /// Calls `fn` after `delay` seconds of game time, unless cancelled by name.

@@ -125,10 +125,23 @@ T* Resolve(uint64_t token) {
     return dynamic_cast<T*>(FromToken(token));
 }
 
+bool HasBehaviour(const GameObject* o) {
+    if (!o) return false;
+    for (const auto& c : o->components())
+        if (c->asBehaviour()) return true;
+    return false;
+}
+
 void Notify(GameObject* receiver, ContactEvent::Kind kind, const Collision& col, bool trigger) {
     if (!receiver || receiver->isDestroying() || !receiver->activeInHierarchy()) return;
-    for (Behaviour* b : receiver->GetComponents<Behaviour>()) {
-        if (b->isDestroying()) continue;
+    // By index over the components there are now: a handler that adds one
+    // does not reach it with this event, and removals wait for the frame's
+    // end. No list is copied: this runs for every touching pair every step.
+    const auto& components = receiver->components();
+    const size_t count = components.size();
+    for (size_t i = 0; i < count && i < components.size(); ++i) {
+        Behaviour* b = components[i]->asBehaviour();
+        if (!b || b->isDestroying()) continue;
         if (trigger) {
             if (!col.collider) continue;
             if (kind == ContactEvent::Kind::Enter) b->OnTriggerEnter(*col.collider);
@@ -148,6 +161,12 @@ void DeliverSide(const ContactEvent& e) {
     if (e.a.gone) return;
     Collider* self = Resolve<Collider>(e.a.colliderOwner);
     if (!self) return;
+    GameObject* own = self->gameObject();
+    Rigidbody* rb = self->attachedRigidbody();
+    GameObject* bodyOwner = rb && rb->gameObject() != own ? rb->gameObject() : nullptr;
+    // Most touching pairs are loose pieces resting on the floor with nobody
+    // to tell: skip building the collision for them.
+    if (!HasBehaviour(own) && !HasBehaviour(bodyOwner)) return;
     Collision col;
     col.thisCollider = self;
     col.otherGone = e.b.gone;
@@ -159,10 +178,8 @@ void DeliverSide(const ContactEvent& e) {
     for (int i = 0; i < e.pointCount && i < 4; ++i)
         col.contacts[static_cast<size_t>(i)] = {e.points[static_cast<size_t>(i)], -e.normal};
     col.relativeVelocity = e.relativeVelocity;
-    GameObject* own = self->gameObject();
     Notify(own, e.kind, col, e.isTrigger);
-    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != own)
-        Notify(rb->gameObject(), e.kind, col, e.isTrigger);
+    if (bodyOwner) Notify(bodyOwner, e.kind, col, e.isTrigger);
 }
 
 std::vector<Ref<Rigidbody>>& Bodies() {

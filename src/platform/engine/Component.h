@@ -15,6 +15,7 @@
 
 namespace kav {
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -43,6 +44,10 @@ public:
     bool isDestroying() const { return destroying_; }
 
     const std::shared_ptr<LifeToken>& GetLifeToken() const { return token_; }
+
+    /// This component as a Behaviour, or null: the engine's hot paths (contact
+    /// delivery every physics step) ask this instead of a dynamic_cast.
+    virtual Behaviour* asBehaviour() { return nullptr; }
 
 protected:
     virtual void Awake() {}

@@ -77,6 +77,17 @@ void GeometryBatcher::SortBatches() {
     }
 }
 
+void GeometryBatcher::MergeRun(size_t begin, size_t end) {
+    mergedVertices_.clear();
+    mergedIndices_.clear();
+    for (size_t k = begin; k < end; ++k) {
+        const Batch& b = batches_[static_cast<size_t>(order_[k])];
+        const int base = static_cast<int>(mergedVertices_.size());
+        mergedVertices_.insert(mergedVertices_.end(), b.vertices.begin(), b.vertices.end());
+        for (int index : b.indices) mergedIndices_.push_back(index + base);
+    }
+}
+
 void GeometryBatcher::Clear() {
     for (int i = 0; i < active_; ++i) {
         batches_[static_cast<size_t>(i)].vertices.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // Collects a frame's triangles into one batch per (layer, texture), so a
-// frame costs one submission per texture per layer instead of one per shape.
+// frame costs one submission per texture per layer instead of one per shape
+// (and one for a run of neighbouring layers that use the same texture).
 //
 // Order: layers ascending; inside a layer, batches in the order their
 // texture was first used in that layer. Shapes of one texture in one layer
@@ -34,13 +35,29 @@ public:
     void Commit();
 
     /// Calls submit(textureKey, layer, vertices, indices) for every non-empty
-    /// batch in drawing order, then empties the batches.
+    /// batch in drawing order, then empties the batches. Batches that follow
+    /// each other in that order with the same texture (on neighbouring layers)
+    /// go out as one submission, with the layer of the first: drawn one after
+    /// the other they look the same, and each submission costs a draw call.
     template <typename Submit>
     void Flush(Submit&& submit) {
         SortBatches();
-        for (int i : order_) {
-            Batch& b = batches_[static_cast<size_t>(i)];
-            if (!b.indices.empty()) submit(b.textureKey, b.layer, std::span<const BatchVertex>(b.vertices), std::span<const int>(b.indices));
+        size_t i = 0;
+        while (i < order_.size()) {
+            const Batch& first = batches_[static_cast<size_t>(order_[i])];
+            size_t end = i + 1;
+            while (end < order_.size() && batches_[static_cast<size_t>(order_[end])].textureKey == first.textureKey) ++end;
+            if (end == i + 1) {
+                if (!first.indices.empty())
+                    submit(first.textureKey, first.layer, std::span<const BatchVertex>(first.vertices),
+                           std::span<const int>(first.indices));
+            } else {
+                MergeRun(i, end);
+                if (!mergedIndices_.empty())
+                    submit(first.textureKey, first.layer, std::span<const BatchVertex>(mergedVertices_),
+                           std::span<const int>(mergedIndices_));
+            }
+            i = end;
         }
         Clear();
     }
@@ -58,11 +75,16 @@ private:
     };
     Batch& Find(uint32_t textureKey, int layer);
     void SortBatches();
+    /// Puts the batches order_[begin, end) together in mergedVertices_ and
+    /// mergedIndices_ (kept from frame to frame).
+    void MergeRun(size_t begin, size_t end);
 
     std::vector<Batch> batches_;  // the first active_ are in use, in order of creation
     int active_ = 0;
     int last_ = -1;
     std::vector<int> order_;
+    std::vector<BatchVertex> mergedVertices_;
+    std::vector<int> mergedIndices_;
     // The open Reserve: which batch, and where its vertices and indices start.
     Batch* open_ = nullptr;
     size_t openVertexStart_ = 0, openIndexStart_ = 0;

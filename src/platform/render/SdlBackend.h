@@ -44,6 +44,9 @@ public:
     const std::string& rendererName() const { return rendererName_; }
     /// The remembered window state as it is now.
     const WindowState& windowState() const { return state_; }
+    /// The SDL renderer itself, for benchmarks that hold the back end against
+    /// bare SDL calls; null before Init. Draw through the back end otherwise.
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
 
 protected:
     bool KeepsPixels() const override { return false; }
