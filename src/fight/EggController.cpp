@@ -61,15 +61,17 @@ void EggController::SetUp() {
     BindHud();
     SetHealth(MaxHealth);
     Invoke("MakeTornodoEffect", SPIN_START_DELAY, [this] { StartSpin(); });
+    SubscribeSuperBar();
 }
 
-void EggController::OnDestroy() {}
+void EggController::OnDestroy() { UnsubscribeSuperBar(); }
 
 // ---- every frame --------------------------------------------------------------
 
 void EggController::Update() {
     if (EggOnGround) DOTheHaciDontLayDown();
     UpdateHitFlash();
+    RefillSuperBar();
 }
 
 void EggController::FixedUpdate() {

@@ -201,6 +201,30 @@ public:
     static constexpr float OPPONENT_HEALTH_BAR_DELAY = 1.5f;
     /// How fast the opponent's health bar fills at the start.
     static constexpr float OPPONENT_HEALTH_BAR_RATE = 0.07f;
+    /// An empty super bar refills by itself in this many seconds of game time.
+    static constexpr float SUPER_BAR_REFILL_SECONDS = 45;
+    /// Rate at which the super bar and the damage trail move on the HUD.
+    static constexpr float SUPER_BAR_RATE = 0.3f;
+
+    // ---- super bar ----
+    // The side's hub events drive it: SuperBarFill… fills, SuperBarFinish…
+    // fires, ComboTimeFinished… lets the red damage trail catch up, and
+    // MatchStarted fills it (both eggs start every round full, except in the
+    // tutorial). Subscribed at set-up, unsubscribed when the egg goes.
+    /// Adds `percent` (0..1 of a full bar), kept within 0 … 1.
+    void fillSuperBar(float percent);
+    /// Fires a full bar: the egg's power controller starts its race power.
+    /// Refused for the player's egg unless the bar is full, while any power
+    /// runs, while this egg is frozen and while its power is still loading.
+    /// The computer's bar is checked by its fighter before it fires.
+    void finishSuperBar();
+    /// The red damage trail moves to the health bar's fill.
+    void makeComboBarSync();
+    /// Round start: a full bar (not in the tutorial).
+    void HandleMatchStarted();
+    /// Sets the bar to `modifiedPercentege` (at most 1) and shows it; a full
+    /// bar cycles its colour and switches on the side's bar-full effect.
+    void SetModifiedSuperFill(float modifiedPercentege);
 
     // ---- movement ----
     /// The one action a tap triggers: a dive jump, a kick, or nothing, by the
@@ -340,6 +364,13 @@ private:
     void SetBottomKickSize(float size);
     EggController* OtherEgg() const;
     void HapticRequest(HapticLevel level);
+
+    // Super bar (EggControllerSuperBar.cpp).
+    void SubscribeSuperBar();
+    void UnsubscribeSuperBar();
+    void RefillSuperBar();
+    void SetSuperBarFullEffect(bool on);
+    bool superBarSubscribed_ = false;
 
     float _health = 10;
     bool broken_ = false;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "fight/EggAIDiveKick.h"
 #include "fight/EggController.h"
 #include "fight/EggCrackMark.h"
 #include "fight/EggShellModels.h"
@@ -76,6 +77,12 @@ GameObject* BuildEggBase() {
     return egg;
 }
 
+GameObject* BuildAIControl() {
+    GameObject* o = GameObject::Create("EggAIControl");
+    o->AddComponent<EggAIDiveKick>();
+    return o;
+}
+
 GameObject* BuildUserControl() {
     GameObject* o = GameObject::Create("EggUserControl");
     o->AddComponent<InputEggController>();
@@ -94,6 +101,7 @@ void Register() {
     RegisterTemplate(MODEL_FULL, EggShellModels::BuildFull);
     RegisterTemplate(MODEL_BREAKING, EggShellModels::BuildBroken);
     RegisterTemplate(USER_CONTROL, BuildUserControl);
+    RegisterTemplate(AI_CONTROL, BuildAIControl);
     RegisterTemplate(COIN, ScatteredCoin::Build);
     RegisterTemplate(CRACK_MARK, EggCrackMark::Build);
     EggCrackMark::RegisterTexture();

@@ -33,6 +33,8 @@ inline constexpr const char* EGG_BASE = "EggBase";
 inline constexpr const char* MODEL_FULL = "EggModelFull";
 inline constexpr const char* MODEL_BREAKING = "EggModelBreaking";
 inline constexpr const char* USER_CONTROL = "EggUserControl";
+/// The computer fighter's component, attached under the opponent's egg.
+inline constexpr const char* AI_CONTROL = "EggAIControl";
 inline constexpr const char* COIN = "ScatteredCoin";
 inline constexpr const char* CRACK_MARK = "EggCrackMark";
 

@@ -12,6 +12,7 @@
 #include "fight/EggController.h"
 #include "fight/EggRotateController.h"
 #include "fight/MatchManager.h"
+#include "fight/SmoothFollow2D.h"
 #include "fight/announcer/FightTextController.h"
 #include "menus/TutorialManager.h"
 #include "objectives/ObjManager.h"
@@ -248,6 +249,7 @@ void GameManager::EggControlStart() {
             body->SetUseGravity(true);
         }
     }
+    if (SmoothFollow2D* camera = cameraScript.get()) camera->isMatchStarted = true;
     GameEventManager::TriggerRoundStarted();
     GameInProgress = true;
 }

@@ -60,7 +60,7 @@ public:
     /// computer fighter's component (empty: none is attached).
     std::string EggBase = "EggBase";
     std::string EggUserComponentPref = "EggUserControl";
-    std::string EggAIComponentPref;
+    std::string EggAIComponentPref = "EggAIControl";
     /// Where the player's egg (1) and the opponent's egg (2) appear.
     Ref<GameObject> SpawnPoint1, SpawnPoint2;
     /// Tint of the opponent's shell when both eggs are the same character.

@@ -5,6 +5,8 @@
 
 #include "core/Localization.h"
 #include "fight/MatchManager.h"
+#include "fight/announcer/FightTextController.h"
+#include "platform/engine/Singleton.h"
 #include "platform/engine/Time.h"
 #include "platform/render/TextMesh.h"
 #include "powers/EggSuperPowerController.h"
@@ -196,7 +198,10 @@ void InGameComboManager::Update() {
 
 void InGameComboManager::HeadBlockHit() {
     const float now = Time::time;
-    if (now - LastHeadBlockTextTime > HEAD_BLOCK_TEXT_INTERVAL) LastHeadBlockTextTime = now;
+    if (now - LastHeadBlockTextTime > HEAD_BLOCK_TEXT_INTERVAL) {
+        LastHeadBlockTextTime = now;
+        if (FightTextController* announcer = Singleton<FightTextController>::TryInstance()) announcer->ShowHeadBlock();
+    }
     HeadBlock.Raise();
 }
 

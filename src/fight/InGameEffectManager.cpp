@@ -11,7 +11,8 @@ namespace kav {
 float InGameEffectManager::InitialFixedDeltaTime = 0.02f;
 
 namespace {
-InGameEffectManager* Live() { return Singleton<InGameEffectManager>::Instance(); }
+// A scene without the effects (a test arena) fights on without them.
+InGameEffectManager* Live() { return Singleton<InGameEffectManager>::TryInstance(); }
 
 constexpr float LINE_LENGTH = 6.f;
 const Color LINE_TINT = Color::White().WithAlpha(0.3f);

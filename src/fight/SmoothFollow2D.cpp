@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "core/GameEventManager.h"
+#include "fight/GameManager.h"
+#include "fight/MatchManager.h"
+#include "platform/engine/Singleton.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 
@@ -38,16 +41,30 @@ void SmoothFollow2D::Start() {
 void SmoothFollow2D::OnEnable() {
     GameEventManager::CameraFadeIn.Subscribe(this, &SmoothFollow2D::CameraFadeIn);
     GameEventManager::CameraFadeOut.Subscribe(this, &SmoothFollow2D::CameraFadeOut);
+    MatchManager::NewSurvivalOpponentArrived.Subscribe(this, &SmoothFollow2D::HandleNewEndlessOpponent);
 }
 
 void SmoothFollow2D::OnDisable() {
     GameEventManager::CameraFadeIn.Unsubscribe(this, &SmoothFollow2D::CameraFadeIn);
     GameEventManager::CameraFadeOut.Unsubscribe(this, &SmoothFollow2D::CameraFadeOut);
+    MatchManager::NewSurvivalOpponentArrived.Unsubscribe(this, &SmoothFollow2D::HandleNewEndlessOpponent);
 }
 
-void SmoothFollow2D::FindEggs() {}
+// The fight scene may build its eggs after the camera has started, so the
+// eggs are looked up again until both are known.
+void SmoothFollow2D::FindEggs() {
+    GameManager* fight = Singleton<GameManager>::TryInstance();
+    if (!fight) return;
+    if (!player && fight->EggObjectUser) {
+        player = fight->EggObjectUser;
+        target = fight->EggObjectUser;
+    }
+    if (!opponent) opponent = fight->EggObjectOpponent;
+}
 
-void SmoothFollow2D::HandleNewEndlessOpponent() { FindEggs(); }
+void SmoothFollow2D::HandleNewEndlessOpponent() {
+    if (GameManager* fight = Singleton<GameManager>::TryInstance()) opponent = fight->EggObjectOpponent;
+}
 
 void SmoothFollow2D::Update() {
     if (!isMatchStarted || !isTargetFollowing) return;

@@ -67,6 +67,10 @@ struct FightHarnessOptions {
     int screenHeight = 720;
     /// Scripted input (the grammar of ScriptedInput), game times.
     std::string script;
+    /// The computer fighter steers the opponent's egg, as in the game. Off,
+    /// the opponent only moves when something moves it, so a test of the
+    /// player's side is not disturbed.
+    bool computerFighter = false;
 };
 
 class FightHarness {
@@ -110,9 +114,11 @@ public:
         }
         GameContent::RegisterScenes();
         GameContent::CreateLongLivedManagers();
+        SceneManager::sceneLoaded.Subscribe(this, &FightHarness::OnSceneLoaded);
     }
 
     ~FightHarness() {
+        SceneManager::sceneLoaded.Unsubscribe(this, &FightHarness::OnSceneLoaded);
         Engine& engine = Engine::Get();
         engine.Shutdown();
         engine.onPollInput = nullptr;
@@ -188,6 +194,12 @@ public:
     }
 
 private:
+    // Every load of an arena (each round) builds its eggs afresh.
+    void OnSceneLoaded(std::string) {
+        if (options_.computerFighter) return;
+        if (GameManager* f = Singleton<GameManager>::TryInstance()) f->EggAIComponentPref.clear();
+    }
+
     void MakeSaveFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kavrona-fight-XXXXXX").string();
         std::vector<char> buffer(pattern.begin(), pattern.end());

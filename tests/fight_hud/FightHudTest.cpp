@@ -128,7 +128,8 @@ TEST(FightHud, SuperButtonIsLiveOnlyWithAFullBarAndPressingItFiresTheBar) {
     };
     const Case cases[] = {
         {"full", 1.f, false, false, true},
-        {"almost full", 0.999f, false, false, false},
+        // The bar refills by itself (a full bar in 45 s): 0.25 s takes 0.99 to about 0.996.
+        {"almost full", 0.99f, false, false, false},
         {"dizzy", 1.f, true, false, false},
         {"a power runs", 1.f, false, true, false},
     };

@@ -1,8 +1,10 @@
 #include "fight/arena/ArenaBuilder.h"
 
+#include "fight/CameraOffsetController.h"
 #include "fight/EggTemplates.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
+#include "fight/arena/ArenaEffects.h"
 #include "fight/arena/ArenaLayout.h"
 #include "fight/hud/FightHud.h"
 #include "platform/engine/Collider.h"
@@ -42,6 +44,7 @@ void AddLayers(const ArenaLayout& a) {
         GameObject* o = GameObject::Create(l.name);
         o->transform.SetPosition(l.position);
         AddQuad(o, l.size, Lit(l.tint, a.light), l.texture, l.sortingOrder);
+        if (l.parallax) o->AddComponent<CameraOffsetController>();
     }
 }
 
@@ -108,7 +111,7 @@ void Build(Scene& scene, const ArenaLayout& a) {
     scene.physics().SetGravity(a.gravity);
     EggTemplates::ConfigureLayers(scene.physics());
 
-    MakeCamera(MAIN_CAMERA, a.cameraStart, a.cameraZoom, a.skyColor);
+    GameObject* camera = MakeCamera(MAIN_CAMERA, a.cameraStart, a.cameraZoom, a.skyColor);
     GameObject* versus = MakeCamera(VERSUS_CAMERA, a.versusCameraPosition, a.versusCameraZoom, a.skyColor);
     versus->SetActive(false);
 
@@ -121,13 +124,14 @@ void Build(Scene& scene, const ArenaLayout& a) {
 
     // The fight's own objects: the match first, so that a new match has
     // begun before the fight scene manager builds its eggs.
-    FightHud::Build();
+    GameObject* hud = FightHud::Build();
     GameObject::Create("MatchManager")->AddComponent<MatchManager>();
     auto* fight = GameObject::Create("GameManager")->AddComponent<GameManager>();
     fight->SpawnPoint1 = Ref<GameObject>(spawn1);
     fight->SpawnPoint2 = Ref<GameObject>(spawn2);
     fight->SameEggOpponentColor = a.sameEggOpponentColor;
     fight->versusCamera = Ref<GameObject>(versus);
+    ArenaEffects::Build(a, *camera, hud, *fight);
 }
 
 }  // namespace kav::ArenaBuilder
