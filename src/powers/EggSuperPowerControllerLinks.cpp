@@ -8,6 +8,7 @@
 
 #include "core/EggGuyData.h"
 #include "core/EggRaceData.h"
+#include "fight/EggAIDiveKick.h"
 #include "fight/EggController.h"
 #include "fight/EggRotateController.h"
 #include "fight/EggTemplates.h"
@@ -95,7 +96,18 @@ void EggSuperPowerController::PlayOwnSound(const std::string& clip) {
     if (AudioSource* source = audioSource.get()) source->PlayOneShot(clip);
 }
 
-void EggSuperPowerController::ReadAIDifficulty() { LogUnlinkedOnce("the computer fighter"); }
+void EggSuperPowerController::ReadAIDifficulty() {
+    // Both controllers read the same fighter: the one under the opponent's egg.
+    GameManager* scene = Singleton<GameManager>::TryInstance();
+    GameObject* opponentEgg = scene ? scene->EggObjectOpponent.get() : nullptr;
+    if (!opponentEgg) opponentEgg = IsUserEgg() ? OpponentEggObject() : gameObject();
+    EggAIDiveKick* fighter = opponentEgg ? opponentEgg->GetComponentInChildren<EggAIDiveKick>(true) : nullptr;
+    if (!fighter) {
+        LogUnlinkedOnce("the computer fighter");
+        return;
+    }
+    AIDiff = fighter->Difficulty;
+}
 
 void EggSuperPowerController::ShowPowerCaption() {
     if (auto* announcer = Singleton<FightTextController>::TryInstance()) announcer->ShowSuperPowerText(EggRace());

@@ -5,6 +5,7 @@
 #include "core/EggGuyData.h"
 #include "core/EggRaceData.h"
 #include "core/EggTypeManager.h"
+#include "fight/EggAIDiveKick.h"
 #include "fight/FightHarness.h"
 #include "platform/engine/Rigidbody.h"
 #include "powers/EggSuperPowerController.h"
@@ -140,6 +141,47 @@ TEST_F(PowersInFight, TheSnakeStrikesTheOpponentFromBelowAndMakesItDizzy) {
     EXPECT_TRUE(dizzy);
     EXPECT_LT(victim->Health(), before);
     EXPECT_TRUE(victim->GotHitBySuper);
+}
+
+TEST_F(PowersInFight, BothFullBarsFiredInTheSameFrameStartExactlyOnePower) {
+    Start();
+    MakeRace(h.player(), RaceTypes::Eagle);
+    MakeRace(h.opponent(), RaceTypes::Eagle);
+    ASSERT_FLOAT_EQ(h.player()->SuperComboFillPercent, 1);
+    ASSERT_FLOAT_EQ(h.opponent()->SuperComboFillPercent, 1);
+    GameEventManager::TriggerSuperBarFinishUser();
+    GameEventManager::TriggerSuperBarFinishOpponent();
+    EXPECT_EQ(Powers(h.player()).SuperPowerUseCount + Powers(h.opponent()).SuperPowerUseCount, 1);
+    EXPECT_TRUE(Powers(h.player()).EaglePowerActive);
+    EXPECT_FALSE(Powers(h.opponent()).EaglePowerActive);
+    EXPECT_FLOAT_EQ(h.player()->SuperComboFillPercent, 0);
+    EXPECT_FLOAT_EQ(h.opponent()->SuperComboFillPercent, 1);  // refused: still full
+    EXPECT_FALSE(h.opponent()->UsedSuperPower);
+
+    // Once the first power is over, the second side can fire.
+    ASSERT_TRUE(h.RunUntil([] { return !EggSuperPowerController::PowerActive; }, 10));
+    GameEventManager::TriggerSuperBarFinishOpponent();
+    EXPECT_TRUE(Powers(h.opponent()).EaglePowerActive);
+    EXPECT_EQ(Powers(h.opponent()).SuperPowerUseCount, 1);
+}
+
+TEST(PowersWithComputer, BothControllersTakeTheComputerFightersDifficulty) {
+    test::FightHarnessOptions options;
+    options.computerFighter = true;
+    test::FightHarness h(options);
+    ASSERT_TRUE(h.Load("GameScene01"));
+    ASSERT_TRUE(h.RunUntilRoundStarted());
+    EggAIDiveKick* fighter = h.opponent()->gameObject()->GetComponentInChildren<EggAIDiveKick>(true);
+    ASSERT_NE(fighter, nullptr);
+    fighter->Difficulty = 0.35f;
+    MakeRace(h.player(), RaceTypes::Eagle);
+    Powers(h.player()).PlaySuperPowerHelper();
+    EXPECT_FLOAT_EQ(Powers(h.player()).AIDiff, 0.35f);
+    EXPECT_FLOAT_EQ(Powers(h.opponent()).AIDiff, -7.0f);  // read on its own first need
+    ASSERT_TRUE(h.RunUntil([] { return !EggSuperPowerController::PowerActive; }, 10));
+    MakeRace(h.opponent(), RaceTypes::Eagle);
+    Powers(h.opponent()).PlaySuperPowerHelper();
+    EXPECT_FLOAT_EQ(Powers(h.opponent()).AIDiff, 0.35f);
 }
 
 }  // namespace
