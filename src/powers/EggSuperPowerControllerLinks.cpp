@@ -13,7 +13,9 @@
 #include "fight/EggRotateController.h"
 #include "fight/EggTemplates.h"
 #include "fight/GameManager.h"
+#include "fight/InGameEffectManager.h"
 #include "fight/MatchManager.h"
+#include "fight/SmoothFollow2D.h"
 #include "fight/announcer/FightTextController.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
@@ -110,14 +112,29 @@ void EggSuperPowerController::ReadAIDifficulty() {
 }
 
 void EggSuperPowerController::ShowPowerCaption() {
-    if (auto* announcer = Singleton<FightTextController>::TryInstance()) announcer->ShowSuperPowerText(EggRace());
+    if (FightTextController* announcer = Singleton<FightTextController>::TryInstance())
+        announcer->ShowSuperPowerText(EggRace());
 }
 
-void EggSuperPowerController::SetCameraFollow(bool) { LogUnlinkedOnce("the fight camera"); }
+void EggSuperPowerController::SetCameraFollow(bool follow) {
+    GameManager* scene = Singleton<GameManager>::TryInstance();
+    SmoothFollow2D* camera = scene ? scene->cameraScript.get() : nullptr;
+    if (!camera) return;
+    if (follow)
+        camera->StartFollowTarget();
+    else
+        camera->StopFollowTarget();
+}
 
-void EggSuperPowerController::StartSuperBonusLines(float, float) { LogUnlinkedOnce("the effect manager"); }
+// The effect manager is looked for quietly: an arena without one simply
+// shows no lines.
+void EggSuperPowerController::StartSuperBonusLines(float angle, float strength) {
+    if (auto* effects = Singleton<InGameEffectManager>::TryInstance()) effects->MakeSuperBonusLineEffect(angle, strength);
+}
 
-void EggSuperPowerController::StopSuperBonusLines() { LogUnlinkedOnce("the effect manager"); }
+void EggSuperPowerController::StopSuperBonusLines() {
+    if (auto* effects = Singleton<InGameEffectManager>::TryInstance()) effects->MakeSuperBonusLineEffectStop();
+}
 
 void EggSuperPowerController::SubscribeRoundEnded() {
     if (roundEndedSubscribed_) return;
@@ -132,7 +149,11 @@ void EggSuperPowerController::UnsubscribeRoundEnded() {
 }
 
 void EggSuperPowerController::PlayAnnouncerSound(const std::string& clip) {
-    Audio::PlayOneShot(Audio::Clip(clip));
+    FightTextController* announcer = Singleton<FightTextController>::TryInstance();
+    if (AudioSource* voice = announcer ? announcer->voiceSource.get() : nullptr)
+        voice->PlayOneShot(clip);
+    else
+        Audio::PlayOneShot(Audio::Clip(clip));
 }
 
 void EggSuperPowerController::EggSuperJump() {

@@ -7,6 +7,9 @@
 #include "core/EggTypeManager.h"
 #include "fight/EggAIDiveKick.h"
 #include "fight/FightHarness.h"
+#include "fight/announcer/FightTextController.h"
+#include "platform/engine/Singleton.h"
+#include "platform/ui/UiLabel.h"
 #include "platform/engine/Rigidbody.h"
 #include "powers/EggSuperPowerController.h"
 
@@ -182,6 +185,30 @@ TEST(PowersWithComputer, BothControllersTakeTheComputerFightersDifficulty) {
     MakeRace(h.opponent(), RaceTypes::Eagle);
     Powers(h.opponent()).PlaySuperPowerHelper();
     EXPECT_FLOAT_EQ(Powers(h.opponent()).AIDiff, 0.35f);
+}
+
+TEST_F(PowersInFight, ThePowerIsAnnouncedGoodForThePlayerAndBadForTheComputerAndCounted) {
+    Start();
+    FightTextController* announcer = Singleton<FightTextController>::TryInstance();
+    ASSERT_NE(announcer, nullptr);
+    ASSERT_GT(announcer->SuperPowerSoundsEnglish.size(), static_cast<size_t>(RaceTypes::Eagle));
+    MakeRace(h.player(), RaceTypes::Eagle);
+    MakeRace(h.opponent(), RaceTypes::Chicken);
+
+    Powers(h.player()).PlaySuperPowerHelper();
+    h.RunFor(0.5f);
+    ASSERT_TRUE(announcer->FightTestLabel);
+    EXPECT_EQ(announcer->FightTestLabel->text(), announcer->SuperPowerSoundsEnglish[7].Text);
+    EXPECT_EQ(announcer->FightTestLabel->color.r, announcer->GoodTextColor.r);
+    EXPECT_EQ(Powers(h.player()).SuperPowerUseCount, 1);
+    ASSERT_TRUE(h.RunUntil([] { return !EggSuperPowerController::PowerActive; }, 10));
+
+    Powers(h.opponent()).PlaySuperPowerHelper();
+    h.RunFor(0.5f);
+    EXPECT_EQ(announcer->FightTestLabel->text(), announcer->SuperPowerSoundsEnglish[0].Text);
+    EXPECT_EQ(announcer->FightTestLabel->color.r, announcer->BadTextColor.r);
+    EXPECT_EQ(Powers(h.opponent()).SuperPowerUseCount, 1);
+    EXPECT_EQ(Powers(h.player()).SuperPowerUseCount, 1);
 }
 
 }  // namespace
