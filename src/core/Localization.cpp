@@ -2,6 +2,7 @@
 
 #include "platform/engine/CsvReader.h"
 #include "platform/engine/Log.h"
+#include "platform/ui/UiLabel.h"
 
 #include <array>
 #include <map>
@@ -137,6 +138,8 @@ void Localization::SetLanguage(Language language) {
         return;
     }
     TheTable().language = language;
+    // Interface labels that show a key follow the switch at once.
+    UiLabel::RefreshTranslations();
 }
 
 Localization::Language Localization::CurrentLanguage() { return TheTable().language; }

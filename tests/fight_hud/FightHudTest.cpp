@@ -12,6 +12,7 @@
 #include "fight/hud/ClockGUIHandler.h"
 #include "fight/hud/HudArt.h"
 #include "fight/hud/MatchCountShowHandler.h"
+#include "fight/hud/ProfileBarController.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/UiButton.h"
@@ -267,4 +268,36 @@ TEST(FightHud, RoundThreeShowsTheFinalRoundPicture) {
     EXPECT_EQ(UiSystem::FindDrawn("FightPicture")->texture, FightPictures::FINAL_ROUND);
     auto* text = Singleton<FightTextController>::Instance();
     EXPECT_EQ(text->voiceSource->clip, Audio::Clip(text->SoundRoundFinal));
+}
+
+TEST(FightHud, BarsFillAtTheStartAndFollowTheEggsHealth) {
+    FightHarness h(Rendered());
+    ASSERT_TRUE(h.Load());
+    auto* hud = Singleton<MatchCountShowHandler>::Instance();
+    ASSERT_NE(hud, nullptr);
+    ProfileBarController* opponentHealth = hud->OpponentHealthBar.get();
+    ProfileBarController* opponentTrail = hud->OpponentHealthBarRed.get();
+    ASSERT_TRUE(opponentHealth && opponentTrail);
+    // Before the opponent's bar starts filling, nothing of it shows.
+    h.RunFor(1.f);
+    EXPECT_EQ(h.opponent()->healthbar.get(), opponentHealth);
+    EXPECT_EQ(h.player()->healthbar.get(), hud->PlayerHealthBar.get());
+    EXPECT_EQ(h.player()->superComboBar.get(), hud->PlayerSuperBar.get());
+    EXPECT_FLOAT_EQ(opponentHealth->getFillRate(), 0);
+    EXPECT_EQ(UiSystem::FindDrawn("OpponentHealthBar"), nullptr);  // slid out of its frame
+    EXPECT_EQ(UiSystem::FindDrawn("OpponentHealthBarRed"), nullptr);
+    ASSERT_TRUE(h.RunUntilRoundStarted());
+    h.RunFor(2);
+    EXPECT_NEAR(opponentHealth->getFillRate(), 1, 0.01f);
+    EXPECT_NEAR(opponentTrail->getFillRate(), opponentHealth->getFillRate(), 0.01f);  // hidden under it
+    EXPECT_NEAR(hud->PlayerHealthBar->getFillRate(), 1, 0.01f);
+    ASSERT_NE(UiSystem::FindDrawn("OpponentHealthBar"), nullptr);
+
+    EggController* opponent = h.opponent();
+    HealthReductionMessage blow;
+    blow.amountOfHealthReduce = opponent->MaxHealth * 0.25f;
+    opponent->healthReduce(blow);
+    h.RunFor(0.5f);
+    EXPECT_NEAR(opponentHealth->getFillRate(), opponent->Health() / opponent->MaxHealth, 0.01f);
+    EXPECT_LT(opponentHealth->getFillRate(), 0.8f);
 }

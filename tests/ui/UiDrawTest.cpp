@@ -3,6 +3,7 @@
 
 #include "UiFixture.h"
 
+#include "core/Localization.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/ProceduralTexture.h"
 #include "platform/ui/UiAnchor.h"
@@ -153,6 +154,26 @@ TEST_F(UiTest, LabelsShowTranslatedTextsAndScaleWithoutNewFontSizes) {
     // Set at 40 × 0.9375 px and drawn at half that.
     EXPECT_NEAR(drawn.fontSize, std::round(40 * 0.9375f) * 0.5f, 1e-3f);
     UiLabel::SetTranslator(nullptr);
+}
+
+TEST_F(UiTest, KeyedLabelsFollowALanguageSwitch) {
+    Localization::LoadText("key,English,Turkish\nPerfect,Perfect,Kusursuz\n", "test table");
+    Localization::SetLanguage(Localization::Language::English);
+    UiLabel::SetTranslator([](std::string_view key) { return Localization::Get(key); });
+    auto* label = Make("Caption")->AddComponent<UiLabel>();
+    label->SetKey("Perfect");
+    GameObject* hidden = Make("Hidden");
+    auto* later = Make("Later", {}, hidden)->AddComponent<UiLabel>();
+    later->SetKey("Perfect");
+    hidden->SetActive(false);
+    Localization::SetLanguage(Localization::Language::Turkish);
+    EXPECT_EQ(label->text(), "Kusursuz");
+    hidden->SetActive(true);  // a label hidden during the switch catches up when shown
+    EXPECT_EQ(later->text(), "Kusursuz");
+    Localization::SetLanguage(Localization::Language::English);
+    EXPECT_EQ(label->text(), "Perfect");
+    UiLabel::SetTranslator(nullptr);
+    Localization::Clear();
 }
 
 TEST_F(UiTest, FilledSpritesShowTheirPart) {

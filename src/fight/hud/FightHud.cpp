@@ -1,6 +1,7 @@
 #include "fight/hud/FightHud.h"
 
 #include "fight/announcer/FightTextContent.h"
+#include "fight/EggController.h"
 #include "fight/announcer/FightTextController.h"
 #include "fight/hud/ButtonSuperBar.h"
 #include "fight/hud/ClockGUIHandler.h"
@@ -68,12 +69,14 @@ UiLabel* Label(GameObject* parent, const char* name, Vector2 at, float fontSize,
     return l;
 }
 
-// A bar: its groove, and a clipping frame holding the strip. `sign` −1 for
-// the player's (left) side: the bar keeps its outer end and empties toward
-// the screen's edge... from the middle, as in most fighting games.
+// A bar's strip inside its clipping frame. The strip starts out where an
+// empty bar puts it (slid out of the frame), so a bar that has not moved yet
+// shows nothing rather than a full strip. The player's (left) bars keep
+// their outer end and empty toward the screen's edge from the middle; the
+// opponent's mirror them.
 ProfileBarController* Strip(GameObject* frame, const char* name, float width, float height, Color color, int depth,
-                            bool leftSide, float initialFill) {
-    GameObject* o = Child(frame, name);
+                            bool leftSide, float initialFill, float initialDelay = 0, float smoothness = 0.05f) {
+    GameObject* o = Child(frame, name, {leftSide ? -width : width, 0});
     // A strip of 10 × 10 scaled to the bar: its width is its x scale times the bar's multiplier of 10.
     o->transform.SetLocalScale({width / 10.f, height / 10.f, 1});
     auto* tex = o->AddComponent<UiTexture>();
@@ -85,11 +88,13 @@ ProfileBarController* Strip(GameObject* frame, const char* name, float width, fl
     o->SetActive(false);
     auto* bar = o->AddComponent<ProfileBarController>();
     bar->initialFillRate = initialFill;
+    bar->initialDelay = initialDelay;
+    bar->smoothnessOfFillingRate = smoothness;
     if (leftSide) {
         bar->fillingDirection = ProfileBarController::BarFillingDirection::rightToLeft;
-        bar->offsetVectorPosition = {-width, 0, 0};
     } else {
         bar->fillingDirection = ProfileBarController::BarFillingDirection::leftToRight;
+        bar->offsetVectorPosition = {-width, 0, 0};
     }
     o->SetActive(true);
     return bar;
@@ -120,8 +125,10 @@ Side BuildSide(GameObject* row, bool player) {
 
     GameObject* healthFrame = BarFrame(half, player ? "PlayerHealthFrame" : "OpponentHealthFrame",
                                        {s * HEALTH_CENTRE_X, 0}, HEALTH_WIDTH, HEALTH_HEIGHT, 1);
-    side.trail = Strip(healthFrame, player ? "PlayerHealthBarRed" : "OpponentHealthBarRed", HEALTH_WIDTH, HEALTH_HEIGHT,
-                       TRAIL_COLOR, 1, player, player ? 1.f : 0.f);
+    // The damage trail fills with the health bar at the start, hidden under it.
+    side.trail = player ? Strip(healthFrame, "PlayerHealthBarRed", HEALTH_WIDTH, HEALTH_HEIGHT, TRAIL_COLOR, 1, true, 1)
+                        : Strip(healthFrame, "OpponentHealthBarRed", HEALTH_WIDTH, HEALTH_HEIGHT, TRAIL_COLOR, 1, false, 1,
+                                EggController::OPPONENT_HEALTH_BAR_DELAY, EggController::OPPONENT_HEALTH_BAR_RATE);
     side.health = Strip(healthFrame, player ? "PlayerHealthBar" : "OpponentHealthBar", HEALTH_WIDTH, HEALTH_HEIGHT,
                         HEALTH_COLOR, 2, player, player ? 1.f : 0.f);
 
