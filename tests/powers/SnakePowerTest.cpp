@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "PowerArena.h"
 #include "platform/engine/Collider.h"
@@ -119,6 +120,38 @@ TEST_F(SnakePowerTest, AStrikeUnderWayWhenTimeIsUpLandsBeforeTheReturnAndNoNewSt
     EXPECT_FALSE(EggSuperPowerController::PowerActive);
     EXPECT_FALSE(snake->FrozenFromPower);
     EXPECT_FALSE(body->isKinematic());
+}
+
+TEST_F(SnakePowerTest, TheComputersSnakeAimsNearerThePlayerTheHigherItsDifficulty) {
+    // The player's egg is held out of the strikes' reach, so none of them
+    // knocks it away from where the snake aims.
+    EggSuperPowerController* player = Egg("Player", -6);
+    RunFor(0.1f);
+    player->rigidbody->SetKinematic(true);
+    player->transform().SetPosition({-6, 6, 0});
+    RunFor(0.1f);
+    const float px = player->transform().position().x;
+    for (float difficulty : {0.f, 1.f}) {
+        SCOPED_TRACE(difficulty);
+        snake->AIDiff = difficulty;
+        float widest = 0;
+        int strikes = 0;
+        for (int power = 0; power < 5; ++power) {
+            snake->StartCoroutine(snake->PlaySnakePower());
+            for (int i = 0; i < 400 && !EggSuperPowerController::PowerActive; ++i) RunFor(0.02f);
+            bool wasHitting = false;
+            while (EggSuperPowerController::PowerActive) {
+                if (snake->SnakeHitting && !wasHitting) {
+                    ++strikes;
+                    widest = std::max(widest, std::fabs(snake->transform().position().x - px));
+                }
+                wasHitting = snake->SnakeHitting;
+                RunFor(0.02f);
+            }
+        }
+        EXPECT_GT(strikes, 8);
+        EXPECT_LE(widest, 3 - difficulty + 0.01f);
+    }
 }
 
 }  // namespace
