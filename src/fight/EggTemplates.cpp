@@ -4,6 +4,7 @@
 
 #include "fight/EggAIDiveKick.h"
 #include "fight/EggController.h"
+#include "fight/EggCrackHandler.h"
 #include "fight/EggCrackMark.h"
 #include "fight/EggShellModels.h"
 #include "fight/InputEggController.h"
@@ -69,6 +70,7 @@ GameObject* BuildEggBase() {
 
     GameObject* models = GameObject::Create("Models", &egg->transform);
     GameObject* full = GameObject::Create("Full", &models->transform);
+    full->AddComponent<EggCrackHandler>();
     GameObject* broken = GameObject::Create("Broken", &models->transform);
     broken->SetActive(false);
     GameObject::Create("FlyEffect", &egg->transform);

@@ -10,6 +10,8 @@
 #include "core/GameEventManager.h"
 #include "core/UserManager.h"
 #include "fight/EggController.h"
+#include "fight/EggCrackHandler.h"
+#include "fight/MapMainHandler.h"
 #include "fight/EggRotateController.h"
 #include "fight/MatchManager.h"
 #include "fight/SmoothFollow2D.h"
@@ -206,6 +208,8 @@ void GameManager::AssignEggToEggBase(GameObject* egg, EggGuyData* character) {
         if (auto* shell = full->GetComponentInChildren<MeshRenderer>(true)) {
             shell->material().mainTexture = character->TextureResourceName;
             if (controller) controller->transformEggForMaterial = Ref<MeshRenderer>(shell);
+            if (auto* crack = fullNode->gameObject()->GetComponent<EggCrackHandler>())
+                crack->MeshToCrack = Ref<MeshRenderer>(shell);
         }
         if (controller) controller->rotateController = Ref<EggRotateController>(full->GetComponentInChildren<EggRotateController>(true));
     }
@@ -290,6 +294,7 @@ void GameManager::SpawnNewSurvivalEgg(int) {
     Invoke("ReleaseOpponentEgg", EggPopDuration, [this] { ReleaseOpponentEgg(); });
     if (EggController* c = EggControllerOpponent.get())
         if (EggRotateController* spin = c->rotateController.get()) spin->MakeTornodoEffect();
+    if (MapMainHandler* arena = Singleton<MapMainHandler>::TryInstance()) arena->PlayEggRiseEffect();
 }
 
 void GameManager::ReleaseOpponentEgg() {

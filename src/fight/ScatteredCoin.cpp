@@ -1,5 +1,6 @@
 #include "fight/ScatteredCoin.h"
 
+#include "fight/CollectableCoinHandler.h"
 #include "fight/EggTemplates.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/GameObject.h"
@@ -40,6 +41,7 @@ GameObject* Build() {
     shape.restitution = 0.45f;
     shape.friction = 0.5f;
     coin->AddComponent<Collider>(shape);
+    coin->AddComponent<CollectableCoinHandler>();
     return coin;
 }
 

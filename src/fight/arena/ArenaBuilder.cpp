@@ -2,6 +2,7 @@
 
 #include "fight/CameraOffsetController.h"
 #include "fight/EggTemplates.h"
+#include "fight/GroundColliderController.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
 #include "fight/arena/ArenaEffects.h"
@@ -80,6 +81,9 @@ void AddFloor(const ArenaLayout& a) {
     box.friction = a.floorFriction;
     box.restitution = a.floorRestitution;
     floor->AddComponent<Collider>(box);
+    auto* dust = floor->AddComponent<GroundColliderController>();
+    dust->smokeEffect = a.floorSmokeEffect;
+    dust->hayEffect = a.floorHayEffect;
 
     GameObject* face = GameObject::Create("Ground Face", &floor->transform);
     face->transform.SetPosition({0, a.floorTop - FLOOR_FACE_HEIGHT * 0.5f, 1});

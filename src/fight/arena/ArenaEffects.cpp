@@ -3,6 +3,8 @@
 #include "fight/GameManager.h"
 #include "fight/InGameComboManager.h"
 #include "fight/InGameEffectManager.h"
+#include "fight/MapEnviromentEffectPlacer.h"
+#include "fight/MapMainHandler.h"
 #include "fight/SmoothFollow2D.h"
 #include "fight/arena/ArenaLayout.h"
 #include "platform/engine/GameObject.h"
@@ -45,6 +47,11 @@ void Build(const ArenaLayout& layout, GameObject& mainCamera, GameObject* hudRoo
     look->size = {1, 1};
     look->sortingOrder = SPEED_LINE_SORTING_ORDER;
     effects->lineObject = Ref<GameObject>(line);
+
+    GameObject* arena = GameObject::Create("MapMainHandler");
+    arena->AddComponent<MapMainHandler>();
+    auto* placer = arena->AddComponent<MapEnviromentEffectPlacer>();
+    placer->EnviromentEffect = layout.weatherEffect;
 
     InGameComboManager::Create({COMBO_TEXT_SIDE, COMBO_TEXT_HEIGHT, planeDepth},
                                {-COMBO_TEXT_SIDE, COMBO_TEXT_HEIGHT, planeDepth}, &mainCamera.transform);

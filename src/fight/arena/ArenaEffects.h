@@ -3,8 +3,9 @@
 // builder once the cameras, the layers and the HUD exist — the fight
 // camera's follower on the main camera, the effect manager wired to the
 // HUD's versus bar and bar-full glows (and its speed line, kept on the
-// camera), and the combo counter with one combo text over each side of the
-// screen (the player's egg starts on the screen's left).
+// camera), the arena's sounds and weather, and the combo counter with one
+// combo text over each side of the screen (the player's egg starts on the
+// screen's left).
 //
 // Runs as part of the scene's builder, with the new scene active.
 

@@ -90,6 +90,11 @@ struct ArenaLayout {
     /// the ground) and its top edge.
     std::string floorTexture;
     Color floorColor = Color::Bytes(110, 80, 50);
+    /// Particle effects of the arena: the floor's dust (smoke, and hay where
+    /// there is some; empty for none) and the weather one fight in five may bring.
+    std::string floorSmokeEffect = "smoke";
+    std::string floorHayEffect;
+    std::string weatherEffect;
     std::vector<Layer> layers;
     std::vector<Prop> props;
 };

@@ -270,6 +270,8 @@ ArenaLayout FarmArenaLayout() {
     a.sameEggOpponentColor = Color::Bytes(255, 168, 150);
     a.floorTexture = "Farm/Ground";
     a.floorColor = Color::Bytes(120, 84, 50);
+    a.floorHayEffect = "hay";
+    a.weatherEffect = "rain";
 
     a.layers = {
         {"Sky", "Farm/Sky", {0, 3, -40}, {64, 26}, -100, true},

@@ -242,6 +242,7 @@ ArenaLayout IceFieldArenaLayout() {
     a.sameEggOpponentColor = Color::Bytes(170, 200, 255);
     a.floorTexture = "Ice/Ground";
     a.floorColor = Color::Bytes(200, 226, 246);
+    a.weatherEffect = "snow";
 
     a.skyColor = Color::Bytes(22, 38, 86);
     a.layers = {
