@@ -10,6 +10,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Tween.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiTexture.h"
@@ -52,6 +53,13 @@ void FightTextController::Awake() {
 }
 
 void FightTextController::Start() {
+    if (GameObject* quad = StaticFightQuad.get(); quad && StaticFightQuadOnCamera) {
+        if (Camera* cam = Camera::main()) {
+            Vector3 offset = quad->transform.localPosition();
+            quad->transform.SetParent(&cam->transform(), false);
+            quad->transform.SetLocalPosition(offset);
+        }
+    }
     GameEventManager::MatchStarted.Subscribe(this, &FightTextController::ShowFight);
     GameEventManager::HitToOpponent.Subscribe(this, &FightTextController::ShowRandomComboTextByHealth);
     GameEventManager::HitToUser.Subscribe(this, &FightTextController::ShowRandomBADComboTextByHealth);

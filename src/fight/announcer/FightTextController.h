@@ -51,6 +51,9 @@ public:
     // ---- content, set by the scene ----
     std::string Round1Texture, Round2Texture, FinalRoundTexture, TimeOutTexture, KoTexture;
     Ref<GameObject> StaticFightQuad;
+    /// The quad's position is an offset from the fight camera, which carries
+    /// it from the announcer's start (the camera follows the eggs).
+    bool StaticFightQuadOnCamera = false;
     std::string SoundRound1, SoundRound1TR, SoundRound2, SoundRound2TR, SoundRoundFinal, SoundFight, SoundTimeout;
     std::string SoundKO, SoundKOTR, SoundPerfect, SoundPerfectTR, FirstCrackEN, FirstCrackTR;
     std::vector<std::string> HeadBlock, HeadBlockTR;

@@ -37,11 +37,15 @@ constexpr float SUPER_CENTRE_X = 305, SUPER_Y = -34;
 constexpr float MARKER_X1 = 128, MARKER_X2 = 98, MARKER_Y = -35, MARKER_SIZE = 26;
 constexpr float CLOCK_SIZE = 118;
 constexpr float BUTTON_SIZE = 170;
+// World units from the fight camera: a little above the middle of the view, in front of the eggs.
+constexpr Vector3 FIGHT_QUAD_FROM_CAMERA{0, 2.4f, -7};
 
 const Color HEALTH_COLOR = Color::Bytes(110, 220, 70);
 const Color TRAIL_COLOR = Color::Bytes(225, 40, 35);
 const Color SUPER_COLOR = Color::Bytes(60, 150, 255);
-const Color SUPER_FULL_COLOR = Color::Bytes(255, 235, 90);
+// A full super bar shimmers between its blue and a light, glowing blue.
+const Color SUPER_FULL_COLOR = Color::Bytes(175, 235, 255);
+const Color SUPER_GLOW_COLOR = Color::Bytes(120, 210, 255);
 const Color CLOCK_FILL_COLOR = Color::Bytes(255, 196, 60);
 
 GameObject* Child(GameObject* parent, const char* name, Vector2 at = {}) {
@@ -134,7 +138,7 @@ Side BuildSide(GameObject* row, bool player) {
 
     // The glow behind a full super bar (switched by the effects).
     auto* glow = Sprite(half, player ? "SuperBarFullEffectUser" : "SuperBarFullEffectOpponent", HudArt::GLOW,
-                        {s * SUPER_CENTRE_X, SUPER_Y}, {SUPER_WIDTH + 90, 60}, 0, SUPER_FULL_COLOR);
+                        {s * SUPER_CENTRE_X, SUPER_Y}, {SUPER_WIDTH + 90, 60}, 0, SUPER_GLOW_COLOR);
     auto* pulse = glow->gameObject()->AddComponent<UiTweenAlpha>();
     pulse->from = 0.35f;
     pulse->to = 0.9f;
@@ -228,6 +232,7 @@ void BuildAnnouncer(GameObject* root) {
     text->FightTestLabel = line;
     text->FightTextSprite = picture;
     text->StaticFightQuad = quad;
+    text->StaticFightQuadOnCamera = true;
     text->voiceSource = announcer->AddComponent<AudioSource>();
     FightTextContent::Apply(*text);
     announcer->SetActive(true);
