@@ -52,8 +52,10 @@ TEST_F(Penguins, WithinFiveUnitsOfItsOwnerItNeverHops) {
     // The owner stands clear of the origin, where a new penguin first appears
     // before it is sent into the earth: one made inside an egg throws it away.
     MakeBothEggs(8, -14);
+    user->body()->SetKinematic(true);  // the owner stands still where it is
+    const float ownerX = user->transform().position().x;
     for (float distance : {4.9f, 5.5f}) {
-        PenguenKamikazeHandler* p = PenguinOnFloor(user, 8 - distance);
+        PenguenKamikazeHandler* p = PenguinOnFloor(user, ownerX - distance);
         ASSERT_TRUE(p->OnGround) << "at " << distance << ": y " << p->transform().position().y;
         // Whatever its lean, a penguin far enough from its owner hops now.
         p->AngleToJump = -1000;

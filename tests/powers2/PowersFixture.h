@@ -23,6 +23,33 @@ protected:
         EggFight::TearDown();
     }
 
+    /// Both eggs of the given races (the player's at +x), in a round.
+    void Arena(RaceTypes userRace, RaceTypes enemyRace, float userX = 4, float enemyX = -4) {
+        userRaceData = race;
+        userRaceData.RaceType = userRace;
+        enemyRaceData = race;
+        enemyRaceData.RaceType = enemyRace;
+        player.Race = &userRaceData;
+        opponent.Race = &enemyRaceData;
+        MakeBothEggs(userX, enemyX);
+    }
+    /// Every flag a power may set is clear on `egg`, and it is free to move.
+    void ExpectFree(EggController* egg) {
+        EggSuperPowerController* c = PowersOf(egg);
+        EXPECT_FALSE(c->FrozenFromPower);
+        EXPECT_FALSE(c->FrozenInAir);
+        EXPECT_FALSE(c->PowerImmunityOn);
+        EXPECT_FALSE(c->ShildEffectOn);
+        EXPECT_FALSE(c->LostAIMode);
+        EXPECT_FALSE(c->DuckPowerActive);
+        EXPECT_FALSE(c->SuperSpeedPossible);
+        EXPECT_TRUE(c->JumpEffectsActive);
+        EXPECT_FALSE(egg->body()->isKinematic());
+        EXPECT_FALSE(c->ShielfPrefInstance);
+    }
+    /// The egg's shell renderer.
+    static MeshRenderer* Shell(EggController* egg) { return egg->transformEggForMaterial.get(); }
+
     /// Two eggs on the floor, the player's at +x (the screen's left), in a
     /// round in progress (out of one, every contact makes an egg hop about).
     void MakeBothEggs(float userX = 4, float opponentX = -4) {
@@ -40,6 +67,7 @@ protected:
     /// Instantiates a registered template.
     static GameObject* Make(const char* name) { return Resources::Load<Template>(name)->Instantiate(); }
 
+    EggRaceData userRaceData, enemyRaceData;
     InGameComboManager* combo = nullptr;
     EggController* user = nullptr;
     EggController* enemy = nullptr;

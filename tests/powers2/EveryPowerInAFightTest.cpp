@@ -1,0 +1,114 @@
+// Every race's power, fired by the player's egg and by the computer's, runs
+// to its end in a real fight scene without a single error in the log, and
+// leaves both eggs free.
+
+#include <gtest/gtest.h>
+
+#include <spdlog/sinks/base_sink.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/EggGuyData.h"
+#include "core/EggRaceData.h"
+#include "core/EggTypeManager.h"
+#include "fight/FightHarness.h"
+#include "platform/engine/Rigidbody.h"
+#include "powers/EggSuperPowerController.h"
+
+namespace kav::test {
+namespace {
+
+/// Keeps the error lines of the log.
+class ErrorLines : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    std::vector<std::string> lines;
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        if (msg.level >= spdlog::level::err) lines.emplace_back(msg.payload.data(), msg.payload.size());
+    }
+    void flush_() override {}
+};
+
+struct Case {
+    RaceTypes race;
+    bool byPlayer;
+};
+
+class EveryPower : public ::testing::TestWithParam<Case> {};
+
+EggGuyData* EggOfRace(RaceTypes race) {
+    EggTypeManager* catalogue = Singleton<EggTypeManager>::Instance();
+    if (!catalogue) return nullptr;
+    for (EggGuyData* egg : catalogue->ListOfAllEggsTotal)
+        if (egg->Race && egg->Race->RaceType == race) return egg;
+    return nullptr;
+}
+
+bool Free(EggController* egg) {
+    auto* c = egg->gameObject()->GetComponent<EggSuperPowerController>();
+    return c && !c->FrozenFromPower && !c->FrozenInAir && !c->PowerImmunityOn && !c->ShildEffectOn && !c->LostAIMode &&
+           !c->DuckPowerActive && !c->SuperSpeedPossible && !c->EaglePowerActive && !c->SnakePowerActive &&
+           c->JumpEffectsActive && !egg->body()->isKinematic();
+}
+
+TEST_P(EveryPower, RunsToItsEndWithoutAnErrorAndLeavesBothEggsFree) {
+    const Case c = GetParam();
+    auto errors = std::make_shared<ErrorLines>();
+    FightHarness h;
+    spdlog::default_logger()->sinks().push_back(errors);
+    ASSERT_TRUE(h.Load("GameScene01"));
+    ASSERT_TRUE(h.RunUntilRoundStarted());
+    EggController* firing = c.byPlayer ? h.player() : h.opponent();
+    EggController* other = c.byPlayer ? h.opponent() : h.player();
+    ASSERT_TRUE(firing && other);
+    // Neither egg breaks in this fight: the power is what is watched.
+    for (EggController* egg : {firing, other}) {
+        egg->MaxHealth = 10000;
+        egg->SetHealth(10000);
+    }
+    EggGuyData* character = EggOfRace(c.race);
+    ASSERT_NE(character, nullptr);
+    firing->SelectedEgg = character;
+
+    auto* powers = firing->gameObject()->GetComponent<EggSuperPowerController>();
+    powers->PlaySuperPowerHelper();
+    EXPECT_TRUE(EggSuperPowerController::PowerActive);
+    EXPECT_EQ(EggSuperPowerController::LastPowerType, c.race);
+    // A player's parrot and duck act on taps: tap on the other egg now and then.
+    for (int i = 0; i < 30 && EggSuperPowerController::PowerActive; ++i) {
+        Vector2 at = h.ScreenFractionOf(other->transform().position());
+        h.input().Tap(at.x, at.y);
+        h.RunFor(0.5f);
+    }
+    EXPECT_FALSE(EggSuperPowerController::PowerActive) << "the power never ended";
+    h.RunFor(4.5f);  // the longest immunity after a power, and the dizziness it leaves
+    EXPECT_TRUE(Free(firing));
+    EXPECT_TRUE(Free(other));
+
+    auto& sinks = spdlog::default_logger()->sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), errors), sinks.end());
+    for (const std::string& line : errors->lines) ADD_FAILURE() << "error in the log: " << line;
+}
+
+std::vector<Case> AllCases() {
+    std::vector<Case> out;
+    for (RaceTypes r : {RaceTypes::Chicken, RaceTypes::Duck, RaceTypes::Chameleon, RaceTypes::Parrot, RaceTypes::Penguin,
+                        RaceTypes::Owl, RaceTypes::Snake, RaceTypes::Eagle})
+        for (bool byPlayer : {true, false}) out.push_back({r, byPlayer});
+    return out;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    static const char* names[] = {"Chicken", "Duck", "Chameleon", "Parrot", "Penguin", "Owl", "Snake", "Eagle"};
+    return std::string(names[static_cast<int>(info.param.race)]) + (info.param.byPlayer ? "ByThePlayer" : "ByTheComputer");
+}
+
+INSTANTIATE_TEST_SUITE_P(Races, EveryPower, ::testing::ValuesIn(AllCases()), CaseName);
+
+}  // namespace
+}  // namespace kav::test
