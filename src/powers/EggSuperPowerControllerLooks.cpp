@@ -3,11 +3,14 @@
 // body held still and let go, the shield, and settling on the ground.
 
 #include "fight/EggController.h"
+#include "fight/GameManager.h"
+#include "fight/hud/HudCloseingHelper.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Pool.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Singleton.h"
 #include "platform/engine/Tween.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
@@ -52,7 +55,13 @@ void EggSuperPowerController::SetShellVisible(bool visible) {
     if (MeshRenderer* shell = HoldShellRenderer()) shell->SetEnabled(visible);
 }
 
-void EggSuperPowerController::SetFightHudVisible(bool) {}
+void EggSuperPowerController::SetFightHudVisible(bool visible) {
+    // A round that has ended hides the HUD for good; a power ending after it
+    // must not bring it back.
+    if (visible && !GameManager::GameInProgress) return;
+    if (auto* closer = Singleton<HudCloseingHelper>::TryInstance())
+        if (GameObject* hud = closer->HudComonent.get()) hud->SetActive(visible);
+}
 
 void EggSuperPowerController::SetBodyKinematic(bool kinematic) {
     if (Rigidbody* body = rigidbody.get()) body->SetKinematic(kinematic);

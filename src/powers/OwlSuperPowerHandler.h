@@ -58,7 +58,7 @@ public:
     Ref<GameObject> OpponentEye;
     std::string SlashPref;
     /// The slash draws over the darkness.
-    int SlashSortingOrder = 36;
+    int SlashSortingOrder = 205;
     std::vector<Vector3> StartingPoses;
     std::function<void()> callbackWhenDone;
     float duration = 10;

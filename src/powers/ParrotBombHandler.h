@@ -31,7 +31,7 @@ public:
     /// Clip played as an interface sound when the bomb bursts.
     std::string ExplodeSound;
     /// World units per second when fired.
-    Vector3 ShootingVelocity{-26, 7, 0};
+    Vector3 ShootingVelocity{-18, 2, 0};
 
     /// Arms the bomb for the parrot whose body is `mighty` and fires it.
     void Init(Rigidbody* mighty);

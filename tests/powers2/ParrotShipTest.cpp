@@ -31,7 +31,6 @@ protected:
     GameObject* FireBomb(Vector3 at) {
         GameObject* bomb = Make(PowerTemplates::PARROT_BOMB);
         bomb->transform.SetPosition(at);
-        Frames(1);
         bomb->GetComponent<ParrotBombHandler>()->Init(user->body());
         return bomb;
     }
@@ -127,9 +126,9 @@ TEST_F(ParrotShip, ComesInOnTheSideAwayFromTheParrotsOpponent) {
 TEST_F(ParrotShip, ABombPassesThroughTheParrotsOwnEggAndBurstsOnTheOther) {
     MakeBothEggs(4, -4);
     float userHealth = user->Health(), enemyHealth = enemy->Health();
-    Vector3 start = user->transform().position() + Vector3{2, 0.2f, 0};
+    Vector3 start = user->transform().position() + Vector3{0.9f, 0.6f, 0};
     Ref<GameObject> bomb = FireBomb(start);
-    RunFor(0.15f);  // through the parrot's egg
+    RunFor(0.12f);  // through the parrot's egg
     ASSERT_TRUE(bomb);
     EXPECT_LT(bomb->transform.position().x, user->transform().position().x);
     RunFor(0.6f);

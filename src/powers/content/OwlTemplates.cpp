@@ -64,7 +64,7 @@ GameObject* BuildNight() {
     GameObject* box = Child(root, "BlackBox", {0, 0, -2});
     handler->BlackBox = Shape(box, S::Quad, {400, 400}, Color(0.02f, 0.03f, 0.12f, 0.86f), ORDER_NIGHT);
 
-    GameObject* moon = Child(root, "MoonAndSun", {-10, 6.5f, -1.5f});
+    GameObject* moon = Child(root, "MoonAndSun", {-6, 1.8f, -1.5f});
     Part(moon, "Halo", {0, 0, -0.02f}, S::Circle, {5.5f, 5.5f}, Color(0.85f, 0.9f, 1, 0.12f), ORDER_IN_THE_DARK);
     Part(moon, "Glow", {0, 0, -0.01f}, S::Circle, {3.4f, 3.4f}, Color(0.9f, 0.93f, 1, 0.22f), ORDER_IN_THE_DARK);
     Part(moon, "Moon", {0, 0, 0}, S::Circle, {2.2f, 2.2f}, Color::Bytes(244, 240, 210), ORDER_IN_THE_DARK);

@@ -21,8 +21,10 @@ const Color WOOD_LIGHT = Color::Bytes(170, 112, 62);
 const Color IRON = Color::Bytes(48, 50, 58);
 const Color SAIL = Color::Bytes(246, 238, 214);
 
-/// Where the ship stands: on the floor at the arena's side, its bow toward −x.
-constexpr Vector3 SHIP_POSITION{14.5f, -8.6f, -1.5f};
+/// Where the ship stands: sunk in the floor on the parrot's side of the
+/// arena, in view of the fight camera, its bow toward −x.
+constexpr Vector3 SHIP_POSITION{7.5f, -8.5f, -1.5f};
+constexpr float SHIP_SCALE = 0.75f;
 
 // One cannon: a gun port (open until it fires, then shut), a carriage and
 // a barrel toward −x that recoils to local x 27 under its mount.
@@ -58,6 +60,7 @@ PirateCanonHandler* BuildCannon(GameObject* ship, const char* name, Vector3 at) 
 GameObject* BuildShip() {
     GameObject* ship = GameObject::Create(PIRATE_SHIP);
     ship->transform.SetPosition(SHIP_POSITION);
+    ship->transform.SetLocalScale({SHIP_SCALE, SHIP_SCALE, 1});
 
     // The hull: a wide keel rising to a stepped stern castle on the +x side.
     Polygon(Child(ship, "Hull", {0, 0, 0}), {{-5.2f, 3.4f}, {-3.8f, 0}, {4.6f, 0}, {5.6f, 3.4f}}, WOOD, ORDER_SHIP);
@@ -114,7 +117,7 @@ GameObject* BuildBomb() {
     auto* handler = bomb->AddComponent<ParrotBombHandler>();
     handler->Damage = 9;
     handler->DizzyDuration = 1.5f;
-    handler->ShootingVelocity = {-26, 4, 0};
+    handler->ShootingVelocity = {-18, 2, 0};
     handler->ExplodeEffect = "explosion";
     handler->ExplodeSound = "powers/bomb";
     return bomb;

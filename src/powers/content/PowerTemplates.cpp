@@ -28,7 +28,7 @@ Material OwlNightMaterial() {
 Material ChameleonMaterial() {
     Material m;
     // Almost gone: a faint green shimmer the player can still follow.
-    m.color = Color(0.55f, 0.9f, 0.55f, 0.28f);
+    m.color = Color(0.55f, 0.9f, 0.55f, 0.34f);
     return m;
 }
 

@@ -50,7 +50,7 @@ Template DuckTarget();
 /// The burst of the chameleon fading out and in.
 Template ChameleonPuff();
 /// The drawing order of an egg in the night look (over the darkness).
-inline constexpr int OWL_NIGHT_EGG_ORDER = 33;
+inline constexpr int OWL_NIGHT_EGG_ORDER = 202;
 /// The look of the eggs in the owl's night, and of the blended chameleon.
 Material OwlNightMaterial();
 Material ChameleonMaterial();

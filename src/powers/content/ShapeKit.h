@@ -43,17 +43,18 @@ inline GameObject* Part(GameObject* parent, const std::string& name, Vector3 loc
 }
 
 // Drawing orders of the powers' objects among the fight's own: the arena's
-// props (−10 and below), particle effects (5 … 18), the eggs' shells (20)
-// and the face of the floor (30), which hides whatever is below the ground.
+// back props (−10 and below), particle effects (5 … 18), the eggs' shells
+// (20), the face of the floor (30), which hides whatever is below the
+// ground, and the arena's front row (up to 160: grass, fences).
 inline constexpr int ORDER_SHIP = 10;          ///< behind the eggs, sunk in the floor
 inline constexpr int ORDER_PENGUIN = 19;       ///< behind the eggs; rises from under the floor
 inline constexpr int ORDER_TRAIL = 19;         ///< a streak behind its egg
 inline constexpr int ORDER_ON_EGG = 22;        ///< a patch on an egg's shell
 inline constexpr int ORDER_FLYING = 23;        ///< bombs and ducks
-inline constexpr int ORDER_NIGHT = 31;         ///< the owl's darkness, over the floor too
-inline constexpr int ORDER_IN_THE_DARK = 32;   ///< the moon
+inline constexpr int ORDER_NIGHT = 200;        ///< the owl's darkness, over the whole arena
+inline constexpr int ORDER_IN_THE_DARK = 201;  ///< the moon
 static_assert(OWL_NIGHT_EGG_ORDER > ORDER_IN_THE_DARK, "eggs in the night look draw over the darkness");
-inline constexpr int ORDER_EYES = 35;          ///< the owl's eyes, on and over the eggs
-inline constexpr int ORDER_SLASH = 36;
+inline constexpr int ORDER_EYES = 204;          ///< the owl's eyes, on and over the eggs
+inline constexpr int ORDER_SLASH = 205;
 
 }  // namespace kav::PowerTemplates
