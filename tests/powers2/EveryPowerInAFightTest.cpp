@@ -17,6 +17,7 @@
 #include "core/EggTypeManager.h"
 #include "fight/FightHarness.h"
 #include "platform/engine/Rigidbody.h"
+#include "fight/hud/HudCloseingHelper.h"
 #include "powers/EggSuperPowerController.h"
 
 namespace kav::test {
@@ -109,6 +110,31 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Races, EveryPower, ::testing::ValuesIn(AllCases()), CaseName);
+
+// The computer's owl and chameleon hide the player's HUD while they run: the
+// player sees neither the opponent nor the bars.
+TEST(HiddenOpponent, TheComputersOwlAndChameleonHideTheHudUntilTheyEnd) {
+    for (RaceTypes race : {RaceTypes::Owl, RaceTypes::Chameleon}) {
+        SCOPED_TRACE(static_cast<int>(race));
+        FightHarness h;
+        ASSERT_TRUE(h.Load("GameScene01"));
+        ASSERT_TRUE(h.RunUntilRoundStarted());
+        auto* closer = Singleton<HudCloseingHelper>::TryInstance();
+        ASSERT_NE(closer, nullptr);
+        GameObject* hud = closer->HudComonent.get();
+        ASSERT_NE(hud, nullptr);
+        EXPECT_TRUE(hud->activeSelf());
+        EggController* computer = h.opponent();
+        computer->MaxHealth = 10000;
+        computer->SetHealth(10000);
+        computer->SelectedEgg = EggOfRace(race);
+        computer->gameObject()->GetComponent<EggSuperPowerController>()->PlaySuperPowerHelper();
+        h.RunFor(1);
+        EXPECT_FALSE(hud->activeSelf());
+        EXPECT_TRUE(h.RunUntil([] { return !EggSuperPowerController::PowerActive; }, 12));
+        EXPECT_TRUE(hud->activeSelf());
+    }
+}
 
 }  // namespace
 }  // namespace kav::test

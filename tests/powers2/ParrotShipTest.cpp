@@ -20,6 +20,8 @@ protected:
 
     PriteShipHandler* LaunchShip(bool isAI, float duration = 10) {
         GameObject* o = Make(PowerTemplates::PIRATE_SHIP);
+        // The ship stands on the arena's floor (at −8); this one is at 0.
+        o->transform.SetPosition(o->transform.position() + Vector3{0, FLOOR_TOP + 8, 0});
         ship = o->GetComponent<PriteShipHandler>();
         ship->Init(user->body(), duration, isAI);
         ship->PowerFinished.Subscribe(&finished, &Finished::On);
@@ -121,6 +123,22 @@ TEST_F(ParrotShip, ComesInOnTheSideAwayFromTheParrotsOpponent) {
     LaunchShip(false);
     EXPECT_EQ(ship->facing(), 1);
     EXPECT_GT(ship->transform().position().x, 0);
+
+    TearDown();
+    SetUp();
+    MakeBothEggs(-4, 4);  // mirrored: the ship comes in at −x and fires toward +x
+    LaunchShip(false);
+    EXPECT_EQ(ship->facing(), -1);
+    EXPECT_LT(ship->transform().position().x, 0);
+    RunFor(1.6f);
+    script.Tap(0.5f, 0.5f);
+    Frames(2);
+    bool towardTheOpponent = false;
+    for (GameObject* o : GameObject::FindAllWithTag("Untagged"))
+        if (auto* bomb = o->GetComponent<ParrotBombHandler>(); bomb && o->activeSelf())
+            towardTheOpponent = o->GetComponent<Rigidbody>()->velocity().x > 0;
+    EXPECT_EQ(ship->ShotsFired(), 1);
+    EXPECT_TRUE(towardTheOpponent);
 }
 
 TEST_F(ParrotShip, ABombPassesThroughTheParrotsOwnEggAndBurstsOnTheOther) {
@@ -137,6 +155,16 @@ TEST_F(ParrotShip, ABombPassesThroughTheParrotsOwnEggAndBurstsOnTheOther) {
     EXPECT_EQ(enemy->Health(), enemyHealth - 9);
     EXPECT_TRUE(PowersOf(enemy)->FrozenFromDizzy);
     EXPECT_EQ(UserHits(), 1);
+}
+
+TEST_F(ParrotShip, ABombMakesEvenAnImmuneEggDizzyButTakesNothingFromIt) {
+    MakeBothEggs(4, -4);
+    PowersOf(enemy)->PowerImmunityOn = true;
+    float enemyHealth = enemy->Health();
+    FireBomb(user->transform().position() + Vector3{0.9f, 0.6f, 0});
+    RunFor(0.75f);
+    EXPECT_EQ(enemy->Health(), enemyHealth);
+    EXPECT_TRUE(PowersOf(enemy)->FrozenFromDizzy);
 }
 
 TEST_F(ParrotShip, ABombDestroysAPenguinItMeetsAndBurstsToo) {

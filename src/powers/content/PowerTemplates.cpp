@@ -1,6 +1,8 @@
 #include "powers/content/PowerTemplates.h"
 
+#include "platform/engine/GameObject.h"
 #include "platform/render/ParticleEffects.h"
+#include "platform/render/ParticleSystem.h"
 #include "powers/content/ShapeKit.h"
 
 namespace kav::PowerTemplates {
@@ -14,8 +16,15 @@ void RegisterPowerTemplates() {
 }
 
 Template ChameleonPuff() {
-    if (const Template* puff = ParticleEffects::Find("chameleon_blend")) return *puff;
-    return {};
+    const Template* puff = ParticleEffects::Find("chameleon_blend");
+    if (!puff) return {};
+    // A puff goes back to its pool when its particles are gone, so a fight
+    // of many chameleon powers reuses a couple of them.
+    return {puff->name, [build = puff->build] {
+                GameObject* o = build();
+                if (auto* ps = o ? o->GetComponent<ParticleSystem>() : nullptr) ps->recycleWhenDone = true;
+                return o;
+            }};
 }
 
 Material OwlNightMaterial() {
