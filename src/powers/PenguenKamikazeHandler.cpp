@@ -23,12 +23,15 @@ void PenguenKamikazeHandler::Awake() {
 }
 
 void PenguenKamikazeHandler::RaiseFromEarth(Rigidbody* Mighty, Vector3 RaisedPos, float delay, bool isUser) {
+    // Placed before it turns kinematic, so it is set down there at once; a
+    // kinematic body told to go somewhere sweeps there and would throw aside
+    // an egg standing where the penguin was made.
+    transform().SetPosition(RaisedPos - Vector3{0, RISE_DEPTH, 0});
     if (Rigidbody* rb = rigidBody.get()) rb->SetKinematic(true);
     runUpdate = false;
     AllMighty = Mighty;
     isUser_ = isUser;
 
-    transform().SetPosition(RaisedPos - Vector3{0, RISE_DEPTH, 0});
     Tweens::Move(gameObject(), RaisedPos, RISE_TIME).SetDelay(delay).SetEase(Ease::InOutSine);
     Invoke("HandleOverGround", delay + RISE_TIME, [this] { HandleOverGround(); });
 

@@ -233,3 +233,18 @@ TEST_F(PowerFlags, AChameleonThatNeverStrikesReappearsWithNoDizzinessAndNoImmuni
 
 }  // namespace
 }  // namespace kav::test
+
+namespace kav::test {
+namespace {
+
+TEST_F(PowerFlags, PenguinsComingOutDoNotThrowAnEggStandingWhereTheyAreMade) {
+    Arena(RaceTypes::Penguin, RaceTypes::Chicken, 6, 0);  // the other egg at the origin
+    Vector3 before = enemy->transform().position();
+    Fire(user);
+    Frames(3);
+    EXPECT_LT(Vector3::Distance(enemy->transform().position(), before), 0.05f);
+    EXPECT_LT(enemy->body()->velocity().Magnitude(), 0.5f);
+}
+
+}  // namespace
+}  // namespace kav::test
