@@ -28,6 +28,7 @@ void EggSuperPowerController::PlayParrotPower() {
     if (EggSuperPowerController* other = OpponentController()) other->LostAIMode = true;
 
     Transform& body = VisibleBody();
+    if (EyePatchPref.build) Pool::CreatePool(EyePatchPref);
     if (EyePatchPref.build)
         if (GameObject* patch = Pool::Spawn(EyePatchPref, body.position(), 0, &body)) {
             patch->transform.SetLocalPosition({0, 0, 0});
