@@ -15,6 +15,7 @@
 #include "core/RaceTypes.h"
 #include "core/UserManager.h"
 #include "fight/AutoPlayer.h"
+#include "fight/EggAIDiveKick.h"
 #include "fight/EggController.h"
 #include "fight/GameManager.h"
 #include "fight/InGameComboManager.h"
@@ -164,6 +165,7 @@ SimRunner::~SimRunner() {
         engine.onEndOfFrame = nullptr;
     }
     GameManager::StagedOpponentEgg = nullptr;
+    EggAIDiveKick::StagedDifficulty = -1;
     Prefs::Close();
     Input::Reset();
     if (!s.saveFolder.empty()) {
@@ -302,6 +304,7 @@ void SimRunner::PlayMatch(int number, SimMatchRecord& out) {
 
     UserManager::SetChoosenEggGuy(s.playerEgg);
     GameManager::StagedOpponentEgg = s.opponentEgg;
+    EggAIDiveKick::StagedDifficulty = setup_.difficulty;
     s.record = &out;
     s.matchDecided = false;
     s.matchEnded = false;
@@ -324,6 +327,8 @@ void SimRunner::PlayMatch(int number, SimMatchRecord& out) {
                 out.opponent.race = egg.Race ? std::string(RaceTypeName(egg.Race->RaceType)) : "";
                 out.opponent.position = egg.indexInRace;
                 out.opponent.tier = egg.Tier;
+                const auto* fighter = theirs->gameObject()->GetComponentInChildren<EggAIDiveKick>();
+                out.difficulty = fighter ? fighter->Difficulty : 0;
                 recordedOpponent = true;
             }
         }

@@ -18,26 +18,34 @@ namespace kav {
 
 namespace {
 
-// Distances in world units as the screen shows them.
-// Dive leans by distance to the other egg: from far away a long flat dive
-// covers ground, close by a steep hop puts the egg above the other one for a
-// kick down onto it.
-constexpr float FAR_UNITS = 10.f;
-constexpr float MIDDLE_UNITS = 5.f;
-// How high above the other egg the egg must be before a kick can come down
-// onto it, and the rise speed (units/s) below which it is near its top.
-constexpr float KICK_HEIGHT_UNITS = 1.f;
-constexpr float KICK_APEX_SPEED = 2.f;
-// A dive that has not kicked by then kicks sideways when the other egg is close.
-constexpr float LATE_KICK_SECONDS = 1.0f;
-constexpr float LATE_KICK_UNITS = 6.f;
+// Closer than this (units, across the screen) the egg hops straight up under
+// an egg that flies above it: a head from below strikes a bottom.
+constexpr float UNDER_UNITS = 2.5f;
+// A dive aims to reach its top this far short of the other egg, so that the
+// kick comes down onto it from the side.
+constexpr float APPROACH_UNITS = 1.5f;
+// Kick when this high above the other egg and near the top of the dive
+// (rising slower than KICK_APEX_SPEED), or right above it, or when falling
+// back toward the floor with the other egg within reach.
+constexpr float KICK_HEIGHT_UNITS = 0.8f;
+constexpr float KICK_APEX_SPEED = 4.f;
+constexpr float ABOVE_UNITS = 2.5f;
+constexpr float FALLING_SPEED = -3.f;
+constexpr float REACH_UNITS = 9.f;
 // A dive tap that has not lifted the egg by then did not happen.
 constexpr float DIVE_CHECK_SECONDS = 0.5f;
 constexpr float RISE_SPEED = 1.f;
 // Aim a little below the other egg's centre: a blow low on the shell is worth more.
-constexpr float AIM_BELOW_UNITS = 0.3f;
-// Real seconds a kick's turn and the tap's frame add before the egg flies.
-constexpr float KICK_LEAD_SECONDS = 0.1f;
+constexpr float AIM_BELOW_UNITS = 0.35f;
+// Real seconds a kick's turn (up to 0.2 s) and the tap's frame add before the egg flies.
+constexpr float KICK_LEAD_SECONDS = 0.12f;
+// Another egg faster than this (units per second), closer than this and
+// heading within about 35 degrees of this one is a kick on its way.
+constexpr float INCOMING_SPEED = 15.f;
+constexpr float INCOMING_UNITS = 7.f;
+constexpr float INCOMING_COSINE = 0.82f;
+// A lit super button waits for the egg to settle, but no longer than this.
+constexpr float SUPER_PATIENCE = 2.f;
 
 float Wrap360(float degrees) {
     float d = std::fmod(degrees, 360.f);
@@ -118,12 +126,14 @@ AutoPlayer::Sight AutoPlayer::Look() {
         myEgg_ = Ref<GameObject>(me);
         foeEgg_ = Ref<GameObject>(foe);
     }
+    const Vector3 mine = me->transform.position(), theirs = foe->transform.position();
+    s.me = {mine.x, mine.y};
+    s.foe = {theirs.x, theirs.y};
     const int w = Input::screenWidth(), h = Input::screenHeight();
-    const Vector3 mePos = me->transform.position();
-    s.me = camera->WorldToScreenPoint(mePos, w, h);
-    s.foe = camera->WorldToScreenPoint(foe->transform.position(), w, h);
-    const Vector2 above = camera->WorldToScreenPoint({mePos.x, mePos.y + 1.f, mePos.z}, w, h);
-    s.unitPixels = std::max(1.f, Length({above.x - s.me.x, above.y - s.me.y}));
+    const Vector2 at = camera->WorldToScreenPoint(mine, w, h);
+    const Vector2 right = camera->WorldToScreenPoint({mine.x + 1.f, mine.y, mine.z}, w, h);
+    s.unitPixels = std::max(1.f, Length({right.x - at.x, right.y - at.y}));
+    s.screenRight = right.x > at.x ? 1.f : -1.f;
     s.myTilt = Wrap360(me->transform.rotationZ());
     s.foeTilt = Wrap360(foe->transform.rotationZ());
     const float dt = Time::time - lastLookTime_;
@@ -137,25 +147,56 @@ AutoPlayer::Sight AutoPlayer::Look() {
     return s;
 }
 
+Vector2 AutoPlayer::ToScreenFraction(Vector2 world) const {
+    Camera* camera = Camera::main();
+    const float w = static_cast<float>(std::max(1, Input::screenWidth()));
+    const float h = static_cast<float>(std::max(1, Input::screenHeight()));
+    if (!camera) return {0.5f, 0.5f};
+    const Vector2 px = camera->WorldToScreenPoint({world.x, world.y, 0}, Input::screenWidth(), Input::screenHeight());
+    return {px.x / w, px.y / h};
+}
+
 void AutoPlayer::ForgetFight() {
     plan_ = Plan::Waiting;
     planSince_ = Time::time;
     slowSince_ = -1;
     roseSinceDive_ = false;
+    superWaiting_ = false;
+    powerUntil_ = -1;
     pending_.active = false;
     lastLookTime_ = -1;
     lastMyVelocity_ = {};
     superButton_ = {};
     nextButtonSearch_ = 0;
+    floorY_ = 1e9f;
+    measureTakeOff_ = false;
+}
+
+void AutoPlayer::Learn(const Sight& s) {
+    const float speed = Length(s.myVelocity);
+    // The floor is where the egg comes to rest lowest.
+    if (speed < SETTLE_SPEED) floorY_ = std::min(floorY_, s.me.y);
+    // A dive's speed shows in the frames right after the egg leaves the floor.
+    if (measureTakeOff_ && s.myVelocity.y > RISE_SPEED) {
+        // One look can catch a push as well as the jump: trust it a little.
+        if (speed > 6.f && speed < 35.f) jumpSpeed_ += (speed - jumpSpeed_) * 0.3f;
+        measureTakeOff_ = false;
+    }
+    // The fall, from the change of the rise speed between two looks in free flight.
+    const float dt = Time::time - lastLookTime_;
+    if (lastLookTime_ >= 0 && dt > 0 && plan_ == Plan::Dived && roseSinceDive_ && s.me.y > floorY_ + 1.f) {
+        const float fall = -(s.myVelocity.y - lastMyVelocity_.y) / dt;
+        if (fall > 5.f && fall < 80.f) gravity_ += (fall - gravity_) * 0.1f;
+    }
 }
 
 void AutoPlayer::Think(const Sight& s) {
     const float now = Time::time;
-    const float speed = Length(s.myVelocity) / s.unitPixels;
-    const float change =
-        Length({s.myVelocity.x - lastMyVelocity_.x, s.myVelocity.y - lastMyVelocity_.y}) / s.unitPixels;
+    const float speed = Length(s.myVelocity);
+    const float change = Length({s.myVelocity.x - lastMyVelocity_.x, s.myVelocity.y - lastMyVelocity_.y});
     // The first look has no speed yet; a bump needs two.
     const bool bumped = lastLookTime_ >= 0 && change > BUMP_SPEED_CHANGE;
+    Learn(s);
     lastMe_ = s.me;
     lastFoe_ = s.foe;
     lastMyVelocity_ = s.myVelocity;
@@ -166,7 +207,12 @@ void AutoPlayer::Think(const Sight& s) {
     } else {
         slowSince_ = -1;
     }
-    const bool settled = slowSince_ >= 0 && now - slowSince_ >= SETTLE_SECONDS;
+    const bool onFloor = s.me.y <= floorY_ + FLOOR_MARGIN;
+    const float still = slowSince_ >= 0 ? now - slowSince_ : 0;
+    // Back on the floor is enough to jump again (a dive starts from rest
+    // whatever the egg was doing); off the floor the egg must have come to rest.
+    const bool landed = onFloor && s.myVelocity.y <= RISE_SPEED && (plan_ != Plan::Dived || roseSinceDive_);
+    const bool settled = landed || (slowSince_ >= 0 && still >= REST_SECONDS);
 
     if (pending_.active) {
         if (Time::unscaledTime + 1e-6 >= pending_.at) LandPendingTap();
@@ -175,33 +221,69 @@ void AutoPlayer::Think(const Sight& s) {
 
     Vector2 button;
     if (Time::unscaledTime - lastSuperTap_ >= SUPER_RETRY_SECONDS && SuperButtonLit(button)) {
-        Schedule(PendingTap::Kind::Super, button.x, button.y);
+        if (!superWaiting_) {
+            superWaiting_ = true;
+            superLitSince_ = now;
+        }
+        // The power is best fired from the floor, between two moves.
+        if ((plan_ == Plan::Waiting && settled) || now - superLitSince_ > SUPER_PATIENCE) {
+            Schedule(PendingTap::Kind::Super, button.x, button.y);
+            return;
+        }
+    } else {
+        superWaiting_ = false;
+    }
+
+    if (powerUntil_ >= 0 && now >= powerUntil_) {
+        powerUntil_ = -1;  // back to the ordinary game, from scratch
+        plan_ = Plan::Waiting;
+        planSince_ = now;
+    }
+    if (now < powerUntil_) {
+        // While the power runs the finger goes where the other egg is: the
+        // snake strikes there, the parrot fires, the duck sends its ducks, the
+        // eagle kicks at it; the other powers take no taps or make them dives.
+        if (Time::unscaledTime >= nextPowerTap_) {
+            const Vector2 at = ToScreenFraction(s.foe);
+            const float miss = skill.aimNoise;
+            Schedule(PendingTap::Kind::Power, at.x + Uniform(-miss, miss), at.y + Uniform(-miss, miss));
+        }
         return;
     }
 
     const float inPlan = now - planSince_;
+    const float above = s.me.y - s.foe.y;
+    const float apart = std::fabs(s.foe.x - s.me.x);
+    // The other egg flying fast at this one: meet it rather than wait for it.
+    const Vector2 toMe{s.me.x - s.foe.x, s.me.y - s.foe.y};
+    const float gap = Length(toMe);
+    const float foeSpeed = Length(s.foeVelocity);
+    const bool incoming = foeSpeed > INCOMING_SPEED && gap < INCOMING_UNITS && gap > 0 &&
+                          (s.foeVelocity.x * toMe.x + s.foeVelocity.y * toMe.y) / (foeSpeed * gap) > INCOMING_COSINE;
     switch (plan_) {
         case Plan::Waiting:
-            if (settled || inPlan > PLAN_TIMEOUT) PlanDive(s);
+            if (settled || inPlan > PLAN_TIMEOUT || (incoming && onFloor && !Chance(skill.misjudgeChance))) PlanDive(s);
             break;
-        case Plan::Dived: {
-            if (s.myVelocity.y / s.unitPixels > RISE_SPEED) roseSinceDive_ = true;
+        case Plan::Dived:
+            if (s.myVelocity.y > RISE_SPEED) roseSinceDive_ = true;
             if (!roseSinceDive_ && inPlan > DIVE_CHECK_SECONDS) {
                 plan_ = Plan::Waiting;  // the dive did not happen (frozen, or the egg was not ready)
                 planSince_ = now;
                 break;
             }
-            const float above = (s.me.y - s.foe.y) / s.unitPixels;
-            const float apart = std::fabs(s.foe.x - s.me.x) / s.unitPixels;
-            const bool nearTop = s.myVelocity.y / s.unitPixels <= KICK_APEX_SPEED;
-            if (roseSinceDive_ && above >= KICK_HEIGHT_UNITS && nearTop) PlanKick(s);
-            else if (inPlan > LATE_KICK_SECONDS && apart < LATE_KICK_UNITS) PlanKick(s);
-            else if ((roseSinceDive_ && settled) || inPlan > PLAN_TIMEOUT) {
+            if (roseSinceDive_ && !onFloor) {
+                const bool nearTop = s.myVelocity.y <= KICK_APEX_SPEED;
+                if (incoming || (above >= KICK_HEIGHT_UNITS && nearTop) || (apart <= ABOVE_UNITS && above > 0.3f) ||
+                    (s.myVelocity.y < FALLING_SPEED && Length({s.foe.x - s.me.x, above}) < REACH_UNITS)) {
+                    PlanKick(s);
+                    break;
+                }
+            }
+            if ((roseSinceDive_ && settled) || inPlan > PLAN_TIMEOUT) {
                 plan_ = Plan::Waiting;
                 planSince_ = now;
             }
             break;
-        }
         case Plan::Kicked:
             if (bumped || settled || inPlan > PLAN_TIMEOUT) {
                 plan_ = Plan::Waiting;
@@ -217,36 +299,59 @@ void AutoPlayer::PlanDive(const Sight& s) {
         ++misjudged;
         lean = Uniform(-1.f, 1.f);
     } else {
-        const float dx = s.foe.x - s.me.x;
-        const float apart = std::fabs(dx) / s.unitPixels;
-        const float toward = dx >= 0 ? 1.f : -1.f;
-        float size;
-        if (apart > FAR_UNITS) size = Uniform(0.75f, 1.f);
-        else if (apart > MIDDLE_UNITS) size = Uniform(0.45f, 0.75f);
-        else size = Uniform(0.15f, 0.4f);
-        lean = toward * size;
+        // Across the screen, positive to the screen's right.
+        const float across = (s.foe.x - s.me.x) * s.screenRight;
+        const float distance = std::fabs(across);
+        const float toward = across >= 0 ? 1.f : -1.f;
+        if (distance < UNDER_UNITS && s.foe.y - s.me.y > 1.f) {
+            lean = Uniform(-0.1f, 0.1f);  // straight up into the egg above
+        } else {
+            // A dive at tilt θ tops out (v²/g)·sinθ·cosθ across: lean so that
+            // the top comes a little short of the other egg (45° at most).
+            const float reach = jumpSpeed_ * jumpSpeed_ / std::max(1.f, gravity_);
+            const float wanted = std::max(0.f, distance - APPROACH_UNITS);
+            const float sine = std::min(1.f, 2.f * wanted / std::max(0.1f, reach));
+            const float theta = 0.5f * std::asin(sine) * RAD2DEG;
+            lean = toward * std::clamp(theta / 45.f + Uniform(-0.1f, 0.1f), 0.f, 1.f);
+        }
     }
     // The dive leans toward the tapped side: s = 2x − 1.
+    measureTakeOff_ = true;
     Schedule(PendingTap::Kind::Dive, (lean + 1.f) * 0.5f, Uniform(0.3f, 0.7f));
 }
 
 void AutoPlayer::PlanKick(const Sight& s) {
-    const int w = std::max(1, Input::screenWidth()), h = std::max(1, Input::screenHeight());
+    const float w = static_cast<float>(std::max(1, Input::screenWidth()));
+    const float h = static_cast<float>(std::max(1, Input::screenHeight()));
     Vector2 target;
     if (Chance(skill.misjudgeChance)) {
         ++misjudged;
-        target = {Uniform(0.f, static_cast<float>(w)), Uniform(0.f, static_cast<float>(h))};
+        target = {Uniform(0.f, w), Uniform(0.f, h)};
     } else {
         // Where the other egg will be when the kick leaves, as far as its
-        // motion on the screen tells.
+        // motion tells, a little low on its shell, and a little high for the
+        // fall of the kick on its way there.
         const float lead = (skill.reactionDelay + KICK_LEAD_SECONDS) * std::max(0.f, Time::timeScale);
-        target = {s.foe.x + s.foeVelocity.x * lead, s.foe.y + s.foeVelocity.y * lead - AIM_BELOW_UNITS * s.unitPixels};
-        const float miss = skill.aimNoise * static_cast<float>(h);
-        target.x += Uniform(-miss, miss);
-        target.y += Uniform(-miss, miss);
+        const Vector2 mine{s.me.x + s.myVelocity.x * lead, s.me.y + s.myVelocity.y * lead - 0.5f * gravity_ * lead * lead};
+        Vector2 aim{s.foe.x + s.foeVelocity.x * lead, s.foe.y + s.foeVelocity.y * lead};
+        // The kick takes a moment to get there, and the other egg goes on meanwhile.
+        const float flight = Length({aim.x - mine.x, aim.y - mine.y}) / std::max(1.f, 2.f * jumpSpeed_);
+        aim.x += s.foeVelocity.x * flight;
+        aim.y += s.foeVelocity.y * flight - AIM_BELOW_UNITS + 0.5f * gravity_ * flight * flight;
+        // The kick points the head from the egg to the finger: what counts is
+        // the direction, so the finger goes far along it (to the screen's
+        // edge), where the egg's own drift until the kick matters least.
+        const Vector2 from = ToScreenFraction(s.me);
+        const Vector2 direction{(aim.x - mine.x) * s.screenRight, aim.y - mine.y};
+        // A miss of aimNoise of the screen height at half a screen away.
+        const float miss = skill.aimNoise * 2.f;
+        const float angle = std::atan2(direction.y, direction.x) + Uniform(-miss, miss);
+        const float far = w + h;
+        target = {from.x * w + std::cos(angle) * far, from.y * h + std::sin(angle) * far};
     }
-    target = KeepOnScreen(s.me, target, static_cast<float>(w), static_cast<float>(h));
-    Schedule(PendingTap::Kind::Kick, target.x / static_cast<float>(w), target.y / static_cast<float>(h));
+    const Vector2 from = ToScreenFraction(s.me);
+    target = KeepOnScreen({from.x * w, from.y * h}, target, w, h);
+    Schedule(PendingTap::Kind::Kick, target.x / w, target.y / h);
 }
 
 void AutoPlayer::Schedule(PendingTap::Kind kind, float x, float y) {
@@ -279,6 +384,13 @@ void AutoPlayer::LandPendingTap() {
         case PendingTap::Kind::Super:
             ++superTaps;
             lastSuperTap_ = Time::unscaledTime;
+            superWaiting_ = false;
+            powerUntil_ = now + POWER_PLAY_SECONDS;
+            nextPowerTap_ = Time::unscaledTime;
+            break;
+        case PendingTap::Kind::Power:
+            ++powerTaps;
+            nextPowerTap_ = Time::unscaledTime + skill.reactionDelay * Uniform(0.5f, 1.f);
             break;
     }
 }

@@ -6,18 +6,24 @@
 // the player's touch input (InputEggController) and the HUD's super button
 // take them as they take a finger.
 //
-// What it looks at, each frame: where both eggs are on the screen and how
-// they are turned (through the fight camera), how fast they move there, and
-// whether the HUD's super button is lit. What it does: a tap toward the
-// other egg's side when its egg has settled (a dive jump), a tap at the
-// other egg while its egg is above it (the kick aims at the finger), and a
-// tap on the super button when the button lights up. It remembers its own
-// taps, as a person does, to know whether the next tap is a dive or a kick,
-// and it gives up on a plan that the screen does not bear out.
+// What it looks at, each frame: where both eggs are in the arena as the
+// fight camera shows them, how fast they move, where the floor is (the
+// lowest its egg comes to rest), and whether the HUD's super button is lit.
+// What it does: a tap toward the other egg's side as soon as its egg is back
+// on the floor (a dive jump, leaning so that the jump tops out a little short
+// of the other egg, or straight up under an egg above it), a tap along the
+// line to where the other egg will be while its egg is above it, right over
+// it or falling back (the kick aims at the finger), an early jump or kick
+// when the other egg comes flying at it, and a tap on the super button when
+// it lights up — then, for a few seconds, taps at the other egg, which is
+// what the snake, parrot, duck and eagle powers want of a finger. It
+// remembers its own taps, as a person does, to know whether the next tap is
+// a dive or a kick; it learns its jump's speed and the fall by watching; and
+// it gives up on a plan that the screen does not bear out.
 //
 // Skill: every decision waits `reactionDelay` seconds of real time before its
 // tap lands (a person sees, then acts; game time runs faster in a fight),
-// every kick tap is off target by up to `aimNoise` of the screen height, and
+// every kick is off its line by up to `aimNoise` (see Skill), and
 // with probability `misjudgeChance` a decision is simply wrong (a dive to a
 // random side, a kick at a random spot or at the wrong moment).
 //
@@ -45,7 +51,9 @@ public:
     struct Skill {
         /// Real seconds from seeing a chance to the tap landing.
         float reactionDelay = 0.25f;
-        /// Largest miss of a kick tap, as a fraction of the screen height.
+        /// Largest miss of a kick, as a fraction of the screen height at half
+        /// a screen's distance (the kick's direction is off by up to
+        /// 2 × aimNoise radians).
         float aimNoise = 0.06f;
         /// Chance (0..1) that a decision is a wrong one.
         float misjudgeChance = 0.12f;
@@ -72,53 +80,65 @@ public:
     int divesTapped = 0;
     int kicksTapped = 0;
     int superTaps = 0;
+    int powerTaps = 0;
     int misjudged = 0;
     Plan plan() const { return plan_; }
 
     /// The HUD's super button, found by the name its object carries.
     static constexpr const char* SUPER_BUTTON_NAME = "SuperButton";
-    /// Seconds of game time the egg must stay slow to count as settled.
-    static constexpr float SETTLE_SECONDS = 0.12f;
-    /// Distances and speeds below are in world units as the screen shows
-    /// them (an egg is about two units tall).
-    /// Below this speed (units per second) an egg looks settled.
+    // Distances and speeds are in world units as the screen shows them (an
+    // egg is about two units tall), times in game seconds unless named real.
+    /// Seconds an egg slow off the floor (on the other egg, held by a power)
+    /// must stay so before it counts as settled.
+    static constexpr float REST_SECONDS = 0.6f;
+    /// Below this speed (units per second) an egg looks still.
     static constexpr float SETTLE_SPEED = 1.5f;
+    /// Within this height above the lowest the egg has been, it is on the floor.
+    static constexpr float FLOOR_MARGIN = 0.35f;
     /// A change of velocity this large in one frame (units per second) is a
     /// bump: the egg touched something.
     static constexpr float BUMP_SPEED_CHANGE = 6.f;
-    /// A plan that the screen has not borne out after this many game seconds
-    /// is dropped.
+    /// A plan that the screen has not borne out after this many seconds is dropped.
     static constexpr float PLAN_TIMEOUT = 2.5f;
     /// Real seconds between two presses of the super button.
     static constexpr float SUPER_RETRY_SECONDS = 1.f;
+    /// After pressing the super button the player taps at the other egg for
+    /// this long: some powers strike, fire or send ducks where the finger is.
+    static constexpr float POWER_PLAY_SECONDS = 8.f;
+    /// What the player expects of a dive before it has seen one: its speed
+    /// (units per second) and the fall (units per second squared).
+    static constexpr float FIRST_GUESS_JUMP_SPEED = 14.f;
+    static constexpr float FIRST_GUESS_GRAVITY = 22.f;
 
 protected:
     void Update() override;
 
 private:
-    /// One look at the screen (window pixels, y up).
+    /// One look at the screen, in world units through the fight camera.
     struct Sight {
         bool valid = false;
-        Vector2 me, foe;        ///< the eggs' centres
-        float myTilt = 0, foeTilt = 0;
-        Vector2 myVelocity, foeVelocity;  ///< pixels per game second
-        float unitPixels = 1;   ///< one world unit on the screen, pixels
+        Vector2 me, foe;                  ///< the eggs' centres
+        Vector2 myVelocity, foeVelocity;  ///< units per game second
+        float myTilt = 0, foeTilt = 0;    ///< degrees, 0 upright, 90 head to the screen's right
+        float unitPixels = 1;             ///< one world unit on the screen, pixels
+        float screenRight = -1;           ///< world x of the screen's right: −1 (the fight camera is mirrored)
     };
     struct PendingTap {
         bool active = false;
         double at = 0;  ///< real seconds (unscaled time)
         float x = 0, y = 0;  ///< fractions of the screen, x from the left, y from the bottom
-        enum class Kind { Dive, Kick, Super } kind = Kind::Dive;
+        enum class Kind { Dive, Kick, Super, Power } kind = Kind::Dive;
     };
 
     Sight Look();
+    void Learn(const Sight& sight);
     void Think(const Sight& sight);
     void PlanDive(const Sight& sight);
     void PlanKick(const Sight& sight);
-    void PlanSuperPress();
     void Schedule(PendingTap::Kind kind, float x, float y);
     void LandPendingTap();
     bool SuperButtonLit(Vector2& screenFraction);
+    Vector2 ToScreenFraction(Vector2 world) const;
     void ForgetFight();
 
     float Uniform(float lo, float hi);
@@ -128,10 +148,19 @@ private:
     float planSince_ = 0;       ///< game time the plan began
     float slowSince_ = -1;      ///< game time the egg became slow (−1: moving)
     bool roseSinceDive_ = false;
+    bool superWaiting_ = false; ///< the button is lit and the player means to press it
+    float superLitSince_ = 0;
+    float powerUntil_ = -1;        ///< game time the taps for a power stop
+    double nextPowerTap_ = 0;      ///< real seconds
     PendingTap pending_;
     double lastSuperTap_ = -100;
     Vector2 lastMe_, lastFoe_, lastMyVelocity_;
     float lastLookTime_ = -1;
+    // What the player has learnt of the fight by watching it.
+    float floorY_ = 1e9f;
+    float jumpSpeed_ = FIRST_GUESS_JUMP_SPEED;
+    float gravity_ = FIRST_GUESS_GRAVITY;
+    bool measureTakeOff_ = false;
     Ref<GameObject> myEgg_, foeEgg_;
     Ref<UiButton> superButton_;
     float nextButtonSearch_ = 0;

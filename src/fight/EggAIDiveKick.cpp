@@ -45,7 +45,10 @@ float EggAIDiveKick::DrawOpponentDifficulty(int level, float winRatio) {
     return Random::Range(lower, upper);
 }
 
+float EggAIDiveKick::StagedDifficulty = -1;
+
 float EggAIDiveKick::CurrentOpponentDifficulty() {
+    if (StagedDifficulty >= 0) return StagedDifficulty;
     StandInOpponent& opponent = StandIn();
     MatchManager* match = MatchManager::Instance.get();
     if (!opponent.drawn || !match || match->RoundCount <= 1) {

@@ -81,6 +81,10 @@ public:
     /// opponent pool the opponent is a stand-in whose difficulty is drawn
     /// as above at the first round of each match and kept for its rounds.
     static float CurrentOpponentDifficulty();
+    /// The difficulty of a fight that a developer's tool stages (the headless
+    /// simulation): 0 or more replaces the current opponent's; below 0, as
+    /// always in the game, leaves it alone.
+    static float StagedDifficulty;
     /// The distance band of two eggs `distance` apart.
     enemyEggCurrentState BandFor(float distance) const;
     /// The middle band's choice for a roll `r` in 0 … 10.

@@ -97,10 +97,12 @@ TEST_F(SimTool, AnotherSeedPlaysOtherMatchesAndTextComesOutToo) {
     EXPECT_NE(a.out.find("summary: 1 matches"), std::string::npos) << a.out;
 }
 
-TEST_F(SimTool, EggsAreChosenByRaceAndPosition) {
-    const SimRun run = RunSim("--matches 1 --seed 3 --player Duck:2 --opponent chicken:1 --json", tmp.string());
+TEST_F(SimTool, EggsAndTheComputersDifficultyAreTheOnesAskedFor) {
+    const SimRun run =
+        RunSim("--matches 1 --seed 3 --player Duck:2 --opponent chicken:1 --difficulty 0.3 --json", tmp.string());
     ASSERT_EQ(run.status, 0);
     const nlohmann::json m = nlohmann::json::parse(run.out)["matches"][0];
+    EXPECT_DOUBLE_EQ(m["difficulty"].get<double>(), 0.3);
     EXPECT_EQ(m["player"]["egg"], "Duck:2");
     EXPECT_EQ(m["player"]["race"], "Duck");
     EXPECT_EQ(m["player"]["position"], 2);

@@ -30,19 +30,32 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     return o;
 }
 
+uint64_t GameObject::hierarchyVersion_ = 1;
+
 bool GameObject::activeInHierarchy() const {
+    if (activeVersion_ == hierarchyVersion_) return activeCached_;
+    bool active = true;
     for (const GameObject* o = this; o; o = o->transform.parent() ? o->transform.parent()->gameObject() : nullptr)
-        if (!o->activeSelf_) return false;
-    return true;
+        if (!o->activeSelf_) {
+            active = false;
+            break;
+        }
+    activeVersion_ = hierarchyVersion_;
+    activeCached_ = active;
+    return active;
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    ++hierarchyVersion_;
     RefreshActiveState();
 }
 
-void GameObject::OnParentChanged() { RefreshActiveState(); }
+void GameObject::OnParentChanged() {
+    ++hierarchyVersion_;
+    RefreshActiveState();
+}
 
 void GameObject::RefreshActiveState() {
     const bool objectActive = activeInHierarchy() && !destroying_;

@@ -123,6 +123,11 @@ private:
 
     Scene* scene_ = nullptr;
     bool activeSelf_ = true;
+    // activeInHierarchy is asked for every behaviour in every pass of every
+    // frame: it is kept until an active flag or a parent changes anywhere.
+    static uint64_t hierarchyVersion_;
+    mutable uint64_t activeVersion_ = 0;
+    mutable bool activeCached_ = false;
     bool destroying_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();

@@ -18,6 +18,7 @@ Vector2 Rotate(Vector2 v, float degrees) {
 Transform::~Transform() {
     DetachFromParent();
     for (Transform* c : children_) c->parent_ = nullptr;
+    ++GameObject::hierarchyVersion_;  // orphaned children may have become active
 }
 
 Vector3 Transform::position() const {
