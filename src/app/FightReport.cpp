@@ -1,6 +1,7 @@
 #include "app/FightReport.h"
 
 #include <string>
+#include <vector>
 
 #include "core/EggGuyData.h"
 #include "core/EggRaceData.h"
@@ -96,7 +97,29 @@ nlohmann::json Egg(const EggController* egg) {
     return j;
 }
 
+std::vector<nlohmann::json>& FinishedMatches() {
+    static std::vector<nlohmann::json> matches;
+    return matches;
+}
+
+// Raised when a decided match closes; the manager still holds its score.
+void OnMatchEnded() {
+    const MatchManager* match = MatchManager::Instance.get();
+    if (!match) return;
+    FinishedMatches().push_back({{"winner", match->DidUserWin() ? "player" : "opponent"},
+                                 {"playerWins", match->Player1WinCount},
+                                 {"opponentWins", match->Player2WinCount},
+                                 {"endedAt", Time::time}});
+}
+
 }  // namespace
+
+void Track() {
+    static bool tracking = false;
+    if (tracking) return;
+    tracking = true;
+    MatchManager::GameEnded.Subscribe(&OnMatchEnded);
+}
 
 nlohmann::json Build() {
     nlohmann::json j;
@@ -129,6 +152,7 @@ nlohmann::json Build() {
     eggs["player"] = Egg(fight ? fight->EggControllerUser.get() : nullptr);
     eggs["opponent"] = Egg(fight ? fight->EggControllerOpponent.get() : nullptr);
     j["eggs"] = eggs;
+    j["matchesPlayed"] = FinishedMatches();
     return j;
 }
 

@@ -14,16 +14,24 @@
 //                             "maxHealth": 100, "currentEggState": "OnGroundEntered",
 //                             "CurrentFlyState": "WillJump", "broken": false,
 //                             "position": [5.0, -7.1] },
-//               "opponent": { ... } } }
+//               "opponent": { ... } },
+//     "matchesPlayed": [ { "winner": "opponent", "playerWins": 0,
+//                          "opponentWins": 2, "endedAt": 131.5 } ] }
 //
 // "round" is the round being played: once a round has ended it already
 // names the next one. A part of the fight that does not exist (no match
-// manager, an egg not spawned yet) is null.
+// manager, an egg not spawned yet) is null. "matchesPlayed" lists every match
+// that ended since Track() was called, oldest first (a run keeps rematching,
+// so the match in "match" is often a fresh one).
 
 #include <nlohmann/json.hpp>
 
 namespace kav::FightReport {
 
 nlohmann::json Build();
+
+/// Starts recording finished matches for "matchesPlayed" (once per process;
+/// later calls do nothing).
+void Track();
 
 }  // namespace kav::FightReport

@@ -33,6 +33,7 @@ void RegisterScenes() {
 void CreateLongLivedManagers() {
     // Interface labels with a key show the localisation table's text.
     UiLabel::SetTranslator([](std::string_view key) { return Localization::Get(key); });
+    FightReport::Track();
     // Once per process: a second call (a tool, a test) finds them alive.
     if (EggTypeManager::TryInstance()) return;
     GameObject* managers = GameObject::Create("LongLivedManagers");

@@ -84,5 +84,26 @@ TEST(FightReport, TellsTheHubTheMatchAndBothEggs) {
     EXPECT_FLOAT_EQ(player["position"][1].get<float>(), p.y);
 }
 
+// A run keeps rematching, so the report keeps the matches that ended: two
+// rounds won on the clock close a 2 : 0 match for the player.
+TEST(FightReport, ListsTheMatchesThatEnded) {
+    FightReport::Track();
+    FightReport::Track();  // a second call must not record each match twice
+    const size_t before = FightReport::Build()["matchesPlayed"].size();
+    FightHarness h;
+    ASSERT_TRUE(h.Load());
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(h.RunUntilRoundStarted(15));
+        h.fight()->timeRemainig = 0.001f;
+        h.Frame();
+    }
+    ASSERT_TRUE(h.RunUntil([&] { return FightReport::Build()["matchesPlayed"].size() > before; }, 10));
+    const nlohmann::json played = FightReport::Build()["matchesPlayed"];
+    ASSERT_EQ(played.size(), before + 1);
+    EXPECT_EQ(played.back()["winner"], "player");
+    EXPECT_EQ(played.back()["playerWins"], 2);
+    EXPECT_EQ(played.back()["opponentWins"], 0);
+}
+
 }  // namespace
 }  // namespace kav::test
