@@ -132,10 +132,16 @@ int RunGame(const HostOptions& o) {
     const double frame = 1.0 / std::max(1, o.fps);
     auto last = Clock::now();
     bool screenKeptOn = false;
+    bool firstFrame = true;
     while (running) {
         double dt;
         if (headless) {
             dt = frame;
+        } else if (firstFrame) {
+            // Nothing was shown yet, so there is no pace to keep: the first
+            // frame is drawn at once, as one frame's time.
+            dt = Application::targetFrameRate > 0 ? 1.0 / Application::targetFrameRate : frame;
+            last = Clock::now();
         } else {
             // The game may ask for its own frame rate and a screen that stays lit.
             const double cap = Application::targetFrameRate > 0 ? 1.0 / Application::targetFrameRate : frame;
@@ -153,6 +159,7 @@ int RunGame(const HostOptions& o) {
             last = now;
         }
         engine.Frame(static_cast<float>(dt));
+        firstFrame = false;
         if (o.runSeconds >= 0 && Time::unscaledTime + 1e-6 >= o.runSeconds) running = false;
     }
 

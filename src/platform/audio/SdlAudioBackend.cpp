@@ -38,7 +38,10 @@ bool SdlAudioBackend::Init() {
     if (Mix_OpenAudio(FREQUENCY, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS, BUFFER_SAMPLES) != 0) {
         Log::Warn("Cannot open an audio device: {}", Mix_GetError());
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL's audio subsystem is left up. Quitting it waits out the nap of
+        // SDL's ALSA device watcher (a thread that looks for new devices
+        // every 100 ms), and a machine without a sound device would pay that
+        // at every start, before its first frame. It holds no device.
         return false;
     }
     Uint16 format = 0;

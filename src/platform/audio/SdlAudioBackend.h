@@ -17,7 +17,8 @@ class SdlAudioBackend : public AudioBackend {
 public:
     ~SdlAudioBackend() override;
 
-    /// Opens the audio device; false (logged) when there is none.
+    /// Opens the audio device; false (logged) when there is none. SDL's audio
+    /// subsystem then stays up, holding no device (see the .cpp).
     bool Init();
     bool IsHeadless() const override { return false; }
     void Shutdown() override;
