@@ -92,3 +92,35 @@ TEST(GeometryBatcher, TriangleWithAnIndexOutsideItsShapeIsDropped) {
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].tags, (std::vector<float>{1, 1, 1, 2, 2, 2}));
 }
+
+TEST(GeometryBatcher, BatchesOnOneTargetGoOutTogetherInTheirOwnOrder) {
+    // Textures 5 and 7 are parts of target 100 (one atlas page), 9 has its
+    // own, and 3 is gone.
+    auto targetOf = [](uint32_t key) -> uint32_t {
+        if (key == 5 || key == 7) return 100;
+        if (key == 3) return GeometryBatcher::SKIP;
+        return key;
+    };
+    GeometryBatcher b;
+    AddTriangle(b, 7, 0, 1);
+    AddTriangle(b, 5, 0, 2);
+    AddTriangle(b, 7, 0, 3);
+    AddTriangle(b, 3, 1, 4);
+    AddTriangle(b, 5, 2, 5);
+    AddTriangle(b, 9, 3, 6);
+    AddTriangle(b, 7, 4, 7);
+    std::vector<Submitted> out;
+    b.Flush(targetOf, [&](uint32_t key, int layer, std::span<const BatchVertex> v, std::span<const int> idx) {
+        Submitted s{key, layer, {}};
+        for (int i : idx) s.tags.push_back(v[static_cast<size_t>(i)].x);
+        out.push_back(s);
+    });
+    ASSERT_EQ(out.size(), 3u);
+    // Inside layer 0, texture 7's shapes before texture 5's, as without a
+    // shared target; the gone texture's shape is left out.
+    EXPECT_EQ(out[0].key, 100u);
+    EXPECT_EQ(out[0].tags, (std::vector<float>{1, 1, 1, 3, 3, 3, 2, 2, 2, 5, 5, 5}));
+    EXPECT_EQ(out[1].key, 9u);
+    EXPECT_EQ(out[2].key, 100u);
+    EXPECT_EQ(out[2].tags, (std::vector<float>{7, 7, 7}));
+}

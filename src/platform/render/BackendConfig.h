@@ -18,6 +18,9 @@ struct BackendConfig {
     /// SDL video driver to use ("dummy" for benchmarks and tests: no display
     /// needed, software rendering). Empty: SDL's choice (or SDL_VIDEODRIVER).
     std::string videoDriver;
+    /// Window only: small textures share atlas pages, so that a frame takes
+    /// few draw calls (see RenderBackend). Off: a texture of its own each.
+    bool packTextures = true;
     /// Headless only: the seconds every frame lasts.
     double fixedFrameTime = 1.0 / 60.0;
 };

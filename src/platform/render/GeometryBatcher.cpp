@@ -81,6 +81,7 @@ void GeometryBatcher::MergeRun(size_t begin, size_t end) {
     mergedVertices_.clear();
     mergedIndices_.clear();
     for (size_t k = begin; k < end; ++k) {
+        if (targets_[k] == SKIP) continue;
         const Batch& b = batches_[static_cast<size_t>(order_[k])];
         const int base = static_cast<int>(mergedVertices_.size());
         mergedVertices_.insert(mergedVertices_.end(), b.vertices.begin(), b.vertices.end());

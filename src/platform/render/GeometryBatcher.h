@@ -41,20 +41,38 @@ public:
     /// the other they look the same, and each submission costs a draw call.
     template <typename Submit>
     void Flush(Submit&& submit) {
+        Flush([](uint32_t textureKey) { return textureKey; }, submit);
+    }
+    /// As Flush(submit), for textures that are parts of a shared one (the
+    /// pages of an atlas): targetOf(textureKey) names what a batch is drawn
+    /// with, and batches that follow each other with the same target go out
+    /// as one submission, submit(target, layer, vertices, indices). The order
+    /// is the same as without targets. A batch whose target is SKIP is not
+    /// drawn (its texture is gone).
+    static constexpr uint32_t SKIP = 0xFFFFFFFFu;
+    template <typename TargetOf, typename Submit>
+    void Flush(TargetOf&& targetOf, Submit&& submit) {
         SortBatches();
+        targets_.clear();
+        for (int b : order_) targets_.push_back(targetOf(batches_[static_cast<size_t>(b)].textureKey));
         size_t i = 0;
         while (i < order_.size()) {
-            const Batch& first = batches_[static_cast<size_t>(order_[i])];
+            const uint32_t target = targets_[i];
+            if (target == SKIP) {
+                ++i;
+                continue;
+            }
             size_t end = i + 1;
-            while (end < order_.size() && batches_[static_cast<size_t>(order_[end])].textureKey == first.textureKey) ++end;
+            while (end < order_.size() && (targets_[end] == target || targets_[end] == SKIP)) ++end;
+            const Batch& first = batches_[static_cast<size_t>(order_[i])];
             if (end == i + 1) {
                 if (!first.indices.empty())
-                    submit(first.textureKey, first.layer, std::span<const BatchVertex>(first.vertices),
+                    submit(target, first.layer, std::span<const BatchVertex>(first.vertices),
                            std::span<const int>(first.indices));
             } else {
                 MergeRun(i, end);
                 if (!mergedIndices_.empty())
-                    submit(first.textureKey, first.layer, std::span<const BatchVertex>(mergedVertices_),
+                    submit(target, first.layer, std::span<const BatchVertex>(mergedVertices_),
                            std::span<const int>(mergedIndices_));
             }
             i = end;
@@ -75,14 +93,16 @@ private:
     };
     Batch& Find(uint32_t textureKey, int layer);
     void SortBatches();
-    /// Puts the batches order_[begin, end) together in mergedVertices_ and
-    /// mergedIndices_ (kept from frame to frame).
+    /// Puts the batches order_[begin, end) that are drawn (target not SKIP)
+    /// together in mergedVertices_ and mergedIndices_ (kept from frame to
+    /// frame).
     void MergeRun(size_t begin, size_t end);
 
     std::vector<Batch> batches_;  // the first active_ are in use, in order of creation
     int active_ = 0;
     int last_ = -1;
     std::vector<int> order_;
+    std::vector<uint32_t> targets_;  // of order_[i], during a Flush
     std::vector<BatchVertex> mergedVertices_;
     std::vector<int> mergedIndices_;
     // The open Reserve: which batch, and where its vertices and indices start.

@@ -17,6 +17,26 @@ namespace {
 constexpr uint64_t TEXT_IDLE_FRAMES = 300;
 constexpr uint64_t TEXT_SWEEP_PERIOD = 60;
 
+// Pixels around every packed texture, copied from its edge, so that a
+// filtered sample at the texture's edge reads its own colour and never a
+// neighbour's.
+constexpr int GUTTER = 2;
+
+// `image` with a GUTTER-wide border repeating its edge pixels.
+void Pad(const RgbaImage& image, RgbaImage& out) {
+    const int w = image.width + 2 * GUTTER, h = image.height + 2 * GUTTER;
+    if (out.width != w || out.height != h) out = RgbaImage(w, h);
+    for (int y = 0; y < h; ++y) {
+        const int sy = std::clamp(y - GUTTER, 0, image.height - 1);
+        for (int x = 0; x < w; ++x) {
+            const int sx = std::clamp(x - GUTTER, 0, image.width - 1);
+            const size_t from = (static_cast<size_t>(sy) * static_cast<size_t>(image.width) + static_cast<size_t>(sx)) * 4;
+            const size_t to = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+            std::copy_n(image.pixels.begin() + static_cast<long>(from), 4, out.pixels.begin() + static_cast<long>(to));
+        }
+    }
+}
+
 uint8_t ToByte(float c) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(c) * 255.f)); }
 
 }  // namespace
@@ -34,6 +54,73 @@ void RenderBackend::SetPixelSize(int width, int height) {
     pixelHeight_ = height;
 }
 
+void RenderBackend::SetAtlasPageSize(int size) {
+    if (!pages_.empty()) {
+        Log::Warn("The atlas page size is set once, before any texture is packed; kept at {}", atlas_.PageSize());
+        return;
+    }
+    atlas_ = TextureAtlas(std::max(0, size));
+}
+
+bool RenderBackend::EnsureFirstPage() {
+    if (hasWhite_) return true;
+    if (atlas_.PageSize() <= 0 || pageFailed_) return false;
+    RgbaImage white(1, 1);
+    std::fill(white.pixels.begin(), white.pixels.end(), uint8_t{255});
+    TextureAtlas::Box box;
+    UvRect region;
+    hasWhite_ = true;  // (Pack asks for the first page too)
+    if (!Pack(white, box, region)) {
+        hasWhite_ = false;
+        return false;
+    }
+    // Every corner of an untextured shape samples the middle of the texel.
+    const float size = static_cast<float>(atlas_.PageSize());
+    whiteRegion_ = {(static_cast<float>(box.x + GUTTER) + 0.5f) / size, (static_cast<float>(box.y + GUTTER) + 0.5f) / size, 0, 0};
+    return true;
+}
+
+bool RenderBackend::Pack(const RgbaImage& image, TextureAtlas::Box& box, UvRect& region) {
+    if (atlas_.PageSize() <= 0 || pageFailed_ || image.width > MAX_PACKED || image.height > MAX_PACKED) return false;
+    // The white texel goes first, so that it is on the first page.
+    if (!EnsureFirstPage()) return false;
+    std::optional<TextureAtlas::Box> placed = atlas_.Allocate(image.width + 2 * GUTTER, image.height + 2 * GUTTER);
+    if (!placed) return false;
+    if (placed->page == static_cast<int>(pages_.size())) {
+        void* page = nullptr;
+        if (!CreatePageNative(atlas_.PageSize(), page)) {
+            atlas_.Free(*placed);
+            pageFailed_ = true;  // no more tries: textures get textures of their own
+            return false;
+        }
+        pages_.push_back(page);
+    }
+    Pad(image, scratchPadded_);
+    if (!UploadToPage(pages_[static_cast<size_t>(placed->page)], placed->x, placed->y, scratchPadded_)) {
+        atlas_.Free(*placed);
+        return false;
+    }
+    box = *placed;
+    const float size = static_cast<float>(atlas_.PageSize());
+    region = {static_cast<float>(box.x + GUTTER) / size, static_cast<float>(box.y + GUTTER) / size,
+              static_cast<float>(image.width) / size, static_cast<float>(image.height) / size};
+    return true;
+}
+
+uint32_t RenderBackend::TargetOf(uint32_t key) {
+    if (key == 0) return 0;
+    if (key == WHITE_KEY) return PAGE_TARGET;  // the white texel is on page 0
+    const TextureStore::Record* r = textures_.Slot(key);
+    if (!r || !r->alive) return GeometryBatcher::SKIP;  // destroyed after it was drawn this frame
+    return r->packed ? PAGE_TARGET + static_cast<uint32_t>(r->box.page) : key;
+}
+
+void* RenderBackend::NativeOf(uint32_t target) {
+    if (target == 0) return nullptr;
+    if (target >= PAGE_TARGET) return pages_[target - PAGE_TARGET];
+    return textures_.Slot(target)->native;
+}
+
 // ---- frame ----
 
 void RenderBackend::BeginFrame(Color clear) {
@@ -48,14 +135,9 @@ void RenderBackend::BeginFrame(Color clear) {
 }
 
 void RenderBackend::FlushBatches() {
-    batcher_.Flush([this](uint32_t key, int, std::span<const BatchVertex> vertices, std::span<const int> indices) {
-        void* native = nullptr;
-        if (key != 0) {
-            TextureStore::Record* r = textures_.Slot(key);
-            if (!r || !r->alive) return;  // destroyed after it was drawn this frame
-            native = r->native;
-        }
-        Submit(native, vertices, indices);
+    batcher_.Flush([this](uint32_t key) { return TargetOf(key); },
+                   [this](uint32_t target, int, std::span<const BatchVertex> vertices, std::span<const int> indices) {
+        Submit(NativeOf(target), vertices, indices);
         ++stats_.flushes;
         stats_.vertices += static_cast<int>(vertices.size());
         stats_.triangles += static_cast<int>(indices.size() / 3);
@@ -91,13 +173,50 @@ Texture RenderBackend::CreateTexture(const std::string& name, const RgbaImage& i
     if (!name.empty()) {
         Texture existing = textures_.Find(name);
         if (TextureStore::Record* r = textures_.Get(existing)) {
-            if (!ReplaceNative(r->native, image)) return existing;
+            if (r->packed) {
+                const bool sameBox = r->width == image.width && r->height == image.height;
+                if (sameBox) {
+                    Pad(image, scratchPadded_);
+                    if (!UploadToPage(pages_[static_cast<size_t>(r->box.page)], r->box.x, r->box.y, scratchPadded_))
+                        return existing;
+                } else {
+                    // A new size needs a new box, or a texture of its own; the
+                    // old box is given up only once the new pixels have a place.
+                    TextureAtlas::Box box;
+                    UvRect region;
+                    void* native = nullptr;
+                    if (Pack(image, box, region)) {
+                        atlas_.Free(r->box);
+                        r->box = box;
+                        r->region = region;
+                    } else if (CreateNative(image, native)) {
+                        atlas_.Free(r->box);
+                        r->packed = false;
+                        r->native = native;
+                    } else {
+                        return existing;
+                    }
+                }
+            } else if (!ReplaceNative(r->native, image)) {
+                return existing;
+            }
             r->width = image.width;
             r->height = image.height;
             if (KeepsPixels()) r->pixels = image;
             ++stats_.textureUploads;
             return existing;
         }
+    }
+    TextureAtlas::Box box;
+    UvRect region;
+    if (Pack(image, box, region)) {
+        ++stats_.textureUploads;
+        Texture t = textures_.Add(name, image.width, image.height, nullptr, KeepsPixels() ? image : RgbaImage());
+        TextureStore::Record* r = textures_.Get(t);
+        r->packed = true;
+        r->box = box;
+        r->region = region;
+        return t;
     }
     void* native = nullptr;
     if (!CreateNative(image, native)) {
@@ -118,7 +237,10 @@ Texture RenderBackend::LoadTexture(const std::string& path) {
 
 void RenderBackend::DestroyTexture(Texture texture) {
     if (texture.IsNone()) return;
-    if (!textures_.Get(texture)) return;
+    TextureStore::Record* r = textures_.Get(texture);
+    if (!r) return;
+    if (r->packed) atlas_.Free(r->box);
+    r->packed = false;
     void* native = textures_.Remove(texture);
     if (native) DestroyNative(native);
 }
@@ -130,6 +252,11 @@ void RenderBackend::DestroyAllTextures() {
         r.native = nullptr;
     });
     textures_.Clear();
+    for (void* page : pages_) DestroyNative(page);
+    pages_.clear();
+    atlas_.Clear();
+    hasWhite_ = false;
+    pageFailed_ = false;
     batcher_.Clear();
     inFrame_ = false;
     text_.reset();
@@ -156,9 +283,17 @@ bool RenderBackend::AcceptDraw(Texture texture, uint32_t& key) {
     if (!inFrame_) return false;
     ++stats_.drawCalls;
     key = 0;
-    if (texture.IsNone()) return true;
-    if (textures_.Get(texture)) {
+    region_ = {};
+    if (texture.IsNone()) {
+        if (atlas_.PageSize() > 0 && EnsureFirstPage()) {
+            key = WHITE_KEY;
+            region_ = whiteRegion_;
+        }
+        return true;
+    }
+    if (const TextureStore::Record* r = textures_.Get(texture)) {
         key = texture.index;
+        if (r->packed) region_ = r->region;
         return true;
     }
     if (TextureStore::Record* slot = textures_.Slot(texture.index); slot && !slot->warnedStale) {
@@ -184,7 +319,7 @@ void RenderBackend::DrawGeometry(Texture texture, std::span<const Vertex> vertic
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
         slot.vertices[i] = {v.position.x, h - v.position.y, ToByte(v.color.r), ToByte(v.color.g),
-                            ToByte(v.color.b), ToByte(v.color.a), Mathf::Clamp01(v.uv.x), Mathf::Clamp01(v.uv.y)};
+                            ToByte(v.color.b), ToByte(v.color.a), MapU(v.uv.x), MapV(v.uv.y)};
     }
     std::copy(indices.begin(), indices.begin() + static_cast<long>(indices.size() / 3 * 3), slot.indices);
     batcher_.Commit();
@@ -217,7 +352,7 @@ void RenderBackend::AddQuadPart(uint32_t key, int layer, Vector2 centre, Vector2
         float px = lx[i] * size.x, py = ly[i] * size.y;
         float x = centre.x + px * cosA - py * sinA;
         float y = centre.y + px * sinA + py * cosA;
-        slot.vertices[i] = {x, h - y, r, g, b, a, us[i], vs[i]};
+        slot.vertices[i] = {x, h - y, r, g, b, a, MapU(us[i]), MapV(vs[i])};
     }
     const int quad[6] = {0, 1, 2, 0, 2, 3};
     std::copy(quad, quad + 6, slot.indices);
@@ -233,7 +368,7 @@ void RenderBackend::AddClippedPolygon(uint32_t key, int layer, std::span<const V
     for (int i = 0; i < n; ++i) {
         const Vertex& v = cut[i];
         slot.vertices[i] = {v.position.x, h - v.position.y, ToByte(v.color.r), ToByte(v.color.g),
-                            ToByte(v.color.b), ToByte(v.color.a), v.uv.x, v.uv.y};
+                            ToByte(v.color.b), ToByte(v.color.a), MapU(v.uv.x), MapV(v.uv.y)};
     }
     for (int i = 0; i < n - 2; ++i) {
         slot.indices[i * 3] = 0;
@@ -295,12 +430,12 @@ void RenderBackend::DrawCircle(Vector2 centre, float radius, Color color, int la
     auto slot = batcher_.Reserve(key, layer, segments + 1, segments * 3);
     float h = static_cast<float>(pixelHeight_);
     uint8_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
-    slot.vertices[0] = {centre.x, h - centre.y, r, g, b, a, 0.5f, 0.5f};
+    slot.vertices[0] = {centre.x, h - centre.y, r, g, b, a, MapU(0.5f), MapV(0.5f)};
     for (int i = 0; i < segments; ++i) {
         float angle = 2 * PI * static_cast<float>(i) / static_cast<float>(segments);
         float cx = std::cos(angle), sy = std::sin(angle);
         slot.vertices[i + 1] = {centre.x + cx * radius, h - (centre.y + sy * radius), r, g, b, a,
-                                0.5f + 0.5f * cx, 0.5f - 0.5f * sy};
+                                MapU(0.5f + 0.5f * cx), MapV(0.5f - 0.5f * sy)};
         slot.indices[i * 3] = 0;
         slot.indices[i * 3 + 1] = i + 1;
         slot.indices[i * 3 + 2] = (i + 1) % segments + 1;
@@ -316,14 +451,15 @@ void RenderBackend::DrawPolygon(std::span<const Vector2> points, Color color, in
         for (int i = 1; i + 1 < n; ++i) {
             const Vertex tri[3] = {{points[0], color, {}}, {points[static_cast<size_t>(i)], color, {}},
                                    {points[static_cast<size_t>(i + 1)], color, {}}};
-            AddClippedPolygon(0, layer, tri);
+            AddClippedPolygon(key, layer, tri);
         }
         return;
     }
-    auto slot = batcher_.Reserve(0, layer, n, (n - 2) * 3);
+    auto slot = batcher_.Reserve(key, layer, n, (n - 2) * 3);
     float h = static_cast<float>(pixelHeight_);
     uint8_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
-    for (int i = 0; i < n; ++i) slot.vertices[i] = {points[static_cast<size_t>(i)].x, h - points[static_cast<size_t>(i)].y, r, g, b, a, 0, 0};
+    for (int i = 0; i < n; ++i)
+        slot.vertices[i] = {points[static_cast<size_t>(i)].x, h - points[static_cast<size_t>(i)].y, r, g, b, a, MapU(0), MapV(0)};
     for (int i = 0; i < n - 2; ++i) {
         slot.indices[i * 3] = 0;
         slot.indices[i * 3 + 1] = i + 1;

@@ -16,6 +16,13 @@
 // batches per layer and texture (see GeometryBatcher for the order they are
 // drawn in); lower layers are drawn first. Draw calls outside
 // BeginFrame/EndFrame are dropped.
+//
+// A back end that draws may pack textures (up to MAX_PACKED pixels a side)
+// into shared atlas pages, and draws untextured shapes with a white texel of
+// the first page: batches that follow each other on one page then go out as
+// one submission, however their textures and layers interleave. The drawing
+// order stays the one above, so the picture is the same. Handles, sizes and
+// names behave the same packed or not.
 
 #include "platform/engine/Math.h"
 #include "platform/render/BackendConfig.h"
@@ -25,6 +32,7 @@
 #include "platform/render/RgbaImage.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextStyle.h"
+#include "platform/render/TextureAtlas.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TextureStore.h"
 #include "platform/render/UvRect.h"
@@ -36,6 +44,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kav {
 
@@ -91,6 +100,11 @@ public:
     uint64_t frameCount() const { return frame_; }
 
     // ---- textures ----
+
+    /// Textures larger than this on a side get a back-end texture of their own.
+    static constexpr int MAX_PACKED = 1024;
+    /// Atlas pages in use (0 for a back end that does not pack).
+    int AtlasPageCount() const { return static_cast<int>(pages_.size()); }
 
     /// A texture from pixels. A non-empty `name` puts it in the cache
     /// (FindTexture); a name already in use has its texture replaced and
@@ -174,6 +188,17 @@ protected:
     /// Replaces a texture's pixels; the image may have a new size.
     virtual bool ReplaceNative(void*& native, const RgbaImage& image) = 0;
     virtual void DestroyNative(void* native) = 0;
+    /// An atlas page: a blank square texture of `size` pixels; false, logged,
+    /// on failure. Only called after SetAtlasPageSize.
+    virtual bool CreatePageNative(int size, void*& native) {
+        (void)size, (void)native;
+        return false;
+    }
+    /// Writes `image` into the page at (x, y) (pixels from its top-left).
+    virtual bool UploadToPage(void* page, int x, int y, const RgbaImage& image) {
+        (void)page, (void)x, (void)y, (void)image;
+        return false;
+    }
     virtual void ClearTarget(Color clear) = 0;
     virtual void Submit(void* native, std::span<const BatchVertex> vertices, std::span<const int> indices) = 0;
     virtual void Present() = 0;
@@ -181,6 +206,9 @@ protected:
     virtual void OnText(std::string_view, const TextStyle&, Vector2 /*bottomLeft*/, Vector2 /*size*/, Color, int /*layer*/) {}
 
     void SetPixelSize(int width, int height);
+    /// Packs textures created from now on into pages of `size` pixels a side
+    /// (see the top); 0, the default, packs nothing. Call from Init.
+    void SetAtlasPageSize(int size);
     /// Submits what is batched so far (screenshots of a frame in progress).
     void FlushBatches();
     /// Destroys every texture and text entry (shutdown).
@@ -188,13 +216,37 @@ protected:
     TextRenderer& Text();
 
 private:
+    /// Batch key of untextured shapes drawn on the first page's white texel.
+    static constexpr uint32_t WHITE_KEY = 0xFFFFFFFEu;
+    /// Submission targets at and above this are atlas pages.
+    static constexpr uint32_t PAGE_TARGET = 0x80000000u;
+
+    /// Checks a draw and picks its batch key; sets region_ to the part of the
+    /// drawn target that the texture covers.
     bool AcceptDraw(Texture texture, uint32_t& key);
+    /// Texture coordinates of the drawn texture, clamped to it, in its target's.
+    float MapU(float u) const { return region_.u + Mathf::Clamp01(u) * region_.width; }
+    float MapV(float v) const { return region_.v + Mathf::Clamp01(v) * region_.height; }
+    /// Puts `image` in a box of an atlas page; false when it does not go on one.
+    bool Pack(const RgbaImage& image, TextureAtlas::Box& box, UvRect& region);
+    /// The first page with its white texel, made on first need; false when
+    /// there is none.
+    bool EnsureFirstPage();
+    uint32_t TargetOf(uint32_t key);
+    void* NativeOf(uint32_t target);
     void AddQuadPart(uint32_t key, int layer, Vector2 centre, Vector2 size, float cosA, float sinA,
                      float x0, float x1, float u0, float u1, float v0, float v1, Color color);
     /// Cuts the convex polygon `corners` (y up) to the clip rectangle and batches the rest.
     void AddClippedPolygon(uint32_t key, int layer, std::span<const Vertex> corners);
 
     TextureStore textures_;
+    TextureAtlas atlas_;
+    std::vector<void*> pages_;  // native page textures, by page index
+    UvRect whiteRegion_;         // the white texel's centre, zero width
+    bool hasWhite_ = false;
+    bool pageFailed_ = false;
+    RgbaImage scratchPadded_;
+    UvRect region_;
     GeometryBatcher batcher_;
     TextCache textCache_;
     std::unique_ptr<TextRenderer> text_;

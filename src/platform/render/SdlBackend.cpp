@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace kav {
@@ -19,6 +20,9 @@ namespace {
 // Resizing by dragging sends a stream of events; the state is written once
 // the size has stayed put this long.
 constexpr uint64_t STATE_SETTLE_MS = 500;
+// The side of an atlas page, where the renderer takes textures that big:
+// room for an arena's layers, the skins, the HUD and its texts together.
+constexpr int ATLAS_PAGE_SIZE = 2048;
 }  // namespace
 
 SdlBackend::~SdlBackend() { Shutdown(); }
@@ -75,7 +79,14 @@ bool SdlBackend::Init(const BackendConfig& config) {
         return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
+    int pageSize = ATLAS_PAGE_SIZE;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        rendererName_ = info.name;
+        // 0: no limit (the software renderer).
+        if (info.max_texture_width > 0) pageSize = std::min(pageSize, info.max_texture_width);
+        if (info.max_texture_height > 0) pageSize = std::min(pageSize, info.max_texture_height);
+    }
+    if (config.packTextures) SetAtlasPageSize(pageSize);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     UpdateSizes();
     Log::Info("Window {}x{} pixels, video driver {}, renderer {}", PixelWidth(), PixelHeight(), driver ? driver : "?",
@@ -183,6 +194,28 @@ bool SdlBackend::ReplaceNative(void*& native, const RgbaImage& image) {
 }
 
 void SdlBackend::DestroyNative(void* native) { SDL_DestroyTexture(static_cast<SDL_Texture*>(native)); }
+
+bool SdlBackend::CreatePageNative(int size, void*& native) {
+    if (!renderer_) return false;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size, size);
+    if (!t) {
+        Log::Error("SDL_CreateTexture for an atlas page {}x{}: {}", size, size, SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    native = t;
+    return true;
+}
+
+bool SdlBackend::UploadToPage(void* page, int x, int y, const RgbaImage& image) {
+    const SDL_Rect rect{x, y, image.width, image.height};
+    if (SDL_UpdateTexture(static_cast<SDL_Texture*>(page), &rect, image.pixels.data(), image.width * 4) != 0) {
+        Log::Error("SDL_UpdateTexture of an atlas page at {},{} ({}x{}): {}", x, y, image.width, image.height, SDL_GetError());
+        return false;
+    }
+    return true;
+}
 
 void SdlBackend::ClearTarget(Color clear) {
     if (!renderer_) return;

@@ -12,6 +12,8 @@
 // - SDL_VIDEODRIVER=dummy (or config.videoDriver "dummy") needs no display
 //   and renders in software: benchmarks and tests use it.
 // - Touches never also count as mouse clicks (SDL_HINT_TOUCH_MOUSE_EVENTS 0).
+// - Textures are packed into atlas pages of up to 2048 pixels a side unless
+//   config.packTextures is off (see RenderBackend).
 // Main thread only.
 
 #include "platform/input/SdlInput.h"
@@ -54,6 +56,8 @@ protected:
     bool CreateNative(const RgbaImage& image, void*& native) override;
     bool ReplaceNative(void*& native, const RgbaImage& image) override;
     void DestroyNative(void* native) override;
+    bool CreatePageNative(int size, void*& native) override;
+    bool UploadToPage(void* page, int x, int y, const RgbaImage& image) override;
     void ClearTarget(Color clear) override;
     void Submit(void* native, std::span<const BatchVertex> vertices, std::span<const int> indices) override;
     void Present() override;

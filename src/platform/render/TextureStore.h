@@ -5,6 +5,8 @@
 
 #include "platform/render/RgbaImage.h"
 #include "platform/render/Texture.h"
+#include "platform/render/TextureAtlas.h"
+#include "platform/render/UvRect.h"
 
 #include <cstdint>
 #include <map>
@@ -19,7 +21,12 @@ public:
     struct Record {
         std::string name;  // empty: not found by name
         int width = 0, height = 0;
-        void* native = nullptr;  // the back end's texture (SDL_Texture*); null in headless
+        void* native = nullptr;  // the back end's texture (SDL_Texture*); null in headless and when packed
+        // A packed texture lives in a box of an atlas page: `region` is its
+        // part of the page in the page's texture coordinates.
+        bool packed = false;
+        TextureAtlas::Box box;
+        UvRect region;
         RgbaImage pixels;        // kept by back ends that keep pixels; else empty
         uint32_t generation = 0;
         bool alive = false;
