@@ -18,6 +18,15 @@ GeometryBatcher::Batch& GeometryBatcher::Find(uint32_t textureKey, int layer) {
         }
     }
     if (active_ == static_cast<int>(batches_.size())) batches_.emplace_back();
+    // A batch that held this texture and layer in an earlier frame has the
+    // room it needs: taking it back keeps a steady scene from growing a
+    // smaller batch's storage whenever the order of first use changes.
+    for (size_t i = static_cast<size_t>(active_) + 1; i < batches_.size(); ++i) {
+        if (batches_[i].textureKey == textureKey && batches_[i].layer == layer) {
+            std::swap(batches_[i], batches_[static_cast<size_t>(active_)]);
+            break;
+        }
+    }
     Batch& b = batches_[static_cast<size_t>(active_)];
     b.textureKey = textureKey;
     b.layer = layer;

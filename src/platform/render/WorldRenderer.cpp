@@ -34,7 +34,7 @@ std::vector<Item> items;
 std::vector<Vertex> verts;
 std::vector<int> idx;
 std::vector<Vector2> eggUnit;  // unit egg outline, made once
-std::vector<TextMesh*> texts;
+std::vector<std::pair<size_t, TextMesh*>> texts;  // (found as which, text)
 
 void Collect(Scene* scene) {
     if (!scene) return;
@@ -47,7 +47,7 @@ void Collect(Scene* scene) {
                 if (p->particleCount() > 0 && p->isActiveAndEnabled())
                     items.push_back({nullptr, p, p->settings.sortingOrder, o->transform.position().z, items.size()});
             } else if (auto* t = dynamic_cast<TextMesh*>(c.get())) {
-                if (t->isVisible()) texts.push_back(t);
+                if (t->isVisible()) texts.push_back({texts.size(), t});
             }
         }
     }
@@ -161,9 +161,12 @@ int Draw(RenderBackend& be) {
         }
     }
     // Texts after the shapes: a text names what is under it, so it stays readable.
-    std::stable_sort(texts.begin(), texts.end(),
-                     [](const TextMesh* a, const TextMesh* b) { return a->sortingOrder < b->sortingOrder; });
-    for (TextMesh* t : texts) {
+    // The order found breaks ties (std::stable_sort would take a buffer every frame).
+    std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
+        if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+        return a.first < b.first;
+    });
+    for (const auto& [found, t] : texts) {
         const Transform& tr = t->transform();
         TextStyle style = t->style;
         style.size = std::round(t->characterSize * std::fabs(tr.lossyScale().y) * ppu);

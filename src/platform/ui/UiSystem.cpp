@@ -38,7 +38,7 @@ struct State {
     RenderBackend* backend = nullptr;
     // Reused by Draw.
     std::vector<std::pair<std::tuple<int, uint64_t, int, uint64_t>, UiWidget*>> order;
-    std::vector<std::pair<int, UiAnchor*>> anchorOrder;
+    std::vector<std::pair<std::pair<int, size_t>, UiAnchor*>> anchorOrder;  // (depth, registration), anchor
 };
 
 // Never destroyed: components may outlive static destruction at exit.
@@ -175,11 +175,13 @@ void UiSystem::ApplyAnchors() {
     for (UiAnchor* a : S().anchors) {
         int level = 0;
         for (Transform* t = a->transform().parent(); t; t = t->parent()) ++level;
-        order.push_back({level, a});
+        order.push_back({{level, order.size()}, a});
     }
     // Parents first: a child anchored to its parent's widget sees it placed.
-    std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    for (auto& [level, a] : order)
+    // (Registration order breaks ties, so a plain sort keeps it stable without
+    // the buffer std::stable_sort takes every frame.)
+    std::sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    for (auto& [key, a] : order)
         if (a->isActiveAndEnabled()) a->Apply();
 }
 
