@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 using namespace kav;
 using namespace kav::test;
@@ -66,6 +67,29 @@ TEST(EncryptedStore, EveryTypeRoundTripsThroughTheFile) {
     EXPECT_TRUE(reopened.GetBool("BoolTrue", false));
     EXPECT_EQ(reopened.GetString("StringTurkish", ""), "İıĞğŞş");
     EXPECT_EQ(reopened.UnreadableCount(), 0);
+}
+
+TEST(EncryptedStore, SavesGoToTheFolderOpenedLast) {
+    // One store, many saves, then another folder: each save lands in the
+    // file open at the time.
+    TempDir first, second;
+    EncryptedStore store;
+    ASSERT_TRUE(store.Open(first.Path()));
+    for (int round = 1; round <= 3; ++round) {
+        store.SetInt("Gold", round);
+        ASSERT_TRUE(store.Save());
+    }
+    ASSERT_TRUE(store.Open(second.Path()));
+    store.SetInt("Gold", 40);
+    store.SetInt("Level", 2);
+    ASSERT_TRUE(store.Save());
+    store.Close();
+    for (auto [dir, gold, level] : {std::tuple{&first, 3, 0}, std::tuple{&second, 40, 2}}) {
+        EncryptedStore reopened;
+        ASSERT_TRUE(reopened.Open(dir->Path()));
+        EXPECT_EQ(reopened.GetInt("Gold", 0), gold);
+        EXPECT_EQ(reopened.GetInt("Level", 0), level);
+    }
 }
 
 TEST(EncryptedStore, AbsentKeysAndOtherTypesReadAsTheCallersDefault) {

@@ -40,6 +40,7 @@ bool EncryptedStore::Open(const std::string& dir) {
 }
 
 void EncryptedStore::Close() {
+    put_.reset();
     file_->Close();
     cipher_.reset();
     values_.clear();
@@ -54,6 +55,7 @@ void EncryptedStore::Close() {
 // memory win over stored ones: they are either the same or newer writes made
 // while the files could not be reached.
 bool EncryptedStore::Attach(std::string& why) {
+    put_.reset();
     if (!PrefCipher::SodiumReady()) {
         why = "libsodium cannot start";
         return false;
@@ -246,22 +248,22 @@ bool EncryptedStore::Save() {
     if (!file_->IsWritable() && !Attach(why)) return SaveFailed(why);
     if (!file_->Exec("BEGIN IMMEDIATE")) return SaveFailed(file_->LastError());
 
-    bool ok = true;
-    {
-        SqliteStatement put(file_->Handle(), "INSERT OR REPLACE INTO sealed (id, box) VALUES (?1, ?2)");
-        ok = put.Ok();
-        for (auto& [name, slot] : values_) {
-            if (!ok) break;
-            if (!slot.dirty) continue;
-            auto id = cipher_->HashName(name);
-            put.BindBlob(1, id);
-            put.BindBlob(2, cipher_->Seal(id, PrefCodec::Encode(name, slot.value)));
-            ok = put.Run();
-            put.Reset();
-        }
+    // Prepared once: a save comes at every flush point, and preparing the
+    // statement each time is work the commit does not need.
+    if (!put_) put_ = std::make_unique<SqliteStatement>(file_->Handle(), "INSERT OR REPLACE INTO sealed (id, box) VALUES (?1, ?2)");
+    bool ok = put_->Ok();
+    for (auto& [name, slot] : values_) {
+        if (!ok) break;
+        if (!slot.dirty) continue;
+        auto id = cipher_->HashName(name);
+        put_->BindBlob(1, id);
+        put_->BindBlob(2, cipher_->Seal(id, PrefCodec::Encode(name, slot.value)));
+        ok = put_->Run();
+        put_->Reset();
     }
     if (ok) ok = file_->Exec("COMMIT");
     if (!ok) {
+        put_.reset();
         why = file_->LastError();
         file_->Exec("ROLLBACK");
         return SaveFailed(why);

@@ -41,6 +41,7 @@ namespace kav {
 
 class PrefCipher;
 class SqliteFile;
+class SqliteStatement;
 
 class EncryptedStore {
 public:
@@ -110,6 +111,10 @@ private:
 
     std::string dir_;
     std::unique_ptr<SqliteFile> file_;
+    // The save's INSERT, prepared once for the open file (dropped whenever the
+    // file is opened or closed, and after a failed save); declared after
+    // file_ so that it is finalised first.
+    std::unique_ptr<SqliteStatement> put_;
     std::unique_ptr<PrefCipher> cipher_;
     std::map<std::string, Slot, std::less<>> values_;
     int dirtyCount_ = 0;
