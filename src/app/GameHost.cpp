@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -8,6 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameContent.h"
+#include "app/SimRunner.h"
+#include "core/UserManager.h"
+#include "fight/AutoPlayer.h"
+#include "fight/EggAIDiveKick.h"
+#include "fight/GameManager.h"
 #include "platform/engine/Application.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
@@ -49,6 +55,38 @@ std::unique_ptr<RenderBackend> MakeBackend(const HostOptions& o, const std::stri
     return headless;
 }
 
+/// "shot.png" at 5.3 s → "shot-5.30.png".
+std::string ShotFileAt(const std::string& file, double at) {
+    const size_t dot = file.rfind('.');
+    const size_t slash = file.find_last_of('/');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string stem = hasExtension ? file.substr(0, dot) : file;
+    const std::string extension = hasExtension ? file.substr(dot) : ".png";
+    return fmt::format("{}-{:.2f}{}", stem, at, extension);
+}
+
+/// Puts the eggs and the difficulty a developer asked for into the fight.
+bool StageFight(const HostOptions& o) {
+    std::string error;
+    if (!o.playerEgg.empty()) {
+        EggGuyData* egg = SimRunner::FindEgg(o.playerEgg, error);
+        if (!egg) {
+            Log::Error("--player {}; stopping", error);
+            return false;
+        }
+        UserManager::SetChoosenEggGuy(egg);
+    }
+    if (!o.opponentEgg.empty()) {
+        GameManager::StagedOpponentEgg = SimRunner::FindEgg(o.opponentEgg, error);
+        if (!GameManager::StagedOpponentEgg) {
+            Log::Error("--opponent {}; stopping", error);
+            return false;
+        }
+    }
+    if (o.difficulty >= 0) EggAIDiveKick::StagedDifficulty = o.difficulty;
+    return true;
+}
+
 }  // namespace
 
 int RunGame(const HostOptions& o) {
@@ -74,7 +112,8 @@ int RunGame(const HostOptions& o) {
         Prefs::Close();
         return 2;
     }
-    InputSource* source = !o.inputFile.empty() || headless ? static_cast<InputSource*>(&script) : backend->inputSource();
+    const bool scripted = !o.inputFile.empty() || headless || o.autoplay >= 0;
+    InputSource* source = scripted ? static_cast<InputSource*>(&script) : backend->inputSource();
 
     EngineConfig ec;
     ec.seed = o.seed ? o.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -82,7 +121,10 @@ int RunGame(const HostOptions& o) {
     engine.Init(ec);
 
     bool running = true;
-    bool screenshotTaken = o.screenshotFile.empty();
+    std::vector<double> shots;
+    if (!o.screenshotFile.empty()) shots = o.screenshotAt.empty() ? std::vector<double>{0.0} : o.screenshotAt;
+    std::sort(shots.begin(), shots.end());
+    size_t nextShot = 0;
     int exitCode = 0;
 
     engine.onPollInput = [&] {
@@ -107,9 +149,10 @@ int RunGame(const HostOptions& o) {
         WorldRenderer::Draw(*backend);
         if (o.physicsDebug) WorldRenderer::DrawPhysicsDebug(*backend);
         GameContent::DrawInterface(*backend);
-        if (!screenshotTaken && Time::unscaledTime + 1e-6 >= o.screenshotAt) {
-            screenshotTaken = true;
-            if (backend->SaveScreenshot(o.screenshotFile)) Log::Info("Screenshot written to {}", o.screenshotFile);
+        while (nextShot < shots.size() && Time::unscaledTime + 1e-6 >= shots[nextShot]) {
+            const std::string file = shots.size() == 1 ? o.screenshotFile : ShotFileAt(o.screenshotFile, shots[nextShot]);
+            ++nextShot;
+            if (backend->SaveScreenshot(file)) Log::Info("Screenshot written to {}", file);
             else if (!headless) exitCode = 3;
         }
         backend->EndFrame();
@@ -118,6 +161,22 @@ int RunGame(const HostOptions& o) {
 
     GameContent::RegisterScenes();
     GameContent::CreateLongLivedManagers();
+    if (!StageFight(o)) {
+        engine.Shutdown();
+        Audio::SetBackend(nullptr);
+        audio->Shutdown();
+        backend->Shutdown();
+        Prefs::Close();
+        return 2;
+    }
+    if (o.autoplay >= 0) {
+        GameObject* holder = GameObject::Create("AutoPlayer");
+        GameObject::DontDestroyOnLoad(holder);
+        AutoPlayer* player = holder->AddComponent<AutoPlayer>();
+        player->input = &script;
+        player->skill = AutoPlayer::Skill::ForLevel(o.autoplay);
+        player->seed = ec.seed;
+    }
     std::string scene = o.scene.empty() ? GameContent::StartScene() : o.scene;
     if (!SceneManager::LoadScene(scene)) {
         Log::Error("Unknown scene \"{}\"; stopping", scene);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kav {
 
@@ -16,11 +17,22 @@ struct HostOptions {
     std::string dataDir;        ///< empty: the platform's save folder
     std::string inputFile;      ///< scripted input (see README)
     std::string screenshotFile;
-    double screenshotAt = 0;    ///< game seconds
+    /// Game seconds of the screenshots (none: one at 0). With more than one,
+    /// each file is named after its moment: shot.png at 5.3 → shot-5.30.png.
+    std::vector<double> screenshotAt;
     std::string logFile;
     std::string reportFile;     ///< JSON report at exit
     bool physicsDebug = false;
     std::string videoDriver;    ///< e.g. "dummy"
+    /// Developer's choice of the fight's eggs, "Race:position" (empty: the
+    /// game's own). The player's egg becomes the chosen egg, as the selection
+    /// screen would make it; the opponent's replaces the one the game brings.
+    std::string playerEgg;
+    std::string opponentEgg;
+    float difficulty = -1;      ///< the computer's difficulty (< 0: the game's own)
+    /// 0 … 1: the automatic player (fight/AutoPlayer.h) of that skill plays
+    /// the player's egg, its taps added to the input script's (< 0: nobody).
+    float autoplay = -1;
 };
 
 /// Runs the game until it quits or `runSeconds` pass; returns the exit code.

@@ -1,8 +1,9 @@
 // kavrona: the game, and the small tools that come with it.
 //
 //   kavrona [--headless] [--scene NAME] [--run SECONDS] [--fps N] [--seed N]
-//           [--data-dir DIR] [--input FILE] [--screenshot FILE --at SECONDS]
+//           [--data-dir DIR] [--input FILE] [--screenshot FILE --at SECONDS[,SECONDS…]]
 //           [--log-file FILE] [--report FILE] [--physics-debug]
+//           [--player EGG] [--opponent EGG] [--difficulty D] [--autoplay SKILL]
 //   kavrona prefs list | get KEY | set KEY TYPE VALUE  [--data-dir DIR]
 //   kavrona catalogue [--json] [--data-dir DIR]
 //   kavrona sim --matches N [--seed S] [--player EGG] [--opponent EGG]
@@ -35,11 +36,18 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", o.dataDir, "Folder of the saved state");
     app.add_option("--input", o.inputFile, "Script of timed touches and keys");
     auto* shot = app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the screen");
-    app.add_option("--at", o.screenshotAt, "Game seconds at which to take the screenshot")->needs(shot);
+    app.add_option("--at", o.screenshotAt, "Game seconds of the screenshot; several (--at 5,6.5,8) make one file each")
+        ->delimiter(',')
+        ->needs(shot);
     app.add_option("--log-file", o.logFile, "Also write the log to this file");
     app.add_option("--report", o.reportFile, "Write a JSON report of the run at exit");
     app.add_flag("--physics-debug", o.physicsDebug, "Draw the collider shapes");
     app.add_option("--video-driver", o.videoDriver, "SDL video driver (e.g. dummy)");
+    app.add_option("--player", o.playerEgg, "The player's egg, RACE:POSITION (e.g. Owl:1); it becomes the chosen egg");
+    app.add_option("--opponent", o.opponentEgg, "The computer's egg, RACE:POSITION");
+    app.add_option("--difficulty", o.difficulty, "The computer's difficulty (0 to 1.25)")->check(CLI::Range(0.0f, 2.0f));
+    app.add_option("--autoplay", o.autoplay, "The automatic player of this skill (0 to 1) plays the player's egg")
+        ->check(CLI::Range(0.0f, 1.0f));
 
     auto* prefs = app.add_subcommand("prefs", "List, read and write saved values (decrypted)");
     std::vector<std::string> prefsArgs;

@@ -1,5 +1,6 @@
 #include "fight/SmoothFollow2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/GameEventManager.h"
@@ -8,6 +9,7 @@
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
+#include "powers/EggSuperPowerController.h"
 
 namespace kav {
 
@@ -31,6 +33,14 @@ CameraRect SmoothFollow2D::BoundsFor(float zoom, float ratio) {
     r.xMax = ARENA_HIGH_X - zoom * ratio;
     return r;
 }
+
+float SmoothFollow2D::ZoomToFrame(Vector3 a, Vector3 b, float ratio) {
+    const float tall = std::fabs(a.y - b.y) * 0.5f + FRAME_MARGIN.y;
+    const float wide = (std::fabs(a.x - b.x) * 0.5f + FRAME_MARGIN.x) / std::max(ratio, 0.1f);
+    return std::max(tall, wide);
+}
+
+bool SmoothFollow2D::FramingBothEggs() const { return frameBothEggs && EggSuperPowerController::PowerActive; }
 
 void SmoothFollow2D::Start() {
     if (Camera::screenHeight > 0)
@@ -75,17 +85,28 @@ void SmoothFollow2D::Update() {
 
     smoothTime = Mathf::SmoothStep(smoothTime, smoothTimeInGame, 0.1f);
 
+    GameObject* other = opponent.get();
+    const bool framing = other && FramingBothEggs();
     if (cam) {
-        if (GameObject* other = opponent.get()) {
-            dist = Vector3::Distance(followed->transform.position(), other->transform.position());
-            const float wanted = WantedZoom(dist, zoomlimitations);
+        if (other) {
+            const Vector3 mine = followed->transform.position(), theirs = other->transform.position();
+            dist = Vector3::Distance(mine, theirs);
+            float wanted = WantedZoom(dist, zoomlimitations);
+            if (framing)
+                wanted = std::min(std::max(wanted, ZoomToFrame(mine, theirs, screensizeratio)),
+                                  zoomlimitations.y + ZOOM_BASE);
             if (cam->orthographicSize != wanted)
                 cam->orthographicSize = Mathf::Lerp(cam->orthographicSize, wanted, ZOOM_RATE * Time::deltaTime);
         }
         zoomlimitationsortho = BoundsFor(cam->orthographicSize, screensizeratio);
     }
 
-    const Vector3 goal = followed->transform.position() + offsetPosition;
+    Vector3 goal = followed->transform.position() + offsetPosition;
+    if (framing) {
+        const Vector3 middle = (followed->transform.position() + other->transform.position()) * 0.5f;
+        goal.x = middle.x;
+        goal.y = middle.y + FRAME_LIFT;
+    }
     Vector3 p = transform().position();
     const float dt = Time::deltaTime;
     p.x = Mathf::SmoothDamp(p.x, goal.x, velocity.x, smoothTime, dt);

@@ -15,6 +15,12 @@
 // When the view is wider (or taller) than the arena the two bounds cross;
 // the camera then stays midway between them instead of jumping from one to
 // the other.
+// While a super power runs and `frameBothEggs` is set (the power controller
+// sets it as each power starts), the camera frames both eggs instead of the
+// player's alone: it moves toward their midpoint + `FRAME_LIFT` and zooms out
+// at least far enough to hold both with `FRAME_MARGIN` around them (within
+// the same limits and bounds), so that what a power does to the other egg is
+// on screen. When the power ends it goes back to following the player's egg.
 //
 // Main thread only.
 
@@ -44,6 +50,11 @@ public:
     static constexpr float ARENA_TOP = 29.3f;
     static constexpr float ARENA_LOW_X = 20.8f;
     static constexpr float ARENA_HIGH_X = 20.27f;
+    /// Framing both eggs during a power: room kept around them (world
+    /// units; the top margin also clears the HUD's bars) and the lift of the
+    /// view's centre above their midpoint.
+    static constexpr Vector2 FRAME_MARGIN{2.5f, 3.5f};
+    static constexpr float FRAME_LIFT = 2.f;
 
     Ref<GameObject> target;    ///< what the camera follows: the player's egg
     Ref<GameObject> player;    ///< the player's egg
@@ -60,6 +71,8 @@ public:
     float dist = 0;
     bool isMatchStarted = false;
     bool isTargetFollowing = true;
+    /// Frame both eggs while a super power runs (see above).
+    bool frameBothEggs = false;
 
     void StartFollowTarget() { isTargetFollowing = true; }
     void StopFollowTarget() { isTargetFollowing = false; }
@@ -72,6 +85,9 @@ public:
     static float WantedZoom(float distance, Vector2 zoomLimits);
     /// The camera's position bounds for half-height `zoom` and screen `ratio`.
     static CameraRect BoundsFor(float zoom, float ratio);
+    /// The smallest half-height that holds points `a` and `b` with the
+    /// framing margins on a screen of `ratio`.
+    static float ZoomToFrame(Vector3 a, Vector3 b, float ratio);
 
 protected:
     void Start() override;
@@ -81,6 +97,7 @@ protected:
 
 private:
     void FindEggs();
+    bool FramingBothEggs() const;
 };
 
 }  // namespace kav

@@ -7,6 +7,7 @@
 #include "platform/engine/Pool.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/engine/Transform.h"
 #include "powers/PowerContent.h"
@@ -97,7 +98,10 @@ void EggSuperPowerController::PlaySuperPowerHelper() {
     OpponentController();
     if (AIDiff == AI_DIFF_UNREAD) ReadAIDifficulty();
     const RaceTypes race = EggRace();
+    Log::Info("Super power: {} of the {} egg at {:.2f} s of game time ({:.2f} s unscaled)", RaceTypeName(race),
+              IsUserEgg() ? "player's" : "computer's", Time::time, Time::unscaledTime);
     DispatchPower(race);
+    FrameBothEggsForPower(race);
     LastPowerWasUser = IsUserEgg();
     LastPowerType = race;
     ShowPowerCaption();

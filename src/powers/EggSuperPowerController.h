@@ -184,6 +184,10 @@ public:
     std::string ChickenSoundFXHalo = "powers/chicken_halo";    ///< on the announcer's source, at the start
     std::string ChickenPowerEffectSound = "powers/chicken_burst";  ///< with each ChickenPowerEffect burst
     std::string EaglePowerSound = "powers/eagle_power";        ///< on the own source, as the eagle's time starts
+    /// The wings spread on the eagle egg for the length of its power, so that
+    /// it shows who has it and when it ends (attached to the visible body).
+    Template EagleWingsPref = PowerTemplates::EagleWings();
+    Ref<GameObject> EagleWingsInstance;
 
     Template SnakePowerImagePref;  ///< the snake picture shown at each strike
     static constexpr float SnakeHitKick = 1800.0f;
@@ -321,6 +325,12 @@ private:
     /// The announcer's caption and voice for this egg's race.
     void ShowPowerCaption();
     void SetCameraFollow(bool follow);
+    /// Lets the fight camera frame both eggs while this power runs, except
+    /// where the power hides the computer's egg (its owl and chameleon): a
+    /// camera drifting toward it would give it away.
+    void FrameBothEggsForPower(RaceTypes race);
+    /// Spreads (or folds away) the eagle's wings on the egg.
+    void ShowEagleWings(bool show);
     void StartSuperBonusLines(float angle, float strength);
     void StopSuperBonusLines();
     void SubscribeRoundEnded();

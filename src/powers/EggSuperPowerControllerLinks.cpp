@@ -126,6 +126,14 @@ void EggSuperPowerController::SetCameraFollow(bool follow) {
         camera->StopFollowTarget();
 }
 
+void EggSuperPowerController::FrameBothEggsForPower(RaceTypes race) {
+    GameManager* scene = Singleton<GameManager>::TryInstance();
+    SmoothFollow2D* camera = scene ? scene->cameraScript.get() : nullptr;
+    if (!camera) return;
+    const bool hidesTheComputer = !IsUserEgg() && (race == RaceTypes::Owl || race == RaceTypes::Chameleon);
+    camera->frameBothEggs = !hidesTheComputer;
+}
+
 // The effect manager is looked for quietly: an arena without one simply
 // shows no lines.
 void EggSuperPowerController::StartSuperBonusLines(float angle, float strength) {

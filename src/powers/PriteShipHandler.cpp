@@ -1,5 +1,7 @@
 #include "powers/PriteShipHandler.h"
 
+#include <cmath>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -23,26 +25,42 @@ void PriteShipHandler::Awake() {
         renderers_.push_back({r, r->material().color});
 }
 
-void PriteShipHandler::FaceTheOpponent() {
+void PriteShipHandler::PlaceBeforeTheOpponent() {
     Rigidbody* parrot = AllMighty.get();
     if (!parrot) return;
-    float parrotX = parrot->transform().position().x;
-    for (GameObject* egg : GameObject::FindAllWithTag("Egg")) {
-        if (egg == parrot->gameObject()) continue;
-        if (egg->transform.position().x <= parrotX) return;
+    const float parrotX = parrot->transform().position().x;
+    GameObject* opponent = nullptr;
+    for (GameObject* egg : GameObject::FindAllWithTag("Egg"))
+        if (egg != parrot->gameObject()) {
+            opponent = egg;
+            break;
+        }
+    if (!opponent) return;
+    const float opponentX = opponent->transform.position().x;
+
+    // +1: the ship stands at higher x and fires toward −x, as built.
+    float side = parrotX >= opponentX ? 1.f : -1.f;
+    auto fits = [&](float s) { return std::fabs(opponentX + s * OpponentDistance) <= MaxShipX; };
+    if (!fits(side) && fits(-side)) side = -side;
+    float x = opponentX + side * OpponentDistance;
+    if (!fits(side)) {
+        // No room on either side: the edge with more room, as close as it goes.
+        side = opponentX <= 0 ? 1.f : -1.f;
+        x = side * MaxShipX;
+    }
+    Vector3 p = transform().position();
+    transform().SetPosition({x, p.y, p.z});
+    if (side < 0) {
         facing_ = -1;
-        Vector3 p = transform().position();
         Vector3 scale = transform().localScale();
-        transform().SetPosition({-p.x, p.y, p.z});
-        transform().SetLocalScale({-scale.x, scale.y, scale.z});
-        return;
+        transform().SetLocalScale({-std::fabs(scale.x), scale.y, scale.z});
     }
 }
 
 void PriteShipHandler::Init(Rigidbody* mighty, float duration, bool isAI) {
     AllMighty = mighty;
     OpponentMode = isAI;
-    FaceTheOpponent();
+    PlaceBeforeTheOpponent();
     Invoke("SailAway", duration, [this] { SailAway(); });
     MoveCaptianToACannon();
     if (OpponentMode) DoAIShooting(duration);

@@ -7,10 +7,14 @@
 // raised, the ship fades out and is destroyed a second later.
 //
 // The cannons fire in the order Cannon3, Cannon2, Cannon1, toward −x as the
-// template stands. The ship comes in on the side of the arena away from the
-// parrot's opponent: when the opponent stands at higher x than the parrot,
-// Init mirrors it (its x and its scale), and with it the cannons' offsets and
-// the bombs' flight. Transparency is
+// template stands. Init sets the ship down `OpponentDistance` from the
+// parrot's opponent, on the parrot's side of it, with its bow toward it: that
+// is where the bombs come down, so the ship is seen firing at the opponent
+// rather than over or past it. When the opponent stands at higher x than the
+// parrot the ship is mirrored (its scale), and with it the cannons' offsets
+// and the bombs' flight. A ship that would stand farther out than `MaxShipX`
+// (past the arena's wall) comes in on the opponent's other side instead, or,
+// with no room on either, at the edge with more room. Transparency is
 // one alpha for the whole ship (every renderer under it, over its own
 // colour), which is what PriteMaterial's alpha stands for.
 //
@@ -50,6 +54,11 @@ public:
     Ref<Rigidbody> AllMighty;
     /// World units per second of the parrot's hops (set on the ship).
     float AllMightyFlightSpeed = 8;
+    /// How far along x from the opponent the ship stands: about where its
+    /// bombs come down (set on the ship).
+    float OpponentDistance = 11;
+    /// The farthest along x the ship may stand and still be in the arena.
+    float MaxShipX = 16;
     Ref<PirateCanonHandler> Cannon1, Cannon2, Cannon3;
     bool CannonShot1 = false, CannonShot2 = false, CannonShot3 = false;
     float FadeStartTime = 0;
@@ -99,7 +108,7 @@ private:
         Color base;
     };
     std::vector<Tinted> renderers_;
-    void FaceTheOpponent();
+    void PlaceBeforeTheOpponent();
 
     float alpha_ = 1;
     float facing_ = 1;

@@ -1,8 +1,11 @@
+#include <cmath>
+
 #include "FightTestSupport.h"
 #include "fight/CameraOffsetController.h"
 #include "fight/SmoothFollow2D.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
+#include "powers/EggSuperPowerController.h"
 
 using namespace kav;
 
@@ -60,6 +63,37 @@ TEST_F(FollowTest, TheCameraWaitsForTheRoundThenFollowsThePlayerAndZoomsOut) {
     follow->StartFollowTarget();
     RunFor(2);
     EXPECT_NEAR(camObject->transform.position().x, 0, 0.05f);
+}
+
+TEST_F(FollowTest, WhileAPowerRunsTheCameraFramesBothEggsThenFollowsThePlayerAgain) {
+    const float ratio = 1280.f / 720.f;
+    follow->isMatchStarted = true;
+    follow->frameBothEggs = true;
+    // The chicken's rise: the player's egg high above and beside the other.
+    player->transform.SetPosition({4, 2, 0});
+    opponent->transform.SetPosition({-4, -5, 0});
+    EggSuperPowerController::PowerActive.SetWithoutEvent(true);
+    RunFor(3);
+    Vector3 p = camObject->transform.position();
+    EXPECT_NEAR(p.x, 0, 0.05f);
+    EXPECT_NEAR(p.y, -1.5f + SmoothFollow2D::FRAME_LIFT, 0.05f);
+    const float z = cam->orthographicSize;
+    EXPECT_NEAR(z, SmoothFollow2D::ZoomToFrame(player->transform.position(), opponent->transform.position(), ratio), 0.05f);
+    for (GameObject* egg : {player, opponent}) {  // both inside the view, with room around them
+        const Vector3 e = egg->transform.position();
+        EXPECT_LE(std::fabs(e.x - p.x) + SmoothFollow2D::FRAME_MARGIN.x, z * ratio + 0.05f);
+        EXPECT_LE(std::fabs(e.y - p.y), z);
+    }
+
+    // Without a power, or without the power asking for it, the player's egg alone.
+    for (bool powerRuns : {false, true}) {
+        EggSuperPowerController::PowerActive.SetWithoutEvent(powerRuns);
+        follow->frameBothEggs = !powerRuns;
+        RunFor(3);
+        EXPECT_NEAR(camObject->transform.position().x, 4, 0.05f) << powerRuns;
+        EXPECT_NEAR(camObject->transform.position().y, 5, 0.05f) << powerRuns;
+    }
+    EggSuperPowerController::PowerActive.SetWithoutEvent(false);
 }
 
 TEST_F(FollowTest, TheViewNeverShowsBeyondTheArenaEdges) {

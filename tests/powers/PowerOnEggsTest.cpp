@@ -106,6 +106,30 @@ TEST_F(PowerOnEggs, TheEagleKicksUpwardAndAgainInTheAir) {
     EXPECT_FALSE(Powers(user).EaglePowerActive);
 }
 
+TEST_F(PowerOnEggs, TheEaglesWingsSpreadOnItsEggForThePowerAndGoAtItsEnd) {
+    Arena(RaceTypes::Eagle);
+    Ref<GameObject> first;
+    for (int use = 0; use < 2; ++use) {
+        Powers(user).PlaySuperPowerHelper();
+        Frames(1);
+        Ref<GameObject> wings = Powers(user).EagleWingsInstance;
+        ASSERT_TRUE(wings) << use;
+        EXPECT_TRUE(wings->activeInHierarchy());
+        // On the egg's visible body: the wings turn and fly with the egg.
+        bool onTheEgg = false;
+        for (Transform* t = wings->transform.parent(); t; t = t->parent()) onTheEgg |= t == &user->transform();
+        EXPECT_TRUE(onTheEgg);
+        if (use == 0) first = wings;
+        else EXPECT_EQ(wings.get(), first.get());  // the pooled pair again, not a second one
+        RunFor(EggSuperPowerController::EagleDuration - 0.2f);
+        EXPECT_TRUE(wings->activeSelf()) << use;
+        RunFor(0.3f);
+        EXPECT_FALSE(Powers(user).EaglePowerActive);
+        EXPECT_FALSE(Powers(user).EagleWingsInstance);
+        EXPECT_FALSE(wings && wings->activeSelf()) << use;
+    }
+}
+
 TEST_F(PowerOnEggs, OnlyABlowOfMoreThanAThirdOfFullHealthMakesTheEggDizzy) {
     player.Armor = 10;  // 30 health: a third is exactly 10
     Arena(RaceTypes::Chicken);

@@ -141,6 +141,46 @@ TEST_F(ParrotShip, ComesInOnTheSideAwayFromTheParrotsOpponent) {
     EXPECT_TRUE(towardTheOpponent);
 }
 
+TEST_F(ParrotShip, StandsItsBombsRangeFromTheOpponentOnTheParrotsSideAndInsideTheWalls) {
+    struct Case {
+        float parrotX, opponentX, shipX, facing;
+    } cases[] = {
+        {4, -4, 7, 1},      // the opponent at lower x: the ship behind the parrot, bow toward −x
+        {-4, 4, -7, -1},    // mirrored
+        {12, 8, -3, -1},    // no room behind the parrot (19 is past the wall): the opponent's other side
+        {-14, -9, 2, 1},    // the same at the other wall
+        {0, 16, 5, -1},     // an opponent at the wall, the parrot inside it
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        MakeBothEggs(c.parrotX, c.opponentX);
+        LaunchShip(false);
+        // (an egg by a wall settles a little off its spot)
+        EXPECT_NEAR(ship->transform().position().x, c.shipX, 0.1f) << c.parrotX << " " << c.opponentX;
+        EXPECT_EQ(ship->facing(), c.facing) << c.parrotX << " " << c.opponentX;
+        EXPECT_EQ(ship->transform().localScale().x < 0, c.facing < 0);
+    }
+}
+
+TEST_F(ParrotShip, EveryCannonsBombComesDownOnAnOpponentThatStandsStill) {
+    for (float side : {1.f, -1.f}) {
+        TearDown();
+        SetUp();
+        MakeBothEggs(4 * side, -4 * side);
+        LaunchShip(false);
+        user->body()->SetKinematic(true);  // the power holds the parrot
+        const float health = enemy->Health();
+        RunFor(1.6f);
+        for (int shot = 0; shot < 3; ++shot) {
+            Tap();
+            RunFor(1.2f);
+        }
+        // (the ship itself has sailed away and is gone by now)
+        EXPECT_EQ(enemy->Health(), health - 3 * 9) << side;
+    }
+}
+
 TEST_F(ParrotShip, ABombPassesThroughTheParrotsOwnEggAndBurstsOnTheOther) {
     MakeBothEggs(4, -4);
     float userHealth = user->Health(), enemyHealth = enemy->Health();

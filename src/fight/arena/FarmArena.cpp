@@ -239,7 +239,13 @@ void AddWallPosts(std::vector<Prop>& props, float inner) {
     for (float side : {1.f, -1.f}) {
         Prop p = Quad("Corner Post", {side * (inner + 0.45f), FLOOR_TOP + 12, 1}, {0.9f, 24}, Color::White(), 28);
         p.texture = "Farm/Wood";
+        // A second length on top, so that an egg flung to the top of the
+        // arena still has its wall beside it.
+        Prop top = p;
+        top.position.y = FLOOR_TOP + 32;
+        top.size.y = 16;
         props.push_back(std::move(p));
+        props.push_back(std::move(top));
     }
 }
 
@@ -295,6 +301,9 @@ ArenaLayout FarmArenaLayout() {
     AddFence(a.props);
     AddHayBales(a.props);
     AddWallPosts(a.props, a.wallInner);
+    // Above the painted sky, up to the top of the camera's reach (29.3): its
+    // own colour, lit like the sky, so no edge shows when an egg flies high.
+    a.props.push_back(Quad("Sky Top", {0, 24, -41}, {90, 18}, a.skyColor, -101));
     return a;
 }
 

@@ -213,7 +213,13 @@ void AddPillars(std::vector<Prop>& props, float inner) {
         Prop p = Shape("Ice Pillar", Prop::Shape::Quad, {side * (inner + 0.45f), FLOOR_TOP + 12, 1}, {0.9f, 24},
                        Color::White(), 28);
         p.texture = "Ice/Pillar";
+        // A second length on top, so that an egg flung to the top of the
+        // arena still has its wall beside it.
+        Prop top = p;
+        top.position.y = FLOOR_TOP + 32;
+        top.size.y = 16;
         props.push_back(std::move(p));
+        props.push_back(std::move(top));
     }
 }
 
@@ -258,6 +264,9 @@ ArenaLayout IceFieldArenaLayout() {
     AddIgloo(a.props, -14);
     AddIceBlocks(a.props);
     AddPillars(a.props, a.wallInner);
+    // Above the painted sky, up to the top of the camera's reach (29.3): its
+    // own colour, lit like the sky, so no edge shows when an egg flies high.
+    a.props.push_back(Shape("Sky Top", Prop::Shape::Quad, {0, 23, -41}, {90, 20}, a.skyColor, -101));
     // Snow banks against the back.
     for (float x : {0.5f, -11.f, 12.f}) {
         a.props.push_back(Shape("Snow Bank", Prop::Shape::Circle, {x, FLOOR_TOP - 1.2f, -4}, {5.5f, 5.5f},

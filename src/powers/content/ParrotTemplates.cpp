@@ -21,10 +21,16 @@ const Color WOOD_LIGHT = Color::Bytes(170, 112, 62);
 const Color IRON = Color::Bytes(48, 50, 58);
 const Color SAIL = Color::Bytes(246, 238, 214);
 
-/// Where the ship stands: sunk in the floor on the parrot's side of the
-/// arena, in view of the fight camera, its bow toward −x.
+/// The ship's height and depth: sunk in the floor, behind the eggs, its bow
+/// toward −x. Its x is set as it comes in, before the parrot's opponent.
 constexpr Vector3 SHIP_POSITION{7.5f, -8.5f, -1.5f};
 constexpr float SHIP_SCALE = 0.75f;
+/// A bomb from any of the three cannons (muzzle speed 18 along x, 2 up) comes
+/// down about 11 units ahead of the ship's origin, at an egg's height on the
+/// floor: the ship stands that far from the opponent.
+constexpr float SHIP_OPPONENT_DISTANCE = 11;
+/// The stern reaches 4.2 units behind the origin: inside the walls at ±20.3.
+constexpr float SHIP_MAX_X = 16;
 
 // One cannon: a gun port (open until it fires, then shut), a carriage and
 // a barrel toward −x that recoils to local x 27 under its mount.
@@ -94,6 +100,8 @@ GameObject* BuildShip() {
     handler->Cannon2 = BuildCannon(ship, "Cannon2", {1.4f, 6.45f, 0.2f});
     handler->Cannon3 = BuildCannon(ship, "Cannon3", {4.4f, 8.85f, 0.2f});
     handler->AllMightyFlightSpeed = 8;
+    handler->OpponentDistance = SHIP_OPPONENT_DISTANCE;
+    handler->MaxShipX = SHIP_MAX_X;
     handler->ParrotBombPref = PARROT_BOMB;
     handler->ShootEffectPref = "muzzle_flash";
     auto* shot = ship->AddComponent<AudioSource>();

@@ -13,6 +13,7 @@ void RegisterPowerTemplates() {
     RegisterParrotTemplates();
     RegisterPenguinTemplates();
     RegisterDuckTemplates();
+    RegisterEagleTemplates();
 }
 
 Template ChameleonPuff() {

@@ -35,6 +35,9 @@ inline constexpr const char* PENGUIN_ENEMY_SKIN = "PenguinSkinEnemy";
 // Duck.
 inline constexpr const char* DUCK_TARGET = "DuckTarget";
 
+// Eagle: the wings spread on the egg while its power runs.
+inline constexpr const char* EAGLE_WINGS = "EagleWings";
+
 void RegisterPowerTemplates();
 
 // One family each, in their own files.
@@ -43,10 +46,12 @@ void RegisterOwlTemplates();
 void RegisterParrotTemplates();
 void RegisterPenguinTemplates();
 void RegisterDuckTemplates();
+void RegisterEagleTemplates();
 
 /// Templates the power controller uses by default.
 Template EyePatch();
 Template DuckTarget();
+Template EagleWings();
 /// The burst of the chameleon fading out and in.
 Template ChameleonPuff();
 /// The drawing order of an egg in the night look (over the darkness).

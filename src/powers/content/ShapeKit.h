@@ -49,6 +49,7 @@ inline GameObject* Part(GameObject* parent, const std::string& name, Vector3 loc
 inline constexpr int ORDER_SHIP = 10;          ///< behind the eggs, sunk in the floor
 inline constexpr int ORDER_PENGUIN = 19;       ///< behind the eggs; rises from under the floor
 inline constexpr int ORDER_TRAIL = 19;         ///< a streak behind its egg
+inline constexpr int ORDER_WINGS = 19;         ///< the eagle's wings, behind its shell
 inline constexpr int ORDER_ON_EGG = 22;        ///< a patch on an egg's shell
 inline constexpr int ORDER_FLYING = 23;        ///< bombs and ducks
 inline constexpr int ORDER_NIGHT = 200;        ///< the owl's darkness, over the whole arena
