@@ -115,8 +115,14 @@ Routine OwlSuperPowerHandler::EndPower() {
 }
 
 void OwlSuperPowerHandler::Update() {
-    if (!EyesAttack) return;
     EggController* target = opponent.get();
+    // A broken egg keeps no startled eyes floating where its shell was.
+    if (target && target->isBroken())
+        if (GameObject* eyes = OpponentEye.get()) {
+            Pool::Recycle(eyes);
+            OpponentEye.reset();
+        }
+    if (!EyesAttack) return;
     const float now = Time::time;
     for (size_t i = 0; i < EyeList.size() && i < AttackEndTimes.size(); ++i) {
         GameObject* eye = EyeList[i].get();

@@ -1,6 +1,6 @@
 // Every race's power, fired by the player's egg and by the computer's, runs
-// to its end in a real fight scene without a single error in the log, and
-// leaves both eggs free.
+// to its end in a real fight scene of either arena without a single error in
+// the log, and leaves both eggs free.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +38,7 @@ protected:
 struct Case {
     RaceTypes race;
     bool byPlayer;
+    const char* arena;
 };
 
 class EveryPower : public ::testing::TestWithParam<Case> {};
@@ -62,7 +63,7 @@ TEST_P(EveryPower, RunsToItsEndWithoutAnErrorAndLeavesBothEggsFree) {
     auto errors = std::make_shared<ErrorLines>();
     FightHarness h;
     spdlog::default_logger()->sinks().push_back(errors);
-    ASSERT_TRUE(h.Load("GameScene01"));
+    ASSERT_TRUE(h.Load(c.arena));
     ASSERT_TRUE(h.RunUntilRoundStarted());
     EggController* firing = c.byPlayer ? h.player() : h.opponent();
     EggController* other = c.byPlayer ? h.opponent() : h.player();
@@ -100,13 +101,15 @@ std::vector<Case> AllCases() {
     std::vector<Case> out;
     for (RaceTypes r : {RaceTypes::Chicken, RaceTypes::Duck, RaceTypes::Chameleon, RaceTypes::Parrot, RaceTypes::Penguin,
                         RaceTypes::Owl, RaceTypes::Snake, RaceTypes::Eagle})
-        for (bool byPlayer : {true, false}) out.push_back({r, byPlayer});
+        for (bool byPlayer : {true, false})
+            for (const char* arena : {"GameScene01", "GameScene02"}) out.push_back({r, byPlayer, arena});
     return out;
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     static const char* names[] = {"Chicken", "Duck", "Chameleon", "Parrot", "Penguin", "Owl", "Snake", "Eagle"};
-    return std::string(names[static_cast<int>(info.param.race)]) + (info.param.byPlayer ? "ByThePlayer" : "ByTheComputer");
+    return std::string(names[static_cast<int>(info.param.race)]) + (info.param.byPlayer ? "ByThePlayer" : "ByTheComputer") +
+           (std::string(info.param.arena) == "GameScene01" ? "OnTheFarm" : "OnTheIce");
 }
 
 INSTANTIATE_TEST_SUITE_P(Races, EveryPower, ::testing::ValuesIn(AllCases()), CaseName);

@@ -94,5 +94,22 @@ TEST_F(OwlNight, TheDarknessFadesInAndOutAndTheEggsWearEyes) {
     EXPECT_FALSE(handler->MoonAndSun);
 }
 
+TEST_F(OwlNight, AnOpponentBrokenInTheNightKeepsNoStartledEyes) {
+    MakeBothEggs(4, -4);
+    Night(10);
+    RunFor(1);
+    Ref<GameObject> eyes = handler->OpponentEye;
+    ASSERT_TRUE(eyes);
+    EXPECT_TRUE(eyes->activeInHierarchy());
+    enemy->SetReducedHealth(0);
+    ASSERT_TRUE(enemy->isBroken());
+    Frames(2);
+    EXPECT_FALSE(handler->OpponentEye);
+    EXPECT_FALSE(eyes && eyes->activeInHierarchy());
+    EXPECT_TRUE(handler->MyEye);  // the owl's own stay until the night ends
+    RunFor(10);
+    EXPECT_EQ(done, 1);
+}
+
 }  // namespace
 }  // namespace kav::test
