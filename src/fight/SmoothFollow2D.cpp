@@ -103,9 +103,17 @@ void SmoothFollow2D::Update() {
 
     Vector3 goal = followed->transform.position() + offsetPosition;
     if (framing) {
-        const Vector3 middle = (followed->transform.position() + other->transform.position()) * 0.5f;
+        const Vector3 mine = followed->transform.position();
+        const Vector3 middle = (mine + other->transform.position()) * 0.5f;
         goal.x = middle.x;
         goal.y = middle.y + FRAME_LIFT;
+        if (cam) {
+            // Eggs too far apart for the widest view: the player's own stays in it.
+            const float halfHeight = std::max(cam->orthographicSize - FRAME_MARGIN.y, 0.f);
+            const float halfWidth = std::max(cam->orthographicSize * screensizeratio - FRAME_MARGIN.x, 0.f);
+            goal.x = Mathf::Clamp(goal.x, mine.x - halfWidth, mine.x + halfWidth);
+            goal.y = Mathf::Clamp(goal.y, mine.y - halfHeight, mine.y + halfHeight);
+        }
     }
     Vector3 p = transform().position();
     const float dt = Time::deltaTime;

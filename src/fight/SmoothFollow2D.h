@@ -20,7 +20,9 @@
 // player's alone: it moves toward their midpoint + `FRAME_LIFT` and zooms out
 // at least far enough to hold both with `FRAME_MARGIN` around them (within
 // the same limits and bounds), so that what a power does to the other egg is
-// on screen. When the power ends it goes back to following the player's egg.
+// on screen; eggs too far apart for the widest view keep the player's own in
+// it, `FRAME_MARGIN` from the edges. When the power ends it goes back to
+// following the player's egg.
 //
 // Main thread only.
 

@@ -96,6 +96,20 @@ TEST_F(FollowTest, WhileAPowerRunsTheCameraFramesBothEggsThenFollowsThePlayerAga
     EggSuperPowerController::PowerActive.SetWithoutEvent(false);
 }
 
+TEST_F(FollowTest, EggsTooFarApartForTheWidestViewKeepThePlayersOwnInIt) {
+    follow->isMatchStarted = true;
+    follow->frameBothEggs = true;
+    EggSuperPowerController::PowerActive.SetWithoutEvent(true);
+    // The eagle kicking its way up to the top of the arena, the other egg on the floor.
+    player->transform.SetPosition({0, 22, 0});
+    opponent->transform.SetPosition({0, -7, 0});
+    RunFor(3);
+    const float z = cam->orthographicSize;
+    EXPECT_NEAR(z, follow->zoomlimitations.y + SmoothFollow2D::ZOOM_BASE, 0.05f);  // as wide as it goes
+    EXPECT_LE(22 - camObject->transform.position().y, z - SmoothFollow2D::FRAME_MARGIN.y + 0.05f);
+    EggSuperPowerController::PowerActive.SetWithoutEvent(false);
+}
+
 TEST_F(FollowTest, TheViewNeverShowsBeyondTheArenaEdges) {
     follow->isMatchStarted = true;
     const float ratio = 1280.f / 720.f;
