@@ -383,6 +383,9 @@ private:
     bool owlPowerRunning_ = false;
     bool charmelionPowerRunning_ = false;
     int tempSortingOrder_ = KEEP_SORTING_ORDER;
+    /// The egg's own colour for its hit flash, while a worn look stands in.
+    Color tempColorInitial_ = Color::White();
+    bool wearing_ = false;
 };
 
 }  // namespace kav

@@ -36,6 +36,13 @@ void EggSuperPowerController::WearMaterial(const Material& look, int sortingOrde
     if (!shell) return;
     tempMaterialHolder = shell->material();
     shell->material() = look;
+    // A hit flash fades back to the egg's colour: while the look is worn,
+    // that is the look's, or a blow would bring the egg's own back too soon.
+    if (EggController* egg = MyEgg()) {
+        if (!wearing_) tempColorInitial_ = egg->colorInitial;
+        egg->colorInitial = look.color;
+    }
+    wearing_ = true;
     tempSortingOrder_ = KEEP_SORTING_ORDER;
     if (sortingOrder != KEEP_SORTING_ORDER) {
         tempSortingOrder_ = shell->sortingOrder;
@@ -47,6 +54,13 @@ void EggSuperPowerController::RestoreMaterial() {
     MeshRenderer* shell = tempMeshHolder.get();
     if (!shell) return;
     shell->material() = tempMaterialHolder;
+    if (wearing_)
+        if (EggController* egg = MyEgg()) {
+            egg->colorInitial = tempColorInitial_;
+            // Saved in the middle of a flash, the material holds a flash tint.
+            shell->material().color = tempColorInitial_;
+        }
+    wearing_ = false;
     if (tempSortingOrder_ != KEEP_SORTING_ORDER) shell->sortingOrder = tempSortingOrder_;
     tempSortingOrder_ = KEEP_SORTING_ORDER;
 }

@@ -66,6 +66,31 @@ TEST_F(PowerFlags, ThePlayersOwlDressesBothEggsForTheNightAndStrikesOnce) {
     ExpectFree(enemy);
 }
 
+TEST_F(PowerFlags, AnEggHitInTheNightFlashesBackToItsMoonlightAndAfterTheNightToItsOwnColour) {
+    Arena(RaceTypes::Owl, RaceTypes::Chicken);
+    const Color own = Shell(enemy)->material().color;
+    enemy->MaxHealth = 200;
+    enemy->SetHealth(200);
+    EggSuperPowerController* owl = Fire(user);
+    RunFor(1);
+    enemy->SetReducedHealth(190);
+    RunFor(1);  // the flash is over
+    EXPECT_FALSE(enemy->shouldChangeColorAsHit);
+    EXPECT_FALSE(enemy->shouldChangeColorToDefault);
+    EXPECT_NEAR(Shell(enemy)->material().color.r, owl->OwlMaterial.color.r, 0.05f);
+    EXPECT_NEAR(Shell(enemy)->material().color.b, owl->OwlMaterial.color.b, 0.05f);
+
+    // Hit again just before the night ends: the flash fades to the egg's own colour.
+    RunFor(7.9f);
+    enemy->SetReducedHealth(enemy->Health() - 5);
+    RunFor(2);
+    EXPECT_FALSE(EggSuperPowerController::PowerActive);
+    EXPECT_NEAR(Shell(enemy)->material().color.r, own.r, 0.05f);
+    EXPECT_NEAR(Shell(enemy)->material().color.g, own.g, 0.05f);
+    EXPECT_NEAR(Shell(enemy)->material().color.b, own.b, 0.05f);
+    EXPECT_EQ(enemy->colorInitial, own);
+}
+
 TEST_F(PowerFlags, TheComputersOwlVanishesIntoTheNightAndComesBack) {
     Arena(RaceTypes::Chicken, RaceTypes::Owl);
     EggSuperPowerController* owl = Fire(enemy);
