@@ -21,6 +21,7 @@
 #include "fight/InGameComboManager.h"
 #include "fight/MatchManager.h"
 #include "objectives/ObjManager.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -166,6 +167,7 @@ SimRunner::~SimRunner() {
     }
     GameManager::StagedOpponentEgg = nullptr;
     EggAIDiveKick::StagedDifficulty = -1;
+    Application::headless = false;
     Prefs::Close();
     Input::Reset();
     if (!s.saveFolder.empty()) {
@@ -240,6 +242,10 @@ bool SimRunner::Start(std::string& error) {
         GameContent::BeforeUpdate();
     };
     engine.onEndOfFrame = [session] { session->clock.Advance(Time::unscaledDeltaTime); };
+    // Nothing is drawn: a drawing hook left by whoever used the engine before
+    // in this process (a benchmark, a test) must not draw every frame here.
+    engine.onRender = nullptr;
+    Application::headless = true;
 
     GameContent::RegisterScenes();
     if (!SceneManager::Exists(setup_.arena)) {

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/EngineFixture.h"
 #include "platform/audio/Audio.h"
+#include "platform/engine/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/engine/GameObject.h"
@@ -198,6 +200,44 @@ TEST_F(AudioSourceTest, PositionalSoundsArePannedAsTheScreenShowsThem) {
 
     Voice atPoint = Audio::PlayClipAtPoint(Audio::Clip("fx/tick"), {-4, 3, 0});
     EXPECT_FLOAT_EQ(Headless().Pan(atPoint), 0.25f);
+}
+
+TEST_F(AudioSourceTest, OneClipStartedManyTimesInOneFrameIsHeardOnce) {
+    // Forty coins landing in the same step: one coin sound, not a full mixer.
+    const AudioClip coin = Audio::Clip("fx/tick");
+    EXPECT_FALSE(Audio::PlayClipAtPoint(coin, {1, 0, 0}).IsNone());
+    Log::StartCapture();
+    for (int i = 0; i < 40; ++i) EXPECT_TRUE(Audio::PlayClipAtPoint(coin, {static_cast<float>(i), 0, 0}).IsNone());
+    EXPECT_FALSE(Audio::PlayOneShot(Audio::Clip("fx/half")).IsNone());  // another clip still plays
+    EXPECT_EQ(Audio::Backend().PlayingCount(), 2);
+    EXPECT_FALSE(Log::CapturedContains("busy"));
+    Log::StopCapture();
+    // The next frame it starts again, beside the first one.
+    Frames(1, 1.f / 60);
+    EXPECT_FALSE(Audio::PlayOneShot(coin).IsNone());
+    EXPECT_EQ(Audio::Backend().PlayingCount(), 3);
+}
+
+TEST_F(AudioSourceTest, AClipStartedEveryFrameKeepsAFewVoicesTheNewestSounding) {
+    // Bouncing coins, one landing a frame, each sound longer than the gap.
+    const AudioClip coin = Audio::Clip("fx/half");
+    std::vector<Voice> voices;
+    Log::StartCapture();
+    for (int i = 0; i < 40; ++i) {
+        voices.push_back(Audio::PlayClipAtPoint(coin, {static_cast<float>(i), 0, 0}));
+        EXPECT_FALSE(voices.back().IsNone());
+        Frames(1, 1.f / 60);
+    }
+    EXPECT_EQ(Audio::Backend().PlayingCount(), Audio::MAX_VOICES_PER_CLIP);
+    for (size_t i = 0; i < voices.size(); ++i)
+        EXPECT_EQ(Audio::Backend().IsPlaying(voices[i]), i + Audio::MAX_VOICES_PER_CLIP >= voices.size()) << i;
+    EXPECT_FALSE(Log::CapturedContains("busy"));
+    Log::StopCapture();
+    // A voice of the clip's own (an egg's source) is not counted or stopped.
+    AudioSource* egg = MakeSource("fx/half");
+    egg->Play();
+    Audio::PlayOneShot(coin);
+    EXPECT_TRUE(egg->isPlaying());
 }
 
 TEST_F(AudioSourceTest, ShuttingTheEngineDownSilencesEverySound) {

@@ -6,6 +6,7 @@
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Singleton.h"
@@ -153,7 +154,9 @@ void FightTextController::ShowTexture(const std::string& pictureName, float dura
     CancelInvoke("ShrinkPicture");
     o->transform.SetLocalPosition(pictureHome_);
     picture->textureName = pictureName;
-    Vector2 px = picture->TexturePixelSize();
+    // Nobody sees the picture in a headless run: its size (which would paint
+    // the lettering to measure it) is not needed there.
+    Vector2 px = Application::headless ? Vector2{2, 2} : picture->TexturePixelSize();
     if (px.x <= 0 || px.y <= 0) Log::Warn("Announcer picture {} has no pixels", pictureName);
     // A picture taller than wide is shown lying down.
     o->transform.SetLocalEulerAngles({0, 0, px.y > px.x ? 90.f : 0.f});

@@ -7,7 +7,9 @@
 #include "platform/engine/Resources.h"
 
 #include <filesystem>
+#include <array>
 #include <set>
+#include <vector>
 
 #ifndef KAVRONA_ASSETS_DIR
 #define KAVRONA_ASSETS_DIR "assets"
@@ -27,6 +29,16 @@ struct AudioState {
     float master = 1;
     Vector3 listener{};
     std::set<std::string> reportedMissing;
+    // Frames counted by Update, and for each clip (by index) the frame a
+    // one-shot of it last started in and its latest one-shot voices.
+    uint64_t frame = 1;
+    struct Started {
+        AudioClip clip;
+        uint64_t frame = 0;
+        std::array<Voice, Audio::MAX_VOICES_PER_CLIP> voices{};
+        size_t next = 0;  // the oldest of `voices`, replaced by the next start
+    };
+    std::vector<Started> startedIn;
 };
 
 AudioState& S() {
@@ -116,7 +128,24 @@ float Audio::PanFor(Vector3 position) {
 
 Voice Audio::PlayOneShot(AudioClip clip, float volume, float pitch) {
     if (clip.IsNone()) return {};
-    return Backend().PlayOneShot(clip, volume, pitch);
+    // A score of coins landing and bouncing would each start the same clip
+    // and soon hold every channel: copies started together sound as one, and
+    // a clip keeps a few voices at most, the oldest giving way to the newest.
+    AudioBackend& backend = Backend();
+    AudioState& s = S();
+    if (clip.index >= s.startedIn.size()) s.startedIn.resize(clip.index + 1);
+    AudioState::Started& started = s.startedIn[clip.index];
+    if (!(started.clip == clip)) started = {clip};
+    if (started.frame == s.frame) return {};
+    Voice& oldest = started.voices[started.next];
+    if (!oldest.IsNone()) backend.Stop(oldest);
+    Voice v = backend.PlayOneShot(clip, volume, pitch);
+    oldest = v;
+    if (!v.IsNone()) {
+        started.frame = s.frame;
+        started.next = (started.next + 1) % started.voices.size();
+    }
+    return v;
 }
 
 Voice Audio::PlayClipAtPoint(AudioClip clip, Vector3 position, float volume, float pitch) {
@@ -130,6 +159,7 @@ void Audio::StopAll() {
 }
 
 void Audio::Update(double realSeconds) {
+    ++S().frame;
     if (S().backend) S().backend->Update(realSeconds);
 }
 
@@ -142,6 +172,7 @@ void Audio::ResetForTests() {
     s.master = 1;
     s.listener = {};
     s.reportedMissing.clear();
+    s.startedIn.clear();
     s.folder = std::string(KAVRONA_ASSETS_DIR) + "/sounds";
 }
 

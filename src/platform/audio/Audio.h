@@ -62,7 +62,13 @@ public:
     /// -1 full left … +1 full right for a sound at `position`.
     static float PanFor(Vector3 position);
 
-    /// A sound of no object (the interface's sound player).
+    /// One-shots of one clip sounding at once, at most.
+    static constexpr int MAX_VOICES_PER_CLIP = 4;
+
+    /// A sound of no object (the interface's sound player). A clip already
+    /// started this way in the same frame (between two Updates) is not
+    /// started again (no voice); a clip with MAX_VOICES_PER_CLIP one-shots
+    /// of its own started this way stops the oldest to start the new one.
     static Voice PlayOneShot(AudioClip clip, float volume = 1, float pitch = 1);
     /// A sound at a point of the world, panned by where it is.
     static Voice PlayClipAtPoint(AudioClip clip, Vector3 position, float volume = 1, float pitch = 1);

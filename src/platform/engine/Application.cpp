@@ -4,10 +4,12 @@ namespace kav {
 
 int Application::targetFrameRate = 0;
 bool Application::keepScreenOn = false;
+bool Application::headless = false;
 
 void Application::Reset() {
     targetFrameRate = 0;
     keepScreenOn = false;
+    headless = false;
 }
 
 }  // namespace kav

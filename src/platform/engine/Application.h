@@ -16,6 +16,9 @@ public:
     static int targetFrameRate;
     /// Keep the screen from dimming or sleeping.
     static bool keepScreenOn;
+    /// Set by a host that never draws nor plays anything (the headless
+    /// simulation): work that only feeds the picture may be left undone.
+    static bool headless;
     /// Back to the start values (tests).
     static void Reset();
 };

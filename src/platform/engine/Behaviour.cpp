@@ -16,6 +16,10 @@ Behaviour::~Behaviour() {
     detail::EngineAccess::StopRoutinesOf(this);
 }
 
+void Behaviour::Update() { detail::EngineAccess::HookUnused(this, detail::EngineAccess::Pass::Update); }
+void Behaviour::FixedUpdate() { detail::EngineAccess::HookUnused(this, detail::EngineAccess::Pass::FixedUpdate); }
+void Behaviour::LateUpdate() { detail::EngineAccess::HookUnused(this, detail::EngineAccess::Pass::LateUpdate); }
+
 void Behaviour::Invoke(const std::string& name, float delay, std::function<void()> fn) {
     InvokeRepeating(name, delay, -1, std::move(fn));
 }

@@ -50,9 +50,12 @@ protected:
     friend class Engine;
     friend class GameObject;
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The base Update, FixedUpdate and LateUpdate do nothing, and the engine
+    // stops calling a hook that a behaviour leaves to them (the first call
+    // tells it): an override must not call the base hook.
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
 
 public:
     // Called by the physics step and the host; public so that tests can feed

@@ -1,7 +1,7 @@
 #include "platform/engine/Collider.h"
 
 #include <cmath>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Collision.h"
@@ -114,15 +114,38 @@ void Collider::SetRestitution(float r) {
 namespace PhysicsSystem {
 
 namespace {
-std::unordered_map<uint64_t, Ref<Component>>& Tokens() {
-    static std::unordered_map<uint64_t, Ref<Component>> tokens;
-    return tokens;
+// Owner tokens index a slot table: the low half is the slot + 1, the high
+// half the slot's generation, so a token of a component that is gone never
+// names its successor. Contact delivery resolves two tokens per touching pair
+// per step; a table and a stored collider pointer keep that free of hashing
+// and dynamic_cast.
+struct TokenSlot {
+    Ref<Component> component;
+    Collider* collider = nullptr;  // the component as a Collider, or null
+    uint32_t generation = 0;
+    bool used = false;
+};
+struct TokenTable {
+    std::vector<TokenSlot> slots;
+    std::vector<uint32_t> free;
+};
+TokenTable& Tokens() {
+    static TokenTable table;
+    return table;
 }
-uint64_t nextToken = 1;
 
-template <typename T>
-T* Resolve(uint64_t token) {
-    return dynamic_cast<T*>(FromToken(token));
+const TokenSlot* SlotOf(uint64_t token) {
+    const uint32_t index = static_cast<uint32_t>(token & 0xffffffffu);
+    const uint32_t generation = static_cast<uint32_t>(token >> 32);
+    auto& slots = Tokens().slots;
+    if (index == 0 || index > slots.size()) return nullptr;
+    const TokenSlot& slot = slots[index - 1];
+    return slot.used && slot.generation == generation ? &slot : nullptr;
+}
+
+Collider* ColliderOf(uint64_t token) {
+    const TokenSlot* slot = SlotOf(token);
+    return slot && slot->collider && slot->component.get() ? slot->collider : nullptr;
 }
 
 bool HasBehaviour(const GameObject* o) {
@@ -159,7 +182,7 @@ void Notify(GameObject* receiver, ContactEvent::Kind kind, const Collision& col,
 // Delivers the event to the side `self` (with `other` as the far side).
 void DeliverSide(const ContactEvent& e) {
     if (e.a.gone) return;
-    Collider* self = Resolve<Collider>(e.a.colliderOwner);
+    Collider* self = ColliderOf(e.a.colliderOwner);
     if (!self) return;
     GameObject* own = self->gameObject();
     Rigidbody* rb = self->attachedRigidbody();
@@ -170,7 +193,7 @@ void DeliverSide(const ContactEvent& e) {
     Collision col;
     col.thisCollider = self;
     col.otherGone = e.b.gone;
-    col.collider = e.b.gone ? nullptr : Resolve<Collider>(e.b.colliderOwner);
+    col.collider = e.b.gone ? nullptr : ColliderOf(e.b.colliderOwner);
     col.rigidbody = col.collider ? col.collider->attachedRigidbody() : nullptr;
     col.gameObject = col.collider ? col.collider->gameObject() : nullptr;
     col.tag = std::string(e.b.tag);
@@ -190,29 +213,54 @@ std::vector<Ref<Rigidbody>>& Bodies() {
 }  // namespace
 
 uint64_t NewToken(Component* c) {
-    uint64_t t = nextToken++;
-    Tokens()[t] = Ref<Component>(c);
+    TokenTable& table = Tokens();
+    uint32_t index;
+    if (!table.free.empty()) {
+        index = table.free.back();
+        table.free.pop_back();
+    } else {
+        index = static_cast<uint32_t>(table.slots.size());
+        table.slots.emplace_back();
+    }
+    TokenSlot& slot = table.slots[index];
+    slot.component = Ref<Component>(c);
+    slot.collider = dynamic_cast<Collider*>(c);
+    slot.used = true;
+    ++slot.generation;
     if (auto* rb = dynamic_cast<Rigidbody*>(c)) Bodies().push_back(Ref<Rigidbody>(rb));
-    return t;
+    return (static_cast<uint64_t>(slot.generation) << 32) | (index + 1);
 }
 
-void ForgetToken(uint64_t token) { Tokens().erase(token); }
+void ForgetToken(uint64_t token) {
+    if (!SlotOf(token)) return;
+    const uint32_t index = static_cast<uint32_t>(token & 0xffffffffu) - 1;
+    TokenSlot& slot = Tokens().slots[index];
+    slot.component.reset();
+    slot.collider = nullptr;
+    slot.used = false;
+    Tokens().free.push_back(index);
+}
 
 Component* FromToken(uint64_t token) {
-    auto it = Tokens().find(token);
-    return it == Tokens().end() ? nullptr : it->second.get();
+    const TokenSlot* slot = SlotOf(token);
+    return slot ? slot->component.get() : nullptr;
 }
 
 void StepScene(Scene& scene, float dt) {
     PhysicsWorld& world = scene.physics();
-    auto& bodies = Bodies();
-    std::erase_if(bodies, [](const Ref<Rigidbody>& r) { return !r; });
-    for (auto& r : bodies)
-        if (Rigidbody* rb = r.get(); rb->world() == &world && rb->isActiveAndEnabled()) rb->SyncBeforeStep();
     world.SetContactHandler([](const ContactEvent& e) {
         DeliverSide(e);
         DeliverSide(e.Flipped());
     });
+    if (world.BodyCount() == 0) {
+        // No body to follow its transform (the persistent scene, mostly).
+        world.Step(dt);
+        return;
+    }
+    auto& bodies = Bodies();
+    std::erase_if(bodies, [](const Ref<Rigidbody>& r) { return !r; });
+    for (auto& r : bodies)
+        if (Rigidbody* rb = r.get(); rb->world() == &world && rb->isActiveAndEnabled()) rb->SyncBeforeStep();
     world.Step(dt);
     for (size_t i = 0; i < bodies.size(); ++i)
         if (Rigidbody* rb = bodies[i].get(); rb && rb->world() == &world && rb->isActiveAndEnabled())

@@ -32,6 +32,7 @@ void EngineAccess::RegisterBehaviour(Behaviour* b) {
     auto& st = State();
     b->dispatchIndex_ = static_cast<int>(st.behaviours.size());
     st.behaviours.push_back(b);
+    st.unusedHooks.push_back(0);
     st.pendingStart.push_back(Ref<Behaviour>(b));
 }
 
@@ -168,6 +169,7 @@ void Engine::Shutdown() {
     st.routines.clear();
     st.invokes.clear();
     st.behaviours.clear();
+    st.unusedHooks.clear();
     st.pendingStart.clear();
     st.destroyQueue.clear();
     st.componentDestroyQueue.clear();
@@ -181,10 +183,24 @@ void Engine::Shutdown() {
     initialized_ = false;
 }
 
+namespace {
+uint8_t BitOf(detail::EngineAccess::Pass pass) { return static_cast<uint8_t>(1u << static_cast<unsigned>(pass)); }
+}  // namespace
+
+void detail::EngineAccess::HookUnused(const Behaviour* b, Pass pass) {
+    auto& st = State();
+    const int i = b->dispatchIndex_;
+    if (i >= 0 && i < static_cast<int>(st.behaviours.size()) && st.behaviours[static_cast<size_t>(i)] == b)
+        st.unusedHooks[static_cast<size_t>(i)] = static_cast<uint8_t>(st.unusedHooks[static_cast<size_t>(i)] | BitOf(pass));
+}
+
 void detail::EngineAccess::RunPass(Pass pass) {
-    auto& list = State().behaviours;
+    auto& st = State();
+    auto& list = st.behaviours;
+    const uint8_t bit = BitOf(pass);
     const size_t n = list.size();  // newcomers wait for the next frame
     for (size_t i = 0; i < n; ++i) {
+        if (st.unusedHooks[i] & bit) continue;
         Behaviour* b = list[i];
         if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
         switch (pass) {
@@ -292,8 +308,17 @@ void detail::EngineAccess::FlushDestroys() {
     }
     if (st.behavioursHaveGaps) {
         auto& list = st.behaviours;
-        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-        for (size_t i = 0; i < list.size(); ++i) list[i]->dispatchIndex_ = static_cast<int>(i);
+        auto& unused = st.unusedHooks;
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) continue;
+            list[kept] = list[i];
+            unused[kept] = unused[i];
+            list[kept]->dispatchIndex_ = static_cast<int>(kept);
+            ++kept;
+        }
+        list.resize(kept);
+        unused.resize(kept);
         st.behavioursHaveGaps = false;
     }
 }

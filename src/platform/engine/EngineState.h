@@ -46,6 +46,9 @@ struct SceneDef {
 
 struct EngineState {
     std::vector<Behaviour*> behaviours;  // dispatch order; null where removed
+    // Beside each behaviour: a bit per pass whose hook it leaves to the base
+    // class (which does nothing), learnt on the first call; that pass skips it.
+    std::vector<uint8_t> unusedHooks;
     bool behavioursHaveGaps = false;
     std::vector<Ref<Behaviour>> pendingStart;
     std::vector<InvokeEntry> invokes;
@@ -81,6 +84,8 @@ struct EngineAccess {
     static void RunStarts();
     enum class Pass { Update, FixedUpdate, LateUpdate };
     static void RunPass(Pass pass);
+    /// A base hook ran: `b` does not override it, and the pass stops calling it.
+    static void HookUnused(const Behaviour* b, Pass pass);
     static void FlushDestroys();
     static void PostAppEvent(int e);
 };

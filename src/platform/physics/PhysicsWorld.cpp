@@ -48,8 +48,14 @@ void PhysicsWorld::Step(float dt) {
         Log::Warn("Physics: Step with a time step of {} s skipped", dt);
         return;
     }
-    s.stepping = true;
     ++s.stepCount;
+    if (s.liveBodies == 0 && s.incoming.empty() && s.movers.empty()) {
+        // Nothing to move and nothing to tell (the persistent scene's world,
+        // most of the time): Box2D's step would only run its timers.
+        s.events.clear();
+        return;
+    }
+    s.stepping = true;
 
     for (uint32_t index : s.movers) {
         BodySlot& slot = s.bodies[index];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Pool.h"
 #include "platform/engine/Time.h"
@@ -126,6 +127,28 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::EmitOne() {
     if (particles_.size() >= static_cast<size_t>(settings.maxParticles)) return;
     const ParticleSettings& s = settings;
+    if (Application::headless) {
+        // Nothing is drawn: a particle only has to live its lifetime, so that
+        // the effect ends when it would. Every random number is drawn as when
+        // drawn, and the lifetimes come out the same.
+        if (s.shapeRadius > 0) {
+            Rand(0, 2 * PI);
+            Rand(0, 1);
+        } else if (s.shapeBox.x > 0 || s.shapeBox.y > 0) {
+            Rand(-0.5f, 0.5f);
+            Rand(-0.5f, 0.5f);
+        }
+        Rand(-0.5f, 0.5f);
+        Rand(s.speed);
+        Particle p;
+        p.lifetime = std::max(0.01f, Rand(s.lifetime));
+        p.size = Rand(s.size);
+        p.rotation = Rand(s.rotation);
+        p.angularVelocity = Rand(s.angularVelocity);
+        Rand(0, 1);
+        particles_.push_back(p);
+        return;
+    }
     const bool local = s.space == ParticleSettings::Space::Local;
     const Transform& t = transform();
     const float turn = local ? 0.f : t.rotationZ();
@@ -160,12 +183,16 @@ void ParticleSystem::Simulate(float dt) {
     if (dt > 0 && !particles_.empty()) {
         const Vector2 g = settings.gravity;
         const float keep = std::max(0.f, 1 - settings.drag * dt);
-        for (Particle& p : particles_) {
-            p.age += dt;
-            p.velocity = (p.velocity + g * dt) * keep;
-            p.position.x += p.velocity.x * dt;
-            p.position.y += p.velocity.y * dt;
-            p.rotation += p.angularVelocity * dt;
+        if (Application::headless) {
+            for (Particle& p : particles_) p.age += dt;
+        } else {
+            for (Particle& p : particles_) {
+                p.age += dt;
+                p.velocity = (p.velocity + g * dt) * keep;
+                p.position.x += p.velocity.x * dt;
+                p.position.y += p.velocity.y * dt;
+                p.rotation += p.angularVelocity * dt;
+            }
         }
         // Order is kept (older drawn first), and erasing in place allocates nothing.
         particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
@@ -214,7 +241,8 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::Update() {
-    Simulate(Time::deltaTime);
+    // Most systems of a fight wait idle for their next Play: nothing to move.
+    if (playing_ || !particles_.empty()) Simulate(Time::deltaTime);
     CheckDone();
 }
 

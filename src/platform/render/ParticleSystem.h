@@ -20,6 +20,8 @@
 // the object clears its particles. With `recycleWhenDone`, a system that has
 // finished (not playing, no particle left) sends its effect's root object
 // back to its pool (Pool::Recycle) — the way pooled one-shot effects return.
+// In a headless run (Application::headless) particles only age: they are
+// neither placed nor moved, and live and end exactly as they would drawn.
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
