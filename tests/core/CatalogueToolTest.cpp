@@ -64,14 +64,14 @@ TEST(CatalogueTool, ShowsEveryRaceAndEggWithTheSavedState) {
                              "Damage", "Armor", "isBought", "isUnlocked", "CurrentHeat", "MinsPerEnergy"})
         EXPECT_TRUE(egg.contains(name)) << name;
     EXPECT_EQ(egg["indexAll"], 102);
-    EXPECT_EQ(egg["Tier"], 7);
+    EXPECT_EQ(egg["Tier"], 2);  // the shipped catalogue sets it (TierOverLoad)
     EXPECT_EQ(egg["CurrentHeat"], 1.0);
     EXPECT_EQ(egg["isCool"], false);
     EXPECT_EQ(egg["isBought"], false);
     EXPECT_EQ(duck["GuyList"][0]["isBought"], true);  // as the game sets at start
 
     EXPECT_NE(run.text.find("race 1 Duck"), std::string::npos);
-    EXPECT_NE(run.text.find("indexAll=102  Tier=7"), std::string::npos);
+    EXPECT_NE(run.text.find("indexAll=102  Tier=2"), std::string::npos);
     EXPECT_NE(run.text.find("HeatPerEnergy=0.33333334"), std::string::npos);
 
     // Read only: the owned flags the build sets stay out of the folder.
