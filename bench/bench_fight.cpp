@@ -8,8 +8,10 @@
 // time at the fight's game speed).
 //
 // BM_FightBareStep: b2World::Step of a Box2D world built directly with the
-// same bodies, shapes, masses, poses and layer filter, taken from the arena
+// same bodies, shapes, masses, poses and layer filter (RecordedWorld), taken from the arena
 // once it is set up, with the same throws: what the physics alone costs.
+
+#include "RecordedWorld.h"
 
 #include "app/GameContent.h"
 #include "fight/EggController.h"
@@ -36,7 +38,6 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -107,73 +108,15 @@ Fight& TheFight() {
     return fight;
 }
 
-// A Box2D world with the same bodies as the arena's physics world.
+// A Box2D world with the same bodies as the arena's physics world: the
+// eggs (heavier than half a unit) and the pieces.
 struct Bare {
-    std::unique_ptr<b2World> world;
-    std::vector<b2Body*> pieces;
-    std::vector<b2Body*> eggs;
+    bench::RecordedWorld recorded;
+    std::unique_ptr<b2World>& world = recorded.world;
+    std::vector<b2Body*>& pieces = recorded.light;
+    std::vector<b2Body*>& eggs = recorded.heavy;
 
-    explicit Bare(Fight& fight) {
-        Scene* scene = SceneManager::GetActiveScene();
-        PhysicsWorld& ours = scene->physics();
-        world = std::make_unique<b2World>(b2Vec2(ours.GetGravity().x, ours.GetGravity().y));
-        std::map<uint64_t, b2Body*> bodies;  // by our body id
-        std::vector<BodyId> ids;
-        ours.ForEachShape([&](const DebugShape& d) {
-            const BodyId id = ours.GetBody(d.collider);
-            const uint64_t key = (static_cast<uint64_t>(id.index) << 32) | id.generation;
-            b2Body*& body = bodies[key];
-            if (!body) {
-                b2BodyDef def;
-                switch (ours.GetType(id)) {
-                    case BodyDef::Type::Static: def.type = b2_staticBody; break;
-                    case BodyDef::Type::Kinematic: def.type = b2_kinematicBody; break;
-                    case BodyDef::Type::Dynamic: def.type = b2_dynamicBody; break;
-                }
-                const Vector2 p = ours.GetPosition(id);
-                def.position.Set(p.x, p.y);
-                def.angle = ours.GetAngle(id) * DEG2RAD;
-                body = world->CreateBody(&def);
-                ids.push_back(id);
-            }
-            b2FixtureDef fd;
-            fd.density = 1;
-            fd.friction = 0.5f;
-            fd.filter.categoryBits = static_cast<uint16>(1u << (d.layer % 16));
-            uint16 mask = 0;
-            for (int other = 0; other < 16; ++other)
-                if (ours.GetLayerCollision(d.layer, other)) mask = static_cast<uint16>(mask | (1u << other));
-            fd.filter.maskBits = mask;
-            const b2Transform xf = body->GetTransform();
-            if (d.kind == DebugShape::Kind::Circle) {
-                b2CircleShape circle;
-                circle.m_p = b2MulT(xf, b2Vec2(d.center.x, d.center.y));
-                circle.m_radius = d.radius;
-                fd.shape = &circle;
-                body->CreateFixture(&fd);
-            } else {
-                b2Vec2 v[b2_maxPolygonVertices];
-                for (int i = 0; i < d.vertexCount; ++i)
-                    v[i] = b2MulT(xf, b2Vec2(d.vertices[static_cast<size_t>(i)].x, d.vertices[static_cast<size_t>(i)].y));
-                b2PolygonShape polygon;
-                polygon.Set(v, d.vertexCount);
-                fd.shape = &polygon;
-                body->CreateFixture(&fd);
-            }
-        });
-        for (size_t i = 0; i < ids.size(); ++i) {
-            b2Body* body = bodies[(static_cast<uint64_t>(ids[i].index) << 32) | ids[i].generation];
-            if (body->GetType() != b2_dynamicBody) continue;
-            b2MassData mass;
-            body->GetMassData(&mass);
-            const float wanted = ours.GetMass(ids[i]);
-            mass.I *= wanted / mass.mass;
-            mass.mass = wanted;
-            body->SetMassData(&mass);
-            (wanted > 0.5f ? eggs : pieces).push_back(body);
-        }
-        (void)fight;
-    }
+    explicit Bare(Fight&) : recorded(SceneManager::GetActiveScene()->physics(), 0.5f) {}
 
     void Step(int frame) {
         if (frame % FRAMES_PER_ATTACK == 0)

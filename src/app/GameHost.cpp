@@ -159,15 +159,20 @@ int RunGame(const HostOptions& o) {
     };
     engine.onEndOfFrame = [&] { Prefs::Autosave(SecondsSince(start)); };
 
-    GameContent::RegisterScenes();
-    GameContent::CreateLongLivedManagers();
-    if (!StageFight(o)) {
+    // A fight that cannot be staged or a scene that does not exist stops the
+    // run before its first frame.
+    auto stopEarly = [&] {
         engine.Shutdown();
         Audio::SetBackend(nullptr);
         audio->Shutdown();
         backend->Shutdown();
         Prefs::Close();
         return 2;
+    };
+    GameContent::RegisterScenes();
+    GameContent::CreateLongLivedManagers();
+    if (!StageFight(o)) {
+        return stopEarly();
     }
     if (o.autoplay >= 0) {
         GameObject* holder = GameObject::Create("AutoPlayer");
@@ -180,12 +185,7 @@ int RunGame(const HostOptions& o) {
     std::string scene = o.scene.empty() ? GameContent::StartScene() : o.scene;
     if (!SceneManager::LoadScene(scene)) {
         Log::Error("Unknown scene \"{}\"; stopping", scene);
-        engine.Shutdown();
-        Audio::SetBackend(nullptr);
-        audio->Shutdown();
-        backend->Shutdown();
-        Prefs::Close();
-        return 2;
+        return stopEarly();
     }
 
     const double frame = 1.0 / std::max(1, o.fps);

@@ -38,9 +38,9 @@ struct Stores {
 };
 
 std::string_view PlainStoreName(const std::string& key) {
-    const KeySpec* spec = FindKeySpec(key);
-    return SavedStateKeys::StoreName(spec && spec->store == KeySpec::Store::Cloud ? KeySpec::Store::Cloud
-                                                                                  : KeySpec::Store::Plain);
+    const KeyInfo* keyInfo = FindKeyInfo(key);
+    return SavedStateKeys::StoreName(keyInfo && keyInfo->store == KeyInfo::Store::Cloud ? KeyInfo::Store::Cloud
+                                                                                  : KeyInfo::Store::Plain);
 }
 
 void PrintValue(std::ostream& out, std::string_view store, const std::string& key, const PrefValue& value) {
@@ -51,7 +51,7 @@ int List(const std::string& dir, std::ostream& out, std::ostream& err) {
     Stores stores;
     stores.OpenExisting(dir);
     for (const auto& entry : stores.encrypted.Entries())
-        PrintValue(out, SavedStateKeys::StoreName(KeySpec::Store::Encrypted), entry.name, entry.value);
+        PrintValue(out, SavedStateKeys::StoreName(KeyInfo::Store::Encrypted), entry.name, entry.value);
     for (const auto& entry : stores.plain.Entries()) PrintValue(out, PlainStoreName(entry.name), entry.name, entry.value);
     if (int unreadable = stores.encrypted.UnreadableCount(); unreadable > 0)
         err << unreadable << " encrypted value(s) could not be opened and are not listed\n";
@@ -59,34 +59,34 @@ int List(const std::string& dir, std::ostream& out, std::ostream& err) {
 }
 
 int Get(const std::string& dir, const std::string& key, std::ostream& out, std::ostream& err) {
-    const KeySpec* spec = FindKeySpec(key);
+    const KeyInfo* keyInfo = FindKeyInfo(key);
     Stores stores;
     stores.OpenExisting(dir);
     // A key the table does not know may still be stored (an older version's);
     // then both stores are searched.
     const PrefValue* found = nullptr;
     std::string_view where;
-    if (!spec || spec->store == KeySpec::Store::Encrypted) {
+    if (!keyInfo || keyInfo->store == KeyInfo::Store::Encrypted) {
         found = stores.encrypted.Find(key);
-        where = SavedStateKeys::StoreName(KeySpec::Store::Encrypted);
+        where = SavedStateKeys::StoreName(KeyInfo::Store::Encrypted);
     }
-    if (!found && (!spec || spec->store != KeySpec::Store::Encrypted)) {
+    if (!found && (!keyInfo || keyInfo->store != KeyInfo::Store::Encrypted)) {
         found = stores.plain.Find(key);
         where = PlainStoreName(key);
     }
     if (found) {
         PrintValue(out, where, key, *found);
-        if (spec && TypeOf(*found) != spec->type)
-            err << "note: the game reads " << key << " as " << PrefTypeName(spec->type) << ", so it sees the default\n";
+        if (keyInfo && TypeOf(*found) != keyInfo->type)
+            err << "note: the game reads " << key << " as " << PrefTypeName(keyInfo->type) << ", so it sees the default\n";
         return TOOL_OK;
     }
-    if (!spec) {
+    if (!keyInfo) {
         err << key << " is not a key the game keeps, and neither store holds it\n";
         return TOOL_REFUSED;
     }
-    out << SavedStateKeys::StoreName(spec->store) << ' ' << key << ' ' << PrefTypeName(spec->type) << ' ';
-    if (spec->defaultValue)
-        out << FormatPrefValue(*spec->defaultValue) << " (absent: the default)\n";
+    out << SavedStateKeys::StoreName(keyInfo->store) << ' ' << key << ' ' << PrefTypeName(keyInfo->type) << ' ';
+    if (keyInfo->defaultValue)
+        out << FormatPrefValue(*keyInfo->defaultValue) << " (absent: the default)\n";
     else
         out << "(absent: no default)\n";
     return TOOL_OK;
@@ -94,8 +94,8 @@ int Get(const std::string& dir, const std::string& key, std::ostream& out, std::
 
 int Set(const std::string& dir, const std::string& key, const std::string& typeName, const std::string& text,
         std::ostream& out, std::ostream& err) {
-    const KeySpec* spec = FindKeySpec(key);
-    if (!spec) {
+    const KeyInfo* keyInfo = FindKeyInfo(key);
+    if (!keyInfo) {
         err << key << " is not a key the game keeps; refused\n";
         return TOOL_REFUSED;
     }
@@ -104,8 +104,8 @@ int Set(const std::string& dir, const std::string& key, const std::string& typeN
         err << "unknown type " << typeName << "\n" << USAGE;
         return TOOL_REFUSED;
     }
-    if (*type != spec->type) {
-        err << key << " is stored as " << PrefTypeName(spec->type) << ", not " << typeName << "; refused\n";
+    if (*type != keyInfo->type) {
+        err << key << " is stored as " << PrefTypeName(keyInfo->type) << ", not " << typeName << "; refused\n";
         return TOOL_REFUSED;
     }
     auto value = ParsePrefValue(*type, text);
@@ -114,7 +114,7 @@ int Set(const std::string& dir, const std::string& key, const std::string& typeN
         return TOOL_REFUSED;
     }
     bool saved = false;
-    if (spec->store == KeySpec::Store::Encrypted) {
+    if (keyInfo->store == KeyInfo::Store::Encrypted) {
         EncryptedStore store;
         store.Open(dir);
         store.Set(key, *value);
@@ -129,7 +129,7 @@ int Set(const std::string& dir, const std::string& key, const std::string& typeN
         err << "cannot save " << key << " in " << dir << " (see the log)\n";
         return TOOL_FAILED;
     }
-    PrintValue(out, SavedStateKeys::StoreName(spec->store), key, *value);
+    PrintValue(out, SavedStateKeys::StoreName(keyInfo->store), key, *value);
     return TOOL_OK;
 }
 

@@ -184,8 +184,8 @@ std::map<std::string, Standing> Standings(const std::vector<const Pairing*>& pai
     return out;
 }
 
-std::string RaceOf(const std::string& spec) { return spec.substr(0, spec.find(':')); }
-std::string Whole(const std::string& spec) { return spec; }
+std::string RaceOf(const std::string& eggName) { return eggName.substr(0, eggName.find(':')); }
+std::string Whole(const std::string& eggName) { return eggName; }
 
 const Pairing* Find(const std::vector<const Pairing*>& list, const std::string& a, const std::string& b) {
     for (const Pairing* p : list)
@@ -297,7 +297,7 @@ int RunSimBalance(const SimToolOptions& o, std::ostream& out, std::ostream& err)
         int eggTier = -1;
         for (const Pairing* p : ladderList)
             for (const SimMatchRecord& m : p->matches)
-                if (m.player.spec == e) eggTier = m.player.tier;
+                if (m.player.eggName == e) eggTier = m.player.tier;
         ladderLabels.push_back(e + (eggTier >= 0 ? " t" + std::to_string(eggTier) : ""));
     }
     std::vector<std::string> raceNames;

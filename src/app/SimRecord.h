@@ -36,7 +36,7 @@ struct SimRoundRecord {
 
 /// One fighter as the run names it: "Race:position" and what that egg is.
 struct SimEggName {
-    std::string spec;  ///< e.g. "Duck:2"
+    std::string eggName;  ///< e.g. "Duck:2"
     std::string race;
     int position = 0;
     int tier = 0;

@@ -32,11 +32,11 @@ bool ReadSides(const nlohmann::json& j, const char* key, SimSides& out) {
 }
 
 nlohmann::json EggJson(const SimEggName& e) {
-    return {{"egg", e.spec}, {"race", e.race}, {"position", e.position}, {"tier", e.tier}};
+    return {{"egg", e.eggName}, {"race", e.race}, {"position", e.position}, {"tier", e.tier}};
 }
 
 void ReadEgg(const nlohmann::json& j, SimEggName& e) {
-    e.spec = j.value("egg", "");
+    e.eggName = j.value("egg", "");
     e.race = j.value("race", "");
     e.position = j.value("position", 0);
     e.tier = j.value("tier", 0);
@@ -79,7 +79,7 @@ namespace SimReport {
 double Round2(double v) { return std::round(v * 100.0) / 100.0; }
 
 void PrintMatchText(const SimMatchRecord& m, std::ostream& out) {
-    out << "match " << m.match << ": " << m.player.spec << " (tier " << m.player.tier << ") vs " << m.opponent.spec
+    out << "match " << m.match << ": " << m.player.eggName << " (tier " << m.player.tier << ") vs " << m.opponent.eggName
         << " (tier " << m.opponent.tier << "), difficulty " << Fixed(m.difficulty) << ": ";
     if (m.finished)
         out << "winner " << Winner(m.playerWon) << " " << m.playerRounds << "-" << m.opponentRounds << ", "

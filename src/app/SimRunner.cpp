@@ -176,25 +176,25 @@ SimRunner::~SimRunner() {
     }
 }
 
-std::string SimRunner::SpecOf(const EggGuyData& egg) {
+std::string SimRunner::EggNameOf(const EggGuyData& egg) {
     const std::string race = egg.Race ? std::string(RaceTypeName(egg.Race->RaceType)) : "?";
     return race + ":" + std::to_string(egg.indexInRace);
 }
 
-EggGuyData* SimRunner::FindEgg(const std::string& spec, std::string& error) {
+EggGuyData* SimRunner::FindEgg(const std::string& eggName, std::string& error) {
     EggTypeManager* catalogue = EggTypeManager::TryInstance();
     if (!catalogue) {
         error = "the catalogue is not loaded";
         return nullptr;
     }
-    const size_t colon = spec.find(':');
-    const std::string raceName = Lower(spec.substr(0, colon));
+    const size_t colon = eggName.find(':');
+    const std::string raceName = Lower(eggName.substr(0, colon));
     int position = 0;
     if (colon != std::string::npos) {
-        const std::string digits = spec.substr(colon + 1);
+        const std::string digits = eggName.substr(colon + 1);
         if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
             digits.size() > 3) {
-            error = "\"" + spec + "\": the egg position must be a whole number from 0";
+            error = "\"" + eggName + "\": the egg position must be a whole number from 0";
             return nullptr;
         }
         position = std::stoi(digits);
@@ -202,13 +202,13 @@ EggGuyData* SimRunner::FindEgg(const std::string& spec, std::string& error) {
     for (EggRaceData& race : catalogue->EggRace) {
         if (Lower(std::string(RaceTypeName(race.RaceType))) != raceName) continue;
         if (position >= static_cast<int>(race.GuyList.size())) {
-            error = "\"" + spec + "\": the race has " + std::to_string(race.GuyList.size()) + " eggs (positions 0 to " +
+            error = "\"" + eggName + "\": the race has " + std::to_string(race.GuyList.size()) + " eggs (positions 0 to " +
                     std::to_string(race.GuyList.size() - 1) + ")";
             return nullptr;
         }
         return &race.GuyList[static_cast<size_t>(position)];
     }
-    error = "\"" + spec + "\": no such race in the catalogue";
+    error = "\"" + eggName + "\": no such race in the catalogue";
     return nullptr;
 }
 
@@ -303,7 +303,7 @@ void SimRunner::PlayMatch(int number, SimMatchRecord& out) {
     out.match = number;
     if (!session_ || !session_->engineUp) return;
     Session& s = *session_;
-    out.player.spec = SpecOf(*s.playerEgg);
+    out.player.eggName = EggNameOf(*s.playerEgg);
     out.player.race = s.playerEgg->Race ? std::string(RaceTypeName(s.playerEgg->Race->RaceType)) : "";
     out.player.position = s.playerEgg->indexInRace;
     out.player.tier = s.playerEgg->Tier;
@@ -329,7 +329,7 @@ void SimRunner::PlayMatch(int number, SimMatchRecord& out) {
             EggController* theirs = fight ? fight->EggControllerOpponent.get() : nullptr;
             if (theirs && theirs->SelectedEgg) {
                 const EggGuyData& egg = *theirs->SelectedEgg;
-                out.opponent.spec = SpecOf(egg);
+                out.opponent.eggName = EggNameOf(egg);
                 out.opponent.race = egg.Race ? std::string(RaceTypeName(egg.Race->RaceType)) : "";
                 out.opponent.position = egg.indexInRace;
                 out.opponent.tier = egg.Tier;

@@ -80,9 +80,9 @@ public:
     AutoPlayer* autoPlayer() const;
     /// Resolves "Race:position" in the catalogue; null (with `error`) when
     /// there is no such egg.
-    static EggGuyData* FindEgg(const std::string& spec, std::string& error);
+    static EggGuyData* FindEgg(const std::string& eggName, std::string& error);
     /// "Race:position" of an egg.
-    static std::string SpecOf(const EggGuyData& egg);
+    static std::string EggNameOf(const EggGuyData& egg);
 
 private:
     struct Session;

@@ -8,7 +8,7 @@ namespace kav {
 
 namespace {
 
-using Store = KeySpec::Store;
+using Store = KeyInfo::Store;
 
 constexpr std::array<std::string_view, 16> RACE_TYPE_NAMES{
     "Chicken",  "Duck",      "Chameleon", "Parrot",  "Penguin", "Owl",   "Snake",  "Eagle",
@@ -48,12 +48,12 @@ constexpr std::array<std::string_view, 30> OBJ_TYPE_NAMES{
     "DailyComplete",
 };
 
-KeySpec Key(std::string_view pattern, Store store, PrefType type, std::optional<PrefValue> defaultValue,
+KeyInfo Key(std::string_view pattern, Store store, PrefType type, std::optional<PrefValue> defaultValue,
             std::string_view meaning) {
-    return KeySpec{pattern, store, type, std::move(defaultValue), meaning};
+    return KeyInfo{pattern, store, type, std::move(defaultValue), meaning};
 }
 
-std::vector<KeySpec> BuildTable() {
+std::vector<KeyInfo> BuildTable() {
     const auto E = Store::Encrypted;
     const auto P = Store::Plain;
     const std::optional<PrefValue> absent;
@@ -134,8 +134,8 @@ bool MatchNames(std::span<const std::string_view> names, std::string_view rest, 
 
 }  // namespace
 
-const std::vector<KeySpec>& SavedStateKeys::All() {
-    static const std::vector<KeySpec> table = BuildTable();
+const std::vector<KeyInfo>& SavedStateKeys::All() {
+    static const std::vector<KeyInfo> table = BuildTable();
     return table;
 }
 
@@ -168,7 +168,7 @@ bool SavedStateKeys::Matches(std::string_view pattern, std::string_view key) {
     return false;
 }
 
-std::string_view SavedStateKeys::StoreName(KeySpec::Store store) {
+std::string_view SavedStateKeys::StoreName(KeyInfo::Store store) {
     switch (store) {
         case Store::Encrypted: return "encrypted";
         case Store::Plain: return "plain";
@@ -177,9 +177,9 @@ std::string_view SavedStateKeys::StoreName(KeySpec::Store store) {
     return "unknown";
 }
 
-const KeySpec* FindKeySpec(const std::string& key) {
-    for (const auto& spec : SavedStateKeys::All())
-        if (SavedStateKeys::Matches(spec.pattern, key)) return &spec;
+const KeyInfo* FindKeyInfo(const std::string& key) {
+    for (const auto& keyInfo : SavedStateKeys::All())
+        if (SavedStateKeys::Matches(keyInfo.pattern, key)) return &keyInfo;
     return nullptr;
 }
 

@@ -25,7 +25,7 @@
 
 namespace kav {
 
-struct KeySpec {
+struct KeyInfo {
     enum class Store {
         Encrypted,  ///< the encrypted store (almost everything)
         Plain,      ///< the plain store
@@ -43,7 +43,7 @@ struct KeySpec {
 
 struct SavedStateKeys {
     /// Every key, in the order of the saved-state tables.
-    static const std::vector<KeySpec>& All();
+    static const std::vector<KeyInfo>& All();
     /// RaceTypes names by value (Chicken = 0 … Rabbit = 15).
     static std::span<const std::string_view> RaceTypeNames();
     /// ObjTypes names by value (WinFight = 0 … DailyComplete = 29).
@@ -51,11 +51,11 @@ struct SavedStateKeys {
     /// Whether `key` is an instance of `pattern` (syntax above).
     static bool Matches(std::string_view pattern, std::string_view key);
     /// "encrypted", "plain" or "cloud".
-    static std::string_view StoreName(KeySpec::Store store);
+    static std::string_view StoreName(KeyInfo::Store store);
 };
 
 /// The table entry whose pattern `key` is an instance of; nullptr for a key the
 /// game does not keep.
-const KeySpec* FindKeySpec(const std::string& key);
+const KeyInfo* FindKeyInfo(const std::string& key);
 
 }  // namespace kav

@@ -370,6 +370,9 @@ private:
     void SetShellVisible(bool visible);
     /// Shows or hides the whole fight HUD.
     static void SetFightHudVisible(bool visible);
+    /// The computer's egg vanishing (or coming back): its shell, its jump
+    /// effects and the whole HUD, so that nothing gives away where it is.
+    void HideFromPlayer(bool hidden);
     void SetBodyKinematic(bool kinematic);
     /// The small nudge a held egg gets when it is let go.
     void NudgeUp();

@@ -27,9 +27,7 @@ void EggSuperPowerController::PlayCharmelionPower() {
     if (IsUserEgg()) {
         WearMaterial(CharmelionMaterial);
     } else {
-        SetShellVisible(false);
-        JumpEffectsActive = false;
-        SetFightHudVisible(false);
+        HideFromPlayer(true);
     }
     Invoke("StopCharmelionPower", CharmelionPowerDuration, [this] { StopCharmelionPower(); });
 }
@@ -62,9 +60,7 @@ void EggSuperPowerController::StopCharmelionPower() {
     if (IsUserEgg()) {
         RestoreMaterial();
     } else {
-        SetShellVisible(true);
-        JumpEffectsActive = true;
-        SetFightHudVisible(true);
+        HideFromPlayer(false);
     }
     if (other) other->StopCharmalionForOpponent();
 }

@@ -69,6 +69,12 @@ void EggSuperPowerController::SetShellVisible(bool visible) {
     if (MeshRenderer* shell = HoldShellRenderer()) shell->SetEnabled(visible);
 }
 
+void EggSuperPowerController::HideFromPlayer(bool hidden) {
+    SetShellVisible(!hidden);
+    JumpEffectsActive = !hidden;
+    SetFightHudVisible(!hidden);
+}
+
 void EggSuperPowerController::SetFightHudVisible(bool visible) {
     // A round that has ended hides the HUD for good; a power ending after it
     // must not bring it back.

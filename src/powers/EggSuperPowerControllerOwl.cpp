@@ -23,9 +23,7 @@ void EggSuperPowerController::PlayOwlPower() {
         WearMaterial(OwlMaterial, OwlMaterialSortingOrder);
     } else {
         // The player must see neither the owl nor the bars in the dark.
-        SetShellVisible(false);
-        JumpEffectsActive = false;
-        SetFightHudVisible(false);
+        HideFromPlayer(true);
     }
     Invoke("StopOwlPower", OwlPowerDuration, [this] { StopOwlPower(); });
 
@@ -60,9 +58,7 @@ void EggSuperPowerController::StopOwlPower() {
     if (IsUserEgg()) {
         RestoreMaterial();
     } else {
-        SetShellVisible(true);
-        JumpEffectsActive = true;
-        SetFightHudVisible(true);
+        HideFromPlayer(false);
     }
     if (EggSuperPowerController* other = OpponentController()) other->StopOwlForOpponent();
 }

@@ -6,25 +6,13 @@
 #include "platform/render/ParticleSystem.h"
 #include "powers/DizzyStars.h"
 #include "powers/SnakePowerImage.h"
+#include "powers/content/ShapeKit.h"
 
 namespace kav::PowerContent {
 
 namespace {
 
-MeshRenderer* AddShape(GameObject* o, MeshRenderer::Shape shape, Vector2 size, Color color, int order) {
-    auto* r = o->AddComponent<MeshRenderer>();
-    r->shape = shape;
-    r->size = size;
-    r->material().color = color;
-    r->sortingOrder = order;
-    return r;
-}
-
-GameObject* Child(GameObject* parent, const char* name, Vector3 localPosition) {
-    GameObject* c = GameObject::Create(name, &parent->transform);
-    c->transform.SetLocalPosition(localPosition);
-    return c;
-}
+using PowerTemplates::Child;
 
 // Markers and bubbles are drawn over the eggs' shells (order 20) and the
 // arena's floor (30); the snake picture goes behind the shells and the floor's
@@ -42,11 +30,11 @@ Template DizzyMarker() {
                     // Alternating yellow and white stars read as "seeing stars";
                     // each is a bright core with a four-pointed glint.
                     const Color c = i % 2 ? Color::Bytes(255, 255, 235) : Color::Bytes(255, 210, 50);
-                    AddShape(star, MeshRenderer::Shape::Circle, {0.3f, 0.3f}, c, EFFECT_ORDER + 1);
+                    PowerTemplates::Shape(star, MeshRenderer::Shape::Circle, {0.3f, 0.3f}, c, EFFECT_ORDER + 1);
                     for (float turn : {0.f, 90.f}) {
                         GameObject* glint = Child(star, "Glint", {0, 0, 0.01f});
                         glint->transform.SetLocalEulerAngles({0, 0, turn});
-                        AddShape(glint, MeshRenderer::Shape::Quad, {0.5f, 0.09f}, c, EFFECT_ORDER + 2);
+                        PowerTemplates::Shape(glint, MeshRenderer::Shape::Quad, {0.5f, 0.09f}, c, EFFECT_ORDER + 2);
                     }
                 }
                 auto* stars = root->AddComponent<DizzyStars>();
@@ -59,10 +47,10 @@ Template DizzyMarker() {
 Template ShieldBubble() {
     return {"ShieldBubble", [] {
                 GameObject* root = GameObject::Create("ShieldBubble");
-                AddShape(root, MeshRenderer::Shape::Circle, {3.4f, 3.4f}, Color(0.55f, 0.85f, 1.0f, 0.28f),
+                PowerTemplates::Shape(root, MeshRenderer::Shape::Circle, {3.4f, 3.4f}, Color(0.55f, 0.85f, 1.0f, 0.28f),
                          EFFECT_ORDER);
                 GameObject* rim = Child(root, "Shine", {-0.55f, 0.7f, 0.01f});
-                AddShape(rim, MeshRenderer::Shape::Circle, {0.6f, 0.6f}, Color(1, 1, 1, 0.45f), EFFECT_ORDER + 1);
+                PowerTemplates::Shape(rim, MeshRenderer::Shape::Circle, {0.6f, 0.6f}, Color(1, 1, 1, 0.45f), EFFECT_ORDER + 1);
                 return root;
             }};
 }
@@ -80,21 +68,21 @@ Template SnakePicture() {
                 // A body of overlapping scales rising to a head with eyes and a tongue.
                 for (int i = 0; i < 6; ++i) {
                     GameObject* seg = Child(root, "Body", {0.12f * ((i % 2) ? 1.f : -1.f), -0.9f * i, 0});
-                    AddShape(seg, MeshRenderer::Shape::Circle, {1.1f, 1.1f}, green, SNAKE_ORDER - 2);
+                    PowerTemplates::Shape(seg, MeshRenderer::Shape::Circle, {1.1f, 1.1f}, green, SNAKE_ORDER - 2);
                     GameObject* spot = Child(seg, "Belly", {0, 0, 0.01f});
-                    AddShape(spot, MeshRenderer::Shape::Circle, {0.55f, 0.55f}, belly, SNAKE_ORDER - 1);
+                    PowerTemplates::Shape(spot, MeshRenderer::Shape::Circle, {0.55f, 0.55f}, belly, SNAKE_ORDER - 1);
                 }
                 GameObject* head = Child(root, "Head", {0, 0.75f, 0.02f});
-                AddShape(head, MeshRenderer::Shape::Egg, {1.5f, 1.2f}, Color::Bytes(60, 140, 50), SNAKE_ORDER);
+                PowerTemplates::Shape(head, MeshRenderer::Shape::Egg, {1.5f, 1.2f}, Color::Bytes(60, 140, 50), SNAKE_ORDER);
                 for (float side : {-0.35f, 0.35f}) {
                     GameObject* eye = Child(head, "Eye", {side, 0.15f, 0.01f});
-                    AddShape(eye, MeshRenderer::Shape::Circle, {0.34f, 0.34f}, Color::Bytes(250, 230, 60),
+                    PowerTemplates::Shape(eye, MeshRenderer::Shape::Circle, {0.34f, 0.34f}, Color::Bytes(250, 230, 60),
                              SNAKE_ORDER + 1);
                     GameObject* pupil = Child(eye, "Pupil", {0, 0, 0.01f});
-                    AddShape(pupil, MeshRenderer::Shape::Quad, {0.07f, 0.26f}, Color::Black(), SNAKE_ORDER + 2);
+                    PowerTemplates::Shape(pupil, MeshRenderer::Shape::Quad, {0.07f, 0.26f}, Color::Black(), SNAKE_ORDER + 2);
                 }
                 GameObject* tongue = Child(head, "Tongue", {0, 0.75f, -0.01f});
-                AddShape(tongue, MeshRenderer::Shape::Quad, {0.09f, 0.5f}, Color::Bytes(220, 40, 50), SNAKE_ORDER);
+                PowerTemplates::Shape(tongue, MeshRenderer::Shape::Quad, {0.09f, 0.5f}, Color::Bytes(220, 40, 50), SNAKE_ORDER);
                 root->AddComponent<SnakePowerImage>();
                 return root;
             }};

@@ -8,7 +8,7 @@ using namespace kav;
 
 namespace {
 
-using Store = KeySpec::Store;
+using Store = KeyInfo::Store;
 
 // A concrete key for a pattern: every placeholder replaced by its first value.
 std::string SampleKey(std::string_view pattern) {
@@ -81,41 +81,41 @@ TEST(SavedStateKeys, ConcreteKeysFindTheirEntry) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        const KeySpec* spec = FindKeySpec(c.key);
+        const KeyInfo* keyInfo = FindKeyInfo(c.key);
         if (!c.pattern) {
-            EXPECT_EQ(spec, nullptr) << "matched " << spec->pattern;
+            EXPECT_EQ(keyInfo, nullptr) << "matched " << keyInfo->pattern;
             continue;
         }
-        ASSERT_NE(spec, nullptr);
-        EXPECT_EQ(spec->pattern, c.pattern);
-        EXPECT_EQ(spec->store, c.store);
-        EXPECT_EQ(spec->type, c.type);
-        EXPECT_EQ(spec->defaultValue, c.defaultValue);
+        ASSERT_NE(keyInfo, nullptr);
+        EXPECT_EQ(keyInfo->pattern, c.pattern);
+        EXPECT_EQ(keyInfo->store, c.store);
+        EXPECT_EQ(keyInfo->type, c.type);
+        EXPECT_EQ(keyInfo->defaultValue, c.defaultValue);
     }
 }
 
 TEST(SavedStateKeys, EveryEntryIsReachableAndConsistent) {
     std::set<std::string_view> patterns;
-    for (const auto& spec : SavedStateKeys::All()) {
-        SCOPED_TRACE(spec.pattern);
-        EXPECT_TRUE(patterns.insert(spec.pattern).second) << "listed twice";
+    for (const auto& keyInfo : SavedStateKeys::All()) {
+        SCOPED_TRACE(keyInfo.pattern);
+        EXPECT_TRUE(patterns.insert(keyInfo.pattern).second) << "listed twice";
         // No earlier entry hides this one.
-        EXPECT_EQ(FindKeySpec(SampleKey(spec.pattern)), &spec);
-        if (spec.defaultValue) {
-            EXPECT_EQ(TypeOf(*spec.defaultValue), spec.type);
+        EXPECT_EQ(FindKeyInfo(SampleKey(keyInfo.pattern)), &keyInfo);
+        if (keyInfo.defaultValue) {
+            EXPECT_EQ(TypeOf(*keyInfo.defaultValue), keyInfo.type);
         }
-        if (spec.store != Store::Encrypted) {
-            EXPECT_TRUE(spec.type == PrefType::Int || spec.type == PrefType::Float || spec.type == PrefType::String);
+        if (keyInfo.store != Store::Encrypted) {
+            EXPECT_TRUE(keyInfo.type == PrefType::Int || keyInfo.type == PrefType::Float || keyInfo.type == PrefType::String);
         }
     }
     // Every enumeration name makes its own key.
     EXPECT_EQ(SavedStateKeys::RaceTypeNames().size(), 16u);
     EXPECT_EQ(SavedStateKeys::ObjTypeNames().size(), 30u);
     for (auto race : SavedStateKeys::RaceTypeNames())
-        EXPECT_NE(FindKeySpec("FigWR" + std::string(race)), nullptr) << race;
+        EXPECT_NE(FindKeyInfo("FigWR" + std::string(race)), nullptr) << race;
     for (auto kind : SavedStateKeys::ObjTypeNames()) {
-        const KeySpec* spec = FindKeySpec(std::string(kind));
-        ASSERT_NE(spec, nullptr) << kind;
-        EXPECT_EQ(spec->pattern, "{ObjTypes}") << kind;
+        const KeyInfo* keyInfo = FindKeyInfo(std::string(kind));
+        ASSERT_NE(keyInfo, nullptr) << kind;
+        EXPECT_EQ(keyInfo->pattern, "{ObjTypes}") << kind;
     }
 }

@@ -430,21 +430,21 @@ TimeZone TimeZone::Device() {
         auto zone = LoadZoneFile("/etc/localtime", LocaltimeName());
         return zone ? *zone : Utc();
     }
-    std::string spec = tz;
-    if (!spec.empty() && spec[0] == ':') spec.erase(0, 1);
-    if (spec.empty()) return Utc();
-    if (spec[0] == '/') {
-        auto zone = LoadZoneFile(spec, spec);
+    std::string tzText = tz;
+    if (!tzText.empty() && tzText[0] == ':') tzText.erase(0, 1);
+    if (tzText.empty()) return Utc();
+    if (tzText[0] == '/') {
+        auto zone = LoadZoneFile(tzText, tzText);
         return zone ? *zone : Utc();
     }
     std::error_code ec;
-    if (IsPlainZoneName(spec) && std::filesystem::is_regular_file(ZoneDirectory() / spec, ec)) {
-        auto zone = LoadZoneFile(ZoneDirectory() / spec, spec);
+    if (IsPlainZoneName(tzText) && std::filesystem::is_regular_file(ZoneDirectory() / tzText, ec)) {
+        auto zone = LoadZoneFile(ZoneDirectory() / tzText, tzText);
         if (zone) return *zone;
     }
     std::string why;
-    if (auto zone = FromPosixRule(spec, &why)) return *zone;
-    Log::Warn("Time zone TZ=\"{}\" is neither a known zone nor a rule ({}); using UTC", spec, why);
+    if (auto zone = FromPosixRule(tzText, &why)) return *zone;
+    Log::Warn("Time zone TZ=\"{}\" is neither a known zone nor a rule ({}); using UTC", tzText, why);
     return Utc();
 }
 
