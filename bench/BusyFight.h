@@ -15,7 +15,7 @@
 #include "fight/EggTemplates.h"
 #include "fight/GameManager.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/engine/SceneManager.h"

@@ -14,7 +14,7 @@
 
 #include "app/SimRecord.h"
 #include "app/SimRunner.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 // gives the same records.
 
 #include "core/Localization.h"
-#include "platform/engine/CsvReader.h"
+#include "platform/base/CsvReader.h"
 
 #include <spdlog/spdlog.h>
 

@@ -2,7 +2,7 @@
 // reading them and asking for offsets must neither crash nor give an offset
 // no zone can have.
 
-#include "platform/engine/TimeZone.h"
+#include "platform/base/TimeZone.h"
 
 #include <spdlog/spdlog.h>
 

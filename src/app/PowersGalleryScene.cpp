@@ -11,7 +11,7 @@
 #include "fight/arena/FarmArena.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Singleton.h"
 #include "platform/input/Input.h"

@@ -21,7 +21,7 @@
 #include "app/SimTool.h"
 #include "core/EggCatalogueReader.h"
 #include "core/RaceTypes.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace kav {
 

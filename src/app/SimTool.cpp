@@ -8,7 +8,7 @@
 #include "app/SimReport.h"
 #include "app/SimRunner.h"
 #include "fight/AutoPlayer.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace kav {
 

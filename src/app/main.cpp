@@ -20,7 +20,7 @@
 #include "app/GameHost.h"
 #include "app/PrefsTool.h"
 #include "app/SimTool.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/sdk/DataFolder.h"
 
 int main(int argc, char** argv) {

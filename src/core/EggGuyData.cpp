@@ -5,7 +5,7 @@
 #include "core/EggRaceData.h"
 #include "core/GameClock.h"
 #include "objectives/ObjManager.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RgbaImage.h"

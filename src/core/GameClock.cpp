@@ -1,8 +1,8 @@
 #include "core/GameClock.h"
 
-#include "platform/engine/Log.h"
-#include "platform/engine/TimeZone.h"
-#include "platform/engine/WallClock.h"
+#include "platform/base/Log.h"
+#include "platform/base/TimeZone.h"
+#include "platform/base/WallClock.h"
 #include "platform/sdk/Device.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "core/Localization.h"
 
-#include "platform/engine/CsvReader.h"
-#include "platform/engine/Log.h"
+#include "platform/base/CsvReader.h"
+#include "platform/base/Log.h"
 #include "platform/ui/UiLabel.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 #include "fight/MatchManager.h"
 #include "menus/TutorialManager.h"
 #include "objectives/ObjManager.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/GameBackend.h"
 #include "services/FacebookManager.h"

@@ -8,7 +8,7 @@
 #include "fight/EggTemplates.h"
 #include "fight/GameManager.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/engine/Scene.h"

@@ -6,7 +6,7 @@
 #include "fight/EggController.h"
 #include "fight/GameManager.h"
 #include "platform/engine/Collision.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/engine/Time.h"

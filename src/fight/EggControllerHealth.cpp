@@ -8,7 +8,7 @@
 #include "menus/TutorialManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Collider.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Pool.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Rigidbody.h"

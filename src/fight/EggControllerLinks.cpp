@@ -16,7 +16,7 @@
 #include "fight/hud/ProfileBarController.h"
 #include "objectives/ObjManager.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Singleton.h"
 #include "platform/render/ParticleEffects.h"
 #include "platform/render/ParticleSystem.h"

@@ -1,6 +1,6 @@
 #include "fight/FightPictures.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/Lettering.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/TextRenderer.h"

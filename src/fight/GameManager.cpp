@@ -19,7 +19,7 @@
 #include "menus/TutorialManager.h"
 #include "objectives/ObjManager.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Rigidbody.h"

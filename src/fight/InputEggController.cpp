@@ -2,7 +2,7 @@
 
 #include "fight/EggController.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiSystem.h"
 

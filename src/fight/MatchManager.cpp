@@ -9,7 +9,7 @@
 #include "fight/hud/FightSceenGUISummoner.h"
 #include "objectives/ObjManager.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"

@@ -3,7 +3,7 @@
 #include "fight/EggController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Pool.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/engine/Scene.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/engine/Tween.h"
 #include "powers/EggSuperPowerController.h"

@@ -23,7 +23,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Transform.h"
 #include "powers/EggSuperPowerController.h"

@@ -6,7 +6,7 @@
 #include "fight/GameManager.h"
 #include "fight/hud/HudCloseingHelper.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Pool.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/engine/Scene.h"

@@ -4,7 +4,7 @@
 
 #include "fight/EggController.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
 #include "powers/EggSuperPowerController.h"

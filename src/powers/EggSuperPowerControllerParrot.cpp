@@ -3,7 +3,7 @@
 // carries it from cannon to cannon; the ship's PowerFinished ends it.
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Pool.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Rigidbody.h"

@@ -4,7 +4,7 @@
 // out. The power itself is over after 2.1 s; the penguins stay.
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
 #include "powers/EggSuperPowerController.h"

@@ -1,7 +1,7 @@
 #include "store/StoreManager.h"
 
 #include "core/UserManager.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/prefs/Prefs.h"
 
 namespace kav {

@@ -8,7 +8,7 @@
 
 #include "engine/EngineFixture.h"
 #include "platform/audio/Audio.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/engine/GameObject.h"

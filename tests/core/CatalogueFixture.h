@@ -10,8 +10,8 @@
 #include "core/EggTypeManager.h"
 #include "engine/EngineFixture.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/TimeZone.h"
-#include "platform/engine/WallClock.h"
+#include "platform/base/TimeZone.h"
+#include "platform/base/WallClock.h"
 #include "platform/prefs/Prefs.h"
 
 namespace kav::test {

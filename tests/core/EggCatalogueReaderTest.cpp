@@ -9,7 +9,7 @@
 #include <set>
 
 #include "core/EggCatalogueReader.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 using namespace kav;
 

@@ -1,8 +1,8 @@
 #include "core/GameClock.h"
 
 #include "core_time/LogCapture.h"
-#include "platform/engine/TimeZone.h"
-#include "platform/engine/WallClock.h"
+#include "platform/base/TimeZone.h"
+#include "platform/base/WallClock.h"
 #include "platform/sdk/Device.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/engine/TimeZone.h"
+#include "platform/base/TimeZone.h"
 
 #include "core_time/LogCapture.h"
 

@@ -72,9 +72,11 @@ void TimeOut(FightHarness& h, float playerRatio, float computerRatio) {
 void KnockOut(EggController* egg) { egg->SetReducedHealth(0); }
 
 // Runs until the arena has been loaded again and its round has started.
+// A new round builds a new fight object. The old one is recognised by its
+// handle, not its address: the allocator may give the new one the same place.
 void NextRound(FightHarness& h) {
-    GameManager* old = h.fight();
-    ASSERT_TRUE(h.RunUntil([&] { return h.fight() && h.fight() != old && GameManager::GameInProgress; }, 15));
+    Ref<GameManager> old(h.fight());
+    ASSERT_TRUE(h.RunUntil([&] { return !old && h.fight() && GameManager::GameInProgress; }, 15));
 }
 
 TEST(MatchTimeOut, TheHealthierRatioWinsAndEqualRatiosGoToThePlayer) {
@@ -229,8 +231,8 @@ TEST(MatchEnd, TwoWinsEndTheMatchCountTheTotalsAndARematchStartsANewMatch) {
     EXPECT_EQ(log.Take(), Strings{"GameEnded"});
 
     // The rematch: the same arena, a new match in the same manager.
-    GameManager* old = h.fight();
-    ASSERT_TRUE(h.RunUntil([&] { return h.fight() && h.fight() != old; }, MatchManager::REMATCH_DELAY + 1));
+    Ref<GameManager> old(h.fight());
+    ASSERT_TRUE(h.RunUntil([&] { return !old && h.fight(); }, MatchManager::REMATCH_DELAY + 1));
     h.Frame();
     EXPECT_EQ(h.match(), m);
     EXPECT_EQ(log.Take(), Strings{"GameStarted"});

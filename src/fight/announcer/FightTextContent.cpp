@@ -5,7 +5,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/render/RgbaImage.h"
 #include "platform/audio/Audio.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 #include <filesystem>
 #include <fstream>

@@ -7,7 +7,7 @@
 #include "fight/MatchManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Tween.h"

@@ -4,7 +4,7 @@
 #include "fight/EggController.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Singleton.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiTweenAlpha.h"

@@ -1,6 +1,6 @@
 #include "fight/hud/FightSceenGUISummoner.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Tween.h"

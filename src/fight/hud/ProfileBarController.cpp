@@ -1,7 +1,7 @@
 #include "fight/hud/ProfileBarController.h"
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/UiTexture.h"
 

@@ -3,7 +3,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/audio/SoundClip.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Resources.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace kav {
 

@@ -1,7 +1,7 @@
 #include "platform/audio/HeadlessAudioBackend.h"
 
 #include "platform/audio/SoundFileInfo.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Math.h"
 
 #include <cmath>

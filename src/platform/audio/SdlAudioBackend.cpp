@@ -1,6 +1,6 @@
 #include "platform/audio/SdlAudioBackend.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Math.h"
 
 #include <SDL.h>

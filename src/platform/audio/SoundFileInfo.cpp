@@ -1,6 +1,6 @@
 #include "platform/audio/SoundFileInfo.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 #include <cstdint>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/EngineState.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Time.h"
 
 namespace kav {

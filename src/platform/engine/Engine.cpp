@@ -5,7 +5,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/EngineState.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"

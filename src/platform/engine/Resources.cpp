@@ -1,6 +1,6 @@
 #include "platform/engine/Resources.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Time.h"
 

@@ -1,7 +1,7 @@
 #include "platform/engine/SceneManager.h"
 
 #include "platform/engine/EngineState.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace kav {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/engine/EngineState.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace kav::detail {
 

@@ -1,6 +1,6 @@
 #include "platform/input/Input.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/input/InputSource.h"
 
 #include <algorithm>

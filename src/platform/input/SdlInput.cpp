@@ -1,6 +1,6 @@
 #include "platform/input/SdlInput.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/input/Key.h"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/internal/WorldState.h"
 
 namespace kav {

@@ -1,6 +1,6 @@
 // PhysicsWorld: creating, destroying and driving bodies.
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/internal/WorldState.h"
 

@@ -1,6 +1,6 @@
 // PhysicsWorld: colliders, each one or more Box2D fixtures on one body.
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/ConvexPieces.h"
 #include "platform/physics/EggOutline.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -1,6 +1,6 @@
 // PhysicsWorld: ray casts, overlap tests and the debug shape walk.
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/internal/WorldState.h"
 

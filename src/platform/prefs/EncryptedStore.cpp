@@ -1,12 +1,12 @@
 #include "platform/prefs/EncryptedStore.h"
 
-#include "platform/engine/Log.h"
-#include "platform/prefs/DamagedCopy.h"
+#include "platform/base/Log.h"
+#include "platform/base/DamagedCopy.h"
 #include "platform/prefs/InstallationKey.h"
 #include "platform/prefs/PrefCipher.h"
 #include "platform/prefs/PrefCodec.h"
-#include "platform/prefs/SqliteFile.h"
-#include "platform/prefs/SqliteStatement.h"
+#include "platform/base/SqliteFile.h"
+#include "platform/base/SqliteStatement.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "platform/prefs/InstallationKey.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

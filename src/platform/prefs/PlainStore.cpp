@@ -1,8 +1,8 @@
 #include "platform/prefs/PlainStore.h"
 
-#include "platform/engine/Log.h"
-#include "platform/prefs/SqliteFile.h"
-#include "platform/prefs/SqliteStatement.h"
+#include "platform/base/Log.h"
+#include "platform/base/SqliteFile.h"
+#include "platform/base/SqliteStatement.h"
 
 #include <sqlite3.h>
 

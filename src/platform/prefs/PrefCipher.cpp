@@ -1,6 +1,6 @@
 #include "platform/prefs/PrefCipher.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 #include <sodium.h>
 

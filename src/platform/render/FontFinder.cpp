@@ -1,6 +1,6 @@
 #include "platform/render/FontFinder.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,6 +1,6 @@
 #include "platform/render/HeadlessBackend.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/input/Input.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "platform/render/ImageFile.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Pool.h"
 #include "platform/engine/Template.h"
 #include "platform/render/ParticleEffectReader.h"

@@ -1,6 +1,6 @@
 #include "platform/render/RenderBackend.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/PolygonClipper.h"
 #include "platform/render/TextRenderer.h"

@@ -1,6 +1,6 @@
 #include "platform/render/TextRenderer.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/FontFinder.h"
 
 #include <SDL.h>

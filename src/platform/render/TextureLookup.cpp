@@ -1,6 +1,6 @@
 #include "platform/render/TextureLookup.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RgbaImage.h"

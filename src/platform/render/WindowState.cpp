@@ -1,6 +1,6 @@
 #include "platform/render/WindowState.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "platform/sdk/Device.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 #include <sys/sysinfo.h>
 

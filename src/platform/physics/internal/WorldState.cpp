@@ -1,6 +1,6 @@
 #include "platform/physics/internal/WorldState.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace kav {
 

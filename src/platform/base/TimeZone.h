@@ -15,7 +15,7 @@
 // Values are cheap to copy (the rules are shared and immutable). Main thread
 // only for Current/SetForTests; a TimeZone value itself may be read anywhere.
 
-#include "platform/engine/WallClock.h"
+#include "platform/base/WallClock.h"
 
 #include <cstdint>
 #include <memory>

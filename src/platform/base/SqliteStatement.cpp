@@ -1,4 +1,4 @@
-#include "platform/prefs/SqliteStatement.h"
+#include "platform/base/SqliteStatement.h"
 
 #include <sqlite3.h>
 

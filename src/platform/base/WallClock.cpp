@@ -1,4 +1,4 @@
-#include "platform/engine/WallClock.h"
+#include "platform/base/WallClock.h"
 
 #include <cmath>
 

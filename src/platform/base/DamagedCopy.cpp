@@ -1,6 +1,6 @@
-#include "platform/prefs/DamagedCopy.h"
+#include "platform/base/DamagedCopy.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
-#include "platform/engine/TimeZone.h"
+#include "platform/base/TimeZone.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/engine/CsvReader.h"
+#include "platform/base/CsvReader.h"
 
 #include <fstream>
 #include <sstream>
