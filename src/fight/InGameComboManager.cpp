@@ -4,12 +4,12 @@
 #include <string>
 
 #include "core/Localization.h"
+#include "fight/EggSuperPowerState.h"
 #include "fight/MatchManager.h"
 #include "fight/announcer/FightTextController.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Time.h"
 #include "platform/render/TextMesh.h"
-#include "powers/EggSuperPowerController.h"
 
 namespace kav {
 
@@ -130,7 +130,7 @@ void InGameComboManager::Hit(Side side) {
     timeForComboRemaining[side] = countdown;
     timeAtHitRemaining[side] = countdown;
 
-    const bool powerInPlay = EggSuperPowerController::PowerActive;
+    const bool powerInPlay = EggSuperPowerState::PowerActive;
     if (!powerInPlay) {
         ++numberOfHit[side];
         if (side == USER) MatchManager::MaxCombo = std::max(MatchManager::MaxCombo, numberOfHit[side]);

@@ -3,11 +3,12 @@
 #include "core/GameEventManager.h"
 #include "core/Localization.h"
 #include "fight/EggController.h"
+#include "fight/EggSuperPowerState.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/Application.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Tween.h"
@@ -15,7 +16,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiTexture.h"
-#include "powers/EggSuperPowerController.h"
 
 #include <algorithm>
 
@@ -284,7 +284,7 @@ void FightTextController::HandleAssKick() {
 bool FightTextController::PlayerPowerImmunityOn() {
     GameManager* gm = Singleton<GameManager>::TryInstance();
     EggController* user = gm ? gm->EggControllerUser.get() : nullptr;
-    auto* power = user ? user->gameObject()->GetComponent<EggSuperPowerController>() : nullptr;
+    auto* power = user ? user->gameObject()->GetComponent<EggSuperPowerState>() : nullptr;
     return power && power->PowerImmunityOn;
 }
 
