@@ -1,5 +1,7 @@
 #include "app/FightReport.h"
 
+#include "app/UiReport.h"
+
 #include <string>
 #include <vector>
 
@@ -153,6 +155,7 @@ nlohmann::json Build() {
     eggs["opponent"] = Egg(fight ? fight->EggControllerOpponent.get() : nullptr);
     j["eggs"] = eggs;
     j["matchesPlayed"] = FinishedMatches();
+    j["ui"] = UiReport::Build();
     return j;
 }
 

@@ -22,6 +22,10 @@ struct HostOptions {
     std::vector<double> screenshotAt;
     std::string logFile;
     std::string reportFile;     ///< JSON report at exit
+    /// Unscaled game seconds at which to write the report as well, one file
+    /// each named after its moment: report.json at 4 → report-4.00.json,
+    /// beside `reportFile` (without one: report-4.00.json here).
+    std::vector<double> reportAt;
     bool physicsDebug = false;
     std::string videoDriver;    ///< e.g. "dummy"
     /// Developer's choice of the fight's eggs, "Race:position" (empty: the

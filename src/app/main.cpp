@@ -2,7 +2,7 @@
 //
 //   kavrona [--headless] [--scene NAME] [--run SECONDS] [--fps N] [--seed N]
 //           [--data-dir DIR] [--input FILE] [--screenshot FILE --at SECONDS[,SECONDS…]]
-//           [--log-file FILE] [--report FILE] [--physics-debug]
+//           [--log-file FILE] [--report FILE] [--report-at SECONDS[,SECONDS…]] [--physics-debug]
 //           [--player EGG] [--opponent EGG] [--difficulty D] [--autoplay SKILL]
 //   kavrona prefs list | get KEY | set KEY TYPE VALUE  [--data-dir DIR]
 //   kavrona catalogue [--json] [--data-dir DIR]
@@ -41,6 +41,9 @@ int main(int argc, char** argv) {
         ->needs(shot);
     app.add_option("--log-file", o.logFile, "Also write the log to this file");
     app.add_option("--report", o.reportFile, "Write a JSON report of the run at exit");
+    app.add_option("--report-at", o.reportAt,
+                   "Game seconds at which to write the report as well (--report-at 2,4: report-2.00.json, report-4.00.json)")
+        ->delimiter(',');
     app.add_flag("--physics-debug", o.physicsDebug, "Draw the collider shapes");
     app.add_option("--video-driver", o.videoDriver, "SDL video driver (e.g. dummy)");
     app.add_option("--player", o.playerEgg, "The player's egg, RACE:POSITION (e.g. Owl:1); it becomes the chosen egg");

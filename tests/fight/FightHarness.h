@@ -5,7 +5,8 @@
 //     saved state in a temporary folder (removed at the end);
 //   - a fixed frame time and a seeded random generator;
 //   - a fake wall clock standing at a chosen moment, in a chosen time zone;
-//   - scripted input (taps and keys at game times, or injected now);
+//   - scripted input (taps and keys at game times, or injected now; a
+//     `tap @Name` finds its widget as the game's does);
 //   - optionally the headless renderer, so what a player would see is kept.
 //
 //     FightHarness h;
@@ -51,6 +52,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/WorldRenderer.h"
+#include "platform/ui/UiLookup.h"
 
 namespace kav::test {
 
@@ -90,6 +92,7 @@ public:
         if (!options_.script.empty()) {
             EXPECT_TRUE(input_.Parse(options_.script, "fight harness script"));
         }
+        input_.SetNameResolver(&UiLookup::ForTap);
         Input::Reset();
         Input::SetScreenSize(options_.screenWidth, options_.screenHeight);
         Camera::screenWidth = options_.screenWidth;
