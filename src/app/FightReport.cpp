@@ -8,6 +8,7 @@
 #include "core/EggGuyData.h"
 #include "core/EggRaceData.h"
 #include "core/GameEventManager.h"
+#include "core/Localization.h"
 #include "core/RaceTypes.h"
 #include "fight/EggController.h"
 #include "fight/GameManager.h"
@@ -130,6 +131,7 @@ nlohmann::json Build() {
     j["gameTime"] = Time::time;
     j["gameState"] = StateName(GameEventManager::GameStateCurrent());
     j["gameInProgress"] = GameManager::GameInProgress;
+    j["language"] = Localization::LanguageName(Localization::CurrentLanguage());
 
     GameManager* fight = Singleton<GameManager>::TryInstance();
     j["roundTimeRemaining"] = fight ? nlohmann::json(fight->timeRemainig) : nlohmann::json(nullptr);

@@ -4,6 +4,7 @@
 //
 //   { "scene": "GameScene01", "gameTime": 100.0,
 //     "gameState": "GameRoundStarted", "gameInProgress": true,
+//     "language": "Turkish",
 //     "roundTimeRemaining": 71.3,
 //     "match": { "mode": "Single", "round": 2, "playerWins": 1,
 //                "opponentWins": 0, "matchOver": false,

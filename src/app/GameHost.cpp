@@ -10,6 +10,7 @@
 
 #include "app/GameContent.h"
 #include "app/SimRunner.h"
+#include "core/LanguageSetting.h"
 #include "core/UserManager.h"
 #include "fight/AutoPlayer.h"
 #include "fight/EggAIDiveKick.h"
@@ -32,6 +33,8 @@
 #include "platform/render/WorldRenderer.h"
 #include "platform/sdk/DataFolder.h"
 #include "platform/ui/UiLookup.h"
+
+#include <iostream>
 
 namespace kav {
 
@@ -99,6 +102,14 @@ bool StageFight(const HostOptions& o) {
 
 int RunGame(const HostOptions& o) {
     const auto start = Clock::now();
+    std::optional<LanguageSetting::Language> language;
+    if (!o.language.empty()) {
+        if (o.language == "en" || o.language == "tr") language = LanguageSetting::FromLanguageCode(o.language);
+        if (!language) {
+            std::cerr << "--language must be en or tr, not \"" << o.language << "\"\n";
+            return 2;
+        }
+    }
     std::string dataDir = o.dataDir.empty() ? DataFolder::Default() : o.dataDir;
     if (!dataDir.empty() && DataFolder::Ensure(dataDir)) Prefs::Open(dataDir);
     else Log::Error("Saved state stays in memory for this run");
@@ -195,6 +206,7 @@ int RunGame(const HostOptions& o) {
     };
     GameContent::RegisterScenes();
     GameContent::CreateLongLivedManagers();
+    if (language) LanguageSetting::SetLanguageToUse(*language);
     if (!StageFight(o)) {
         return stopEarly();
     }

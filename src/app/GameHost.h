@@ -37,6 +37,10 @@ struct HostOptions {
     /// 0 … 1: the automatic player (fight/AutoPlayer.h) of that skill plays
     /// the player's egg, its taps added to the input script's (< 0: nobody).
     float autoplay = -1;
+    /// "en" or "tr": the run shows that language and keeps it as the
+    /// player's choice, as choosing it in the game would (empty: the stored
+    /// choice, else the device's). Any other value stops the run (exit 2).
+    std::string language;
 };
 
 /// Runs the game until it quits or `runSeconds` pass; returns the exit code.

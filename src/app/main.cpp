@@ -4,6 +4,7 @@
 //           [--data-dir DIR] [--input FILE] [--screenshot FILE --at SECONDS[,SECONDS…]]
 //           [--log-file FILE] [--report FILE] [--report-at SECONDS[,SECONDS…]] [--physics-debug]
 //           [--player EGG] [--opponent EGG] [--difficulty D] [--autoplay SKILL]
+//           [--language en|tr]
 //   kavrona prefs list | get KEY | set KEY TYPE VALUE  [--data-dir DIR]
 //   kavrona catalogue [--json] [--data-dir DIR]
 //   kavrona sim --matches N [--seed S] [--player EGG] [--opponent EGG]
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     app.add_option("--difficulty", o.difficulty, "The computer's difficulty (0 to 1.25)")->check(CLI::Range(0.0f, 2.0f));
     app.add_option("--autoplay", o.autoplay, "The automatic player of this skill (0 to 1) plays the player's egg")
         ->check(CLI::Range(0.0f, 1.0f));
+    app.add_option("--language", o.language, "en or tr: the language shown, kept as the player's choice");
 
     auto* prefs = app.add_subcommand("prefs", "List, read and write saved values (decrypted)");
     std::vector<std::string> prefsArgs;

@@ -1,13 +1,18 @@
 #pragma once
-// FacebookManager: the social login and the player's shared identity. For
-// now only the identity the wallet's profile record reads is here (the login,
-// the profile request and sharing come with the social manager). The fields
-// are SocialIdentity's (core), so that lower parts of the game read them
-// without reaching up here.
+// FacebookManager: the social login and the player's shared identity, and
+// the game's language setting. For now only the identity the wallet's profile
+// record reads and the language are here (the login, the profile request and
+// sharing come with the social manager).
+//
+// The identity and the language live in core (SocialIdentity, LanguageSetting,
+// Localization) so that lower parts of the game read them without reaching up
+// here; the members here are the same values and events under the social
+// manager's names.
 
 #include <string>
 
 #include "core/GameEventManager.h"
+#include "core/LanguageSetting.h"
 #include "core/SocialIdentity.h"
 
 namespace kav {
@@ -23,6 +28,14 @@ public:
     static bool& FacebookInfoReceiveComplete;
     /// Raised after a Facebook profile is parsed. Process-wide.
     static GameEvent& FacebookInfoReceived;
+
+    /// The language in use.
+    static Localization::Language LanguageToUse() { return LanguageSetting::LanguageToUse(); }
+    /// The player's choice: switches the table, raises LanguageChanged and
+    /// stores "language" (LanguageSetting::SetLanguageToUse).
+    static void SetLanguageToUse(Localization::Language language) { LanguageSetting::SetLanguageToUse(language); }
+    /// Raised after the language changed: Localization::LanguageChanged.
+    static GameEvent& LanguageChanged;
 };
 
 }  // namespace kav

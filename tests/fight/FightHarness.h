@@ -5,6 +5,8 @@
 //     saved state in a temporary folder (removed at the end);
 //   - a fixed frame time and a seeded random generator;
 //   - a fake wall clock standing at a chosen moment, in a chosen time zone;
+//   - a device that reads a chosen language (English unless asked), so the
+//     texts do not depend on the machine's locale;
 //   - scripted input (taps and keys at game times, or injected now; a
 //     `tap @Name` finds its widget as the game's does);
 //   - optionally the headless renderer, so what a player would see is kept.
@@ -31,6 +33,7 @@
 
 #include "app/GameContent.h"
 #include "core/GameEventManager.h"
+#include "core/Localization.h"
 #include "fight/EggController.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
@@ -52,6 +55,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/WorldRenderer.h"
+#include "platform/sdk/Device.h"
 #include "platform/ui/UiLookup.h"
 
 namespace kav::test {
@@ -73,6 +77,8 @@ struct FightHarnessOptions {
     /// the opponent only moves when something moves it, so a test of the
     /// player's side is not disturbed.
     bool computerFighter = false;
+    /// The device's language code ("en", "tr", "de"; see Device::PreferredLanguage).
+    std::string deviceLanguage = "en";
 };
 
 class FightHarness {
@@ -81,7 +87,8 @@ public:
         : options_(std::move(options)),
           clock_(options_.now),
           clockScope_(clock_),
-          zoneScope_(TimeZone::Named(options_.timeZone)) {
+          zoneScope_(TimeZone::Named(options_.timeZone)),
+          languageScope_(options_.deviceLanguage) {
         MakeSaveFolder();
         Prefs::Open(saveFolder_);
         Log::StartCapture();
@@ -137,6 +144,7 @@ public:
         TutorialManager::TutorialInAction = false;
         Application::Reset();
         Input::Reset();
+        Localization::SetLanguage(Localization::Language::English);
         Log::StopCapture();
         std::error_code ec;
         std::filesystem::remove_all(saveFolder_, ec);
@@ -215,6 +223,7 @@ private:
     WallClock::Fake clock_;
     WallClock::TestScope clockScope_;
     TimeZone::TestScope zoneScope_;
+    Device::LanguageScope languageScope_;
     std::string saveFolder_;
     ScriptedInput input_;
     std::unique_ptr<HeadlessBackend> backend_;
