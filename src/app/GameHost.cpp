@@ -106,7 +106,7 @@ int RunGame(const HostOptions& o) {
     if (!o.language.empty()) {
         if (o.language == "en" || o.language == "tr") language = LanguageSetting::FromLanguageCode(o.language);
         if (!language) {
-            std::cerr << "--language must be en or tr, not \"" << o.language << "\"\n";
+            std::cerr << "--language must be en or tr, not " << Log::Quoted(o.language) << "\n";
             return 2;
         }
     }
@@ -124,7 +124,7 @@ int RunGame(const HostOptions& o) {
 
     ScriptedInput script;
     if (!o.inputFile.empty() && !script.LoadFile(o.inputFile)) {
-        Log::Error("The input script {} has errors; stopping", o.inputFile);
+        Log::Error("The input script {} has errors; stopping", Log::Quoted(o.inputFile));
         Audio::SetBackend(nullptr);
         audio->Shutdown();
         backend->Shutdown();
@@ -155,7 +155,8 @@ int RunGame(const HostOptions& o) {
     engine.onPollInput = [&] {
         backend->PollEvents();
         Input::SetScreenSize(backend->PixelWidth(), backend->PixelHeight());
-        Input::BeginFrame(source, Time::time);
+        // Script times are on the clock of --run and --at: unscaled seconds.
+        Input::BeginFrame(source, Time::unscaledTime);
         if (script.failed() && running) {
             running = false;  // the rest of the script was written for another screen
             exitCode = 2;
@@ -181,8 +182,8 @@ int RunGame(const HostOptions& o) {
         while (nextShot < shots.size() && Time::unscaledTime + 1e-6 >= shots[nextShot]) {
             const std::string file = shots.size() == 1 ? o.screenshotFile : FileAt(o.screenshotFile, shots[nextShot]);
             ++nextShot;
-            if (backend->SaveScreenshot(file)) Log::Info("Screenshot written to {}", file);
-            else if (!headless) exitCode = 3;
+            // The back end logs the file it wrote.
+            if (!backend->SaveScreenshot(file) && !headless) exitCode = 3;
         }
         // The report of a moment describes the frame just drawn.
         while (nextReport < reports.size() && Time::unscaledTime + 1e-6 >= reports[nextReport]) {

@@ -116,7 +116,8 @@ void UserManager::Authenticate() {
 
 void UserManager::HandleAuthentication(const GameBackendResponse& response) {
     if (response.hasErrors) {
-        Log::Warn("Device authentication failed: {}", response.errors);
+        if (!GameBackend::Current().IsConfigured()) Log::Info("Playing offline: no backend address is set");
+        else Log::Warn("Device authentication failed: {}", response.errors);
         BackendSignInFailed.Raise();
         return;
     }

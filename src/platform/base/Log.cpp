@@ -82,4 +82,58 @@ void Init(const std::string& file, bool quiet) {
 
 void Flush() { spdlog::default_logger()->flush(); }
 
+namespace {
+// Length of the valid UTF-8 sequence starting at `i`, or 0.
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t n = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) n = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) n = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4) n = 4;
+    if (n == 0 || i + n > text.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    // Overlong three- and four-byte forms, surrogates and code points past U+10FFFF.
+    if (lead == 0xE0 && byte(i + 1) < 0xA0) return 0;
+    if (lead == 0xED && byte(i + 1) >= 0xA0) return 0;
+    if (lead == 0xF0 && byte(i + 1) < 0x90) return 0;
+    if (lead == 0xF4 && byte(i + 1) >= 0x90) return 0;
+    return n;
+}
+}  // namespace
+
+std::string Quoted(std::string_view text) {
+    const std::string_view shown = text.substr(0, MAX_QUOTED);
+    std::string out = "\"";
+    for (std::size_t i = 0; i < shown.size();) {
+        const unsigned char c = static_cast<unsigned char>(shown[i]);
+        if (c >= 0x80) {
+            if (std::size_t n = Utf8Length(shown, i)) {
+                out.append(shown.substr(i, n));
+                i += n;
+                continue;
+            }
+            out += fmt::format("\\x{:02x}", c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            out += fmt::format("\\x{:02x}", c);
+        } else {
+            out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    out += '"';
+    if (text.size() > shown.size()) out += fmt::format(" … ({} more bytes)", text.size() - shown.size());
+    return out;
+}
+
 }  // namespace kav::Log

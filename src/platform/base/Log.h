@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kav::Log {
@@ -21,6 +22,13 @@ std::vector<std::string> Captured();
 /// True when a kept line contains `text`.
 bool CapturedContains(const std::string& text);
 void StopCapture();
+
+/// Outside input as a log line may show it: in double quotes, control and
+/// non-UTF-8 bytes escaped (\n, \t, \xNN), cut after MAX_QUOTED bytes with
+/// how many were left out. Use it for every text the game did not write
+/// itself (script lines, option values, file contents).
+inline constexpr std::size_t MAX_QUOTED = 200;
+std::string Quoted(std::string_view text);
 
 template <typename... Args> void Info(fmt::format_string<Args...> f, Args&&... a) { spdlog::info(f, std::forward<Args>(a)...); }
 template <typename... Args> void Warn(fmt::format_string<Args...> f, Args&&... a) { spdlog::warn(f, std::forward<Args>(a)...); }

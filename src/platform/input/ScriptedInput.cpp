@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 namespace kav {
 
@@ -29,10 +31,13 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
+// The whole word, and a finite value: from_chars reads "nan" and "inf" too.
 template <typename T>
 bool ReadNumber(std::string_view word, T& out) {
     const char* end = word.data() + word.size();
     auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(out)) return false;
     return ec == std::errc() && ptr == end;
 }
 
@@ -45,7 +50,7 @@ bool ReadFraction(std::string_view word, float& out) {
 bool ScriptedInput::LoadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Log::Error("Cannot open input script {}", path);
+        Log::Error("Cannot open input script {}", Log::Quoted(path));
         return false;
     }
     std::stringstream text;
@@ -71,7 +76,7 @@ bool ScriptedInput::Parse(std::string_view text, std::string_view sourceName) {
         if (ParseLine(content, entry, why)) {
             entries_.push_back(entry);
         } else {
-            Log::Error("{} line {}: {}: \"{}\"", sourceName, lineNumber, why, line);
+            Log::Error("{} line {}: {}: {}", Log::Quoted(sourceName), lineNumber, why, Log::Quoted(line));
             ok = false;
         }
     }

@@ -58,6 +58,9 @@ public:
 
     virtual void DeviceAuthentication(Callback done) = 0;
     virtual void LogEvent(const GameBackendEvent& event, Callback done) = 0;
+    /// False when no backend address is set: every request fails at once and
+    /// the game plays offline (not a fault).
+    virtual bool IsConfigured() const { return true; }
 
     /// The backend the game talks to (never null).
     static GameBackend& Current();

@@ -12,6 +12,7 @@ public:
     static constexpr const char* NOT_CONFIGURED = "{\"error\":\"no backend address is configured\"}";
 
     void DeviceAuthentication(Callback done) override;
+    bool IsConfigured() const override { return false; }
     void LogEvent(const GameBackendEvent& event, Callback done) override;
 };
 
