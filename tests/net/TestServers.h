@@ -31,6 +31,10 @@ public:
         // Enough threads that 50 requests held open at once all get one.
         server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
         server_.set_keep_alive_timeout(1);
+        server_.set_socket_options([this](socket_t sock) {
+            httplib::default_socket_options(sock);
+            listening_ = sock;
+        });
     }
     ~TestServer() {
         stopping_ = true;
@@ -45,7 +49,10 @@ public:
     /// Listens (connections queue from here on) and serves on its thread.
     void Start() {
         port_ = server_.bind_to_any_port("127.0.0.1");
-        if (port_ <= 0) std::abort();
+        // The library listens with a backlog of 5: a burst of connections
+        // beyond it waits a second for the kernel to retry. Listening again
+        // makes the queue long enough for the tests' bursts.
+        if (port_ <= 0 || listening_ < 0 || ::listen(listening_, 128) != 0) std::abort();
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
 
@@ -63,6 +70,7 @@ private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
+    socket_t listening_ = -1;
     std::atomic<bool> stopping_{false};
 };
 

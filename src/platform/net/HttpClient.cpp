@@ -12,7 +12,7 @@
 
 namespace kav {
 
-std::unique_ptr<HttpClient> HttpClient::shared_;
+HttpClient* HttpClient::shared_ = nullptr;
 
 namespace {
 
@@ -279,7 +279,7 @@ void HttpClient::Cancel(HttpTransfer& transfer) {
 }
 
 HttpClient& HttpClient::Shared() {
-    if (!shared_) shared_ = std::make_unique<HttpClient>();
+    if (!shared_) shared_ = new HttpClient();
     return *shared_;
 }
 

@@ -66,7 +66,8 @@ public:
     /// Requests sent and not yet answered or cancelled.
     std::size_t inFlight() const { return transfers_.size() + refused_.size(); }
 
-    /// The process-wide client (made on first use).
+    /// The process-wide client (made on first use, lives until the process
+    /// ends).
     static HttpClient& Shared();
     /// Polls the process-wide client if it was ever made; nothing otherwise.
     static void PollShared();
@@ -90,7 +91,10 @@ private:
     bool polling_ = false;
     std::chrono::steady_clock::time_point lastPerform_{};
 
-    static std::unique_ptr<HttpClient> shared_;
+    /// Made on first use and never destroyed: curl and its TLS library tidy
+    /// up after themselves at exit, and a client taken down after them would
+    /// touch what they already freed.
+    static HttpClient* shared_;
 };
 
 }  // namespace kav
