@@ -1,4 +1,5 @@
-// Fuzzes the CSV reader and the localisation table built on it.
+// Fuzzes the CSV reader and the localisation table built on it (its lookups
+// and its formats).
 //
 // Besides "never crash", a cleanly read input must survive a round trip:
 // writing its records back out with every field quoted and reading that again
@@ -64,7 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kav::Localization::LoadText(text, "fuzz");
     for (auto language : {kav::Localization::Language::English, kav::Localization::Language::Turkish}) {
         kav::Localization::SetLanguage(language);
-        for (const auto& record : result.records) (void)kav::Localization::Get(record.fields.front());
+        for (const auto& record : result.records) {
+            const std::string found = kav::Localization::Get(record.fields.front());
+            // Texts are formats too: filling them never reads past an argument.
+            (void)kav::Localization::Format(found, {"a", "b"});
+        }
     }
     return 0;
 }

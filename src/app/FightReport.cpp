@@ -1,11 +1,14 @@
 #include "app/FightReport.h"
 
+#include "app/UiReport.h"
+
 #include <string>
 #include <vector>
 
 #include "core/EggGuyData.h"
 #include "core/EggRaceData.h"
 #include "core/GameEventManager.h"
+#include "core/Localization.h"
 #include "core/RaceTypes.h"
 #include "fight/EggController.h"
 #include "fight/GameManager.h"
@@ -128,6 +131,7 @@ nlohmann::json Build() {
     j["gameTime"] = Time::time;
     j["gameState"] = StateName(GameEventManager::GameStateCurrent());
     j["gameInProgress"] = GameManager::GameInProgress;
+    j["language"] = Localization::LanguageName(Localization::CurrentLanguage());
 
     GameManager* fight = Singleton<GameManager>::TryInstance();
     j["roundTimeRemaining"] = fight ? nlohmann::json(fight->timeRemainig) : nlohmann::json(nullptr);
@@ -153,6 +157,7 @@ nlohmann::json Build() {
     eggs["opponent"] = Egg(fight ? fight->EggControllerOpponent.get() : nullptr);
     j["eggs"] = eggs;
     j["matchesPlayed"] = FinishedMatches();
+    j["ui"] = UiReport::Build();
     return j;
 }
 

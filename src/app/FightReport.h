@@ -4,6 +4,7 @@
 //
 //   { "scene": "GameScene01", "gameTime": 100.0,
 //     "gameState": "GameRoundStarted", "gameInProgress": true,
+//     "language": "Turkish",
 //     "roundTimeRemaining": 71.3,
 //     "match": { "mode": "Single", "round": 2, "playerWins": 1,
 //                "opponentWins": 0, "matchOver": false,
@@ -16,13 +17,15 @@
 //                             "position": [5.0, -7.1] },
 //               "opponent": { ... } },
 //     "matchesPlayed": [ { "winner": "opponent", "playerWins": 0,
-//                          "opponentWins": 2, "endedAt": 131.5 } ] }
+//                          "opponentWins": 2, "endedAt": 131.5 } ],
+//     "ui": { "screens": [ ... ], "widgets": [ ... ] } }
 //
 // "round" is the round being played: once a round has ended it already
 // names the next one. A part of the fight that does not exist (no match
 // manager, an egg not spawned yet) is null. "matchesPlayed" lists every match
 // that ended since Track() was called, oldest first (a run keeps rematching,
-// so the match in "match" is often a fresh one).
+// so the match in "match" is often a fresh one). "ui" is what the interface
+// shows (UiReport.h).
 
 #include <nlohmann/json.hpp>
 

@@ -5,16 +5,19 @@
 #include "app/FightReport.h"
 #include "app/SandboxScene.h"
 #include "core/EggTypeManager.h"
+#include "core/LanguageSetting.h"
 #include "core/Localization.h"
 #include "core/UserManager.h"
 #include "fight/EggSkinPainter.h"
 #include "fight/EggTemplates.h"
+#include "fight/announcer/FightTextContent.h"
 #include "fight/arena/ArenaScenes.h"
 #include "store/StoreManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/sdk/Device.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSystem.h"
 #include "powers/content/PowerTemplates.h"
@@ -33,9 +36,15 @@ void RegisterScenes() {
 void CreateLongLivedManagers() {
     // Interface labels with a key show the localisation table's text.
     UiLabel::SetTranslator([](std::string_view key) { return Localization::Get(key); });
+    // ... and follow a language change at once (subscribed once, however
+    // often the managers are made).
+    Localization::LanguageChanged.Unsubscribe(&UiLabel::RefreshTranslations);
+    Localization::LanguageChanged.Subscribe(&UiLabel::RefreshTranslations);
     FightReport::Track();
     // Once per process: a second call (a tool, a test) finds them alive.
     if (EggTypeManager::TryInstance()) return;
+    LanguageSetting::Start(Device::PreferredLanguage());
+    Localization::ReportMissingTexts(FightTextContent::TextKeys(), "the fight");
     GameObject* managers = GameObject::Create("LongLivedManagers");
     GameObject::DontDestroyOnLoad(managers);
     auto* catalogue = managers->AddComponent<EggTypeManager>();

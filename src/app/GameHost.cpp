@@ -10,6 +10,7 @@
 
 #include "app/GameContent.h"
 #include "app/SimRunner.h"
+#include "core/LanguageSetting.h"
 #include "core/UserManager.h"
 #include "fight/AutoPlayer.h"
 #include "fight/EggAIDiveKick.h"
@@ -33,6 +34,9 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/DataFolder.h"
 #include "platform/sdk/FileAnalytics.h"
+#include "platform/ui/UiLookup.h"
+
+#include <iostream>
 
 namespace kav {
 
@@ -57,14 +61,21 @@ std::unique_ptr<RenderBackend> MakeBackend(const HostOptions& o, const std::stri
     return headless;
 }
 
-/// "shot.png" at 5.3 s → "shot-5.30.png".
-std::string ShotFileAt(const std::string& file, double at) {
+/// "shot.png" at 5.3 s → "shot-5.30.png" (a name without an extension gets `extension`).
+std::string FileAt(const std::string& file, double at, const char* extension = ".png") {
     const size_t dot = file.rfind('.');
     const size_t slash = file.find_last_of('/');
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
     const std::string stem = hasExtension ? file.substr(0, dot) : file;
-    const std::string extension = hasExtension ? file.substr(dot) : ".png";
-    return fmt::format("{}-{:.2f}{}", stem, at, extension);
+    return fmt::format("{}-{:.2f}{}", stem, at, hasExtension ? file.substr(dot) : std::string(extension));
+}
+
+bool WriteReport(const std::string& file) {
+    std::ofstream out(file);
+    if (out) out << GameContent::Report().dump(2) << "\n";
+    if (out) return true;
+    Log::Error("Cannot write the report {}", file);
+    return false;
 }
 
 /// Puts the eggs and the difficulty a developer asked for into the fight.
@@ -93,6 +104,14 @@ bool StageFight(const HostOptions& o) {
 
 int RunGame(const HostOptions& o) {
     const auto start = Clock::now();
+    std::optional<LanguageSetting::Language> language;
+    if (!o.language.empty()) {
+        if (o.language == "en" || o.language == "tr") language = LanguageSetting::FromLanguageCode(o.language);
+        if (!language) {
+            std::cerr << "--language must be en or tr, not \"" << o.language << "\"\n";
+            return 2;
+        }
+    }
     std::string dataDir = o.dataDir.empty() ? DataFolder::Default() : o.dataDir;
     if (!dataDir.empty() && DataFolder::Ensure(dataDir)) Prefs::Open(dataDir);
     else Log::Error("Saved state stays in memory for this run");
@@ -119,6 +138,8 @@ int RunGame(const HostOptions& o) {
         Prefs::Close();
         return 2;
     }
+    // `tap @Name` finds its widget on the interface as it stands at that moment.
+    script.SetNameResolver(&UiLookup::ForTap);
     const bool scripted = !o.inputFile.empty() || headless || o.autoplay >= 0;
     InputSource* source = scripted ? static_cast<InputSource*>(&script) : backend->inputSource();
 
@@ -132,12 +153,20 @@ int RunGame(const HostOptions& o) {
     if (!o.screenshotFile.empty()) shots = o.screenshotAt.empty() ? std::vector<double>{0.0} : o.screenshotAt;
     std::sort(shots.begin(), shots.end());
     size_t nextShot = 0;
+    std::vector<double> reports = o.reportAt;
+    std::sort(reports.begin(), reports.end());
+    size_t nextReport = 0;
+    const std::string reportBase = o.reportFile.empty() ? "report.json" : o.reportFile;
     int exitCode = 0;
 
     engine.onPollInput = [&] {
         backend->PollEvents();
         Input::SetScreenSize(backend->PixelWidth(), backend->PixelHeight());
         Input::BeginFrame(source, Time::time);
+        if (script.failed() && running) {
+            running = false;  // the rest of the script was written for another screen
+            exitCode = 2;
+        }
         for (AppEvent e : Input::appEvents()) {
             engine.PostAppEvent(e);
             if (e == AppEvent::FocusLost || e == AppEvent::WillEnterBackground) {
@@ -157,10 +186,16 @@ int RunGame(const HostOptions& o) {
         if (o.physicsDebug) WorldRenderer::DrawPhysicsDebug(*backend);
         GameContent::DrawInterface(*backend);
         while (nextShot < shots.size() && Time::unscaledTime + 1e-6 >= shots[nextShot]) {
-            const std::string file = shots.size() == 1 ? o.screenshotFile : ShotFileAt(o.screenshotFile, shots[nextShot]);
+            const std::string file = shots.size() == 1 ? o.screenshotFile : FileAt(o.screenshotFile, shots[nextShot]);
             ++nextShot;
             if (backend->SaveScreenshot(file)) Log::Info("Screenshot written to {}", file);
             else if (!headless) exitCode = 3;
+        }
+        // The report of a moment describes the frame just drawn.
+        while (nextReport < reports.size() && Time::unscaledTime + 1e-6 >= reports[nextReport]) {
+            const std::string file = FileAt(reportBase, reports[nextReport], ".json");
+            ++nextReport;
+            if (WriteReport(file)) Log::Info("Report written to {}", file);
         }
         backend->EndFrame();
     };
@@ -178,6 +213,7 @@ int RunGame(const HostOptions& o) {
     };
     GameContent::RegisterScenes();
     GameContent::CreateLongLivedManagers();
+    if (language) LanguageSetting::SetLanguageToUse(*language);
     if (!StageFight(o)) {
         return stopEarly();
     }
@@ -230,11 +266,7 @@ int RunGame(const HostOptions& o) {
     }
 
     engine.PostAppEvent(AppEvent::QuitRequested);
-    if (!o.reportFile.empty()) {
-        std::ofstream out(o.reportFile);
-        if (out) out << GameContent::Report().dump(2) << "\n";
-        else Log::Error("Cannot write the report {}", o.reportFile);
-    }
+    if (!o.reportFile.empty()) WriteReport(o.reportFile);
     engine.Shutdown();
     Audio::SetBackend(nullptr);
     audio->Shutdown();

@@ -22,6 +22,10 @@ struct HostOptions {
     std::vector<double> screenshotAt;
     std::string logFile;
     std::string reportFile;     ///< JSON report at exit
+    /// Unscaled game seconds at which to write the report as well, one file
+    /// each named after its moment: report.json at 4 → report-4.00.json,
+    /// beside `reportFile` (without one: report-4.00.json here).
+    std::vector<double> reportAt;
     bool physicsDebug = false;
     std::string videoDriver;    ///< e.g. "dummy"
     /// Developer's choice of the fight's eggs, "Race:position" (empty: the
@@ -33,6 +37,10 @@ struct HostOptions {
     /// 0 … 1: the automatic player (fight/AutoPlayer.h) of that skill plays
     /// the player's egg, its taps added to the input script's (< 0: nobody).
     float autoplay = -1;
+    /// "en" or "tr": the run shows that language and keeps it as the
+    /// player's choice, as choosing it in the game would (empty: the stored
+    /// choice, else the device's). Any other value stops the run (exit 2).
+    std::string language;
 };
 
 /// Runs the game until it quits or `runSeconds` pass; returns the exit code.

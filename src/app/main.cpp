@@ -2,8 +2,9 @@
 //
 //   kavrona [--headless] [--scene NAME] [--run SECONDS] [--fps N] [--seed N]
 //           [--data-dir DIR] [--input FILE] [--screenshot FILE --at SECONDS[,SECONDS…]]
-//           [--log-file FILE] [--report FILE] [--physics-debug]
+//           [--log-file FILE] [--report FILE] [--report-at SECONDS[,SECONDS…]] [--physics-debug]
 //           [--player EGG] [--opponent EGG] [--difficulty D] [--autoplay SKILL]
+//           [--language en|tr]
 //   kavrona prefs list | get KEY | set KEY TYPE VALUE  [--data-dir DIR]
 //   kavrona catalogue [--json] [--data-dir DIR]
 //   kavrona sim --matches N [--seed S] [--player EGG] [--opponent EGG]
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
         ->needs(shot);
     app.add_option("--log-file", o.logFile, "Also write the log to this file");
     app.add_option("--report", o.reportFile, "Write a JSON report of the run at exit");
+    app.add_option("--report-at", o.reportAt,
+                   "Game seconds at which to write the report as well (--report-at 2,4: report-2.00.json, report-4.00.json)")
+        ->delimiter(',');
     app.add_flag("--physics-debug", o.physicsDebug, "Draw the collider shapes");
     app.add_option("--video-driver", o.videoDriver, "SDL video driver (e.g. dummy)");
     app.add_option("--player", o.playerEgg, "The player's egg, RACE:POSITION (e.g. Owl:1); it becomes the chosen egg");
@@ -48,6 +52,7 @@ int main(int argc, char** argv) {
     app.add_option("--difficulty", o.difficulty, "The computer's difficulty (0 to 1.25)")->check(CLI::Range(0.0f, 2.0f));
     app.add_option("--autoplay", o.autoplay, "The automatic player of this skill (0 to 1) plays the player's egg")
         ->check(CLI::Range(0.0f, 1.0f));
+    app.add_option("--language", o.language, "en or tr: the language shown, kept as the player's choice");
 
     auto* prefs = app.add_subcommand("prefs", "List, read and write saved values (decrypted)");
     std::vector<std::string> prefsArgs;

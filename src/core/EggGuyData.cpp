@@ -4,7 +4,7 @@
 
 #include "core/EggRaceData.h"
 #include "core/GameClock.h"
-#include "objectives/ObjManager.h"
+#include "core/PlayerLevel.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/prefs/Prefs.h"
@@ -65,7 +65,7 @@ void EggGuyData::SetIsBought(bool bought) {
     Prefs::Encrypted().Save();
 }
 
-bool EggGuyData::isUnlocked() const { return ObjManager::CurrentLevel() >= MinLvlRequared; }
+bool EggGuyData::isUnlocked() const { return PlayerLevel::Current() >= MinLvlRequared; }
 
 float EggGuyData::CurrentHeat() const {
     const float h = ClampHeat(Prefs::Encrypted().GetFloat(HeatKey(), 0.f));

@@ -1,6 +1,6 @@
 #include "core/EggRaceData.h"
 
-#include "objectives/ObjManager.h"
+#include "core/PlayerLevel.h"
 #include "platform/engine/Resources.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RgbaImage.h"
@@ -17,7 +17,7 @@ void EggRaceData::SetIsBought(bool bought) {
     Prefs::Encrypted().Save();
 }
 
-bool EggRaceData::isUnlocked() const { return ObjManager::CurrentLevel() >= MinLvlRequared && !isBonusRace; }
+bool EggRaceData::isUnlocked() const { return PlayerLevel::Current() >= MinLvlRequared && !isBonusRace; }
 
 std::int32_t EggRaceData::LastChoosenGuyIndex() const { return Prefs::Encrypted().GetInt(LastEggKey(), 0); }
 

@@ -1,7 +1,6 @@
 #include "core/GameEventManager.h"
 
-#include "fight/GameManager.h"
-#include "fight/MatchManager.h"
+#include "core/FightFacts.h"
 
 namespace kav {
 
@@ -66,7 +65,7 @@ void GameEventManager::TriggerSuperBarFillUser(float p) { SuperBarFillUser.Raise
 void GameEventManager::TriggerSuperBarFillOpponent(float p) { SuperBarFillOpponent.Raise(p); }
 
 void GameEventManager::TriggerSuperBarFinishUser() {
-    if (GameManager::GameInProgress) SuperBarFinishUser.Raise();
+    if (FightFacts::GameInProgress) SuperBarFinishUser.Raise();
 }
 
 void GameEventManager::TriggerSuperBarFinishOpponent() { SuperBarFinishOpponent.Raise(); }
@@ -79,7 +78,7 @@ void GameEventManager::TriggerRightButtonClicked() { ButtonRightWalkClicked.Rais
 
 void GameEventManager::TriggerAssKick() {
     AssKick.Raise();
-    MatchManager::PerfectHitCount += 1;
+    FightFacts::PerfectHitCount += 1;
 }
 
 void GameEventManager::ResetForTests() { Holder().reset(); }

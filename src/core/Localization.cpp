@@ -2,14 +2,19 @@
 
 #include "platform/base/CsvReader.h"
 #include "platform/base/Log.h"
-#include "platform/ui/UiLabel.h"
 
 #include <array>
+#include <charconv>
 #include <map>
-#include <optional>
 #include <set>
 
+#ifndef KAVRONA_ASSETS_DIR
+#define KAVRONA_ASSETS_DIR "assets"
+#endif
+
 namespace kav {
+
+Event<> Localization::LanguageChanged;
 
 namespace {
 
@@ -114,17 +119,66 @@ void Localization::Clear() {
     TheTable().reportedMissing.clear();
 }
 
-std::string Localization::Get(std::string_view key) {
+std::string Localization::DefaultPath() { return std::string(KAVRONA_ASSETS_DIR) + "/" + FILE_NAME; }
+
+std::string Localization::Get(std::string_view key) { return GetIn(key, TheTable().language); }
+
+std::string Localization::GetIn(std::string_view key, Language language) {
     Table& table = TheTable();
     const auto found = table.texts.find(key);
     if (found == table.texts.end()) {
-        // Once per key: a screen asks for its texts every time it opens.
-        if (table.reportedMissing.insert(std::string(key)).second)
-            Log::Debug("Localisation key \"{}\" is not in the table; the key is shown", key);
+        // Once per key: a label may ask for its text every frame.
+        if (!key.empty() && table.reportedMissing.insert(std::string(key)).second)
+            Log::Warn("Localisation key \"{}\" is not in the table; the key is shown", key);
         return std::string(key);
     }
-    const std::string& text = found->second[IndexOf(table.language)];
+    const std::string& text = found->second[IndexOf(language)];
     return text.empty() ? found->second[IndexOf(Language::English)] : text;
+}
+
+std::optional<std::string> Localization::Find(std::string_view key, Language language) {
+    const Table& table = TheTable();
+    const auto found = table.texts.find(key);
+    if (found == table.texts.end() || found->second[IndexOf(language)].empty()) return std::nullopt;
+    return found->second[IndexOf(language)];
+}
+
+std::string Localization::Format(std::string_view format, std::initializer_list<std::string_view> args) {
+    std::string out;
+    out.reserve(format.size());
+    std::size_t i = 0;
+    while (i < format.size()) {
+        const std::size_t close = format[i] == '{' ? format.find('}', i + 1) : std::string_view::npos;
+        if (close != std::string_view::npos && close > i + 1) {
+            const std::string_view digits = format.substr(i + 1, close - i - 1);
+            std::size_t n = 0;
+            const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+            if (ec == std::errc() && end == digits.data() + digits.size() && n < args.size()) {
+                out += *(args.begin() + n);
+                i = close + 1;
+                continue;
+            }
+        }
+        out += format[i++];
+    }
+    return out;
+}
+
+int Localization::ReportMissingTexts(const std::vector<std::string>& keys, std::string_view user) {
+    int missing = 0;
+    for (const std::string& key : keys) {
+        if (!Has(key)) {
+            Log::Warn("Localisation table has no key \"{}\" ({} needs it)", key, user);
+            ++missing;
+            continue;
+        }
+        for (Language language : LANGUAGES)
+            if (!Find(key, language)) {
+                Log::Warn("Localisation key \"{}\" has no {} text ({} needs it)", key, LanguageName(language), user);
+                ++missing;
+            }
+    }
+    return missing;
 }
 
 bool Localization::Has(std::string_view key) { return TheTable().texts.find(key) != TheTable().texts.end(); }
@@ -138,8 +192,7 @@ void Localization::SetLanguage(Language language) {
         return;
     }
     TheTable().language = language;
-    // Interface labels that show a key follow the switch at once.
-    UiLabel::RefreshTranslations();
+    LanguageChanged.Raise();
 }
 
 Localization::Language Localization::CurrentLanguage() { return TheTable().language; }

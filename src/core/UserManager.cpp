@@ -1,13 +1,12 @@
 #include "core/UserManager.h"
 
 #include "core/EggTypeManager.h"
-#include "fight/MatchManager.h"
-#include "menus/TutorialManager.h"
-#include "objectives/ObjManager.h"
+#include "core/FightFacts.h"
+#include "core/PlayerLevel.h"
+#include "core/SocialIdentity.h"
 #include "platform/base/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/GameBackend.h"
-#include "services/FacebookManager.h"
 
 namespace kav {
 
@@ -89,7 +88,7 @@ void UserManager::SetChoosenEggGuy(EggGuyData* egg) {
 void UserManager::ForgetChosenEggForTests() { Chosen() = {}; }
 
 void UserManager::Start() {
-    MatchManager::GameStarted.Subscribe(this, &UserManager::HandleGameStarted);
+    FightFacts::GameStarted.Subscribe(this, &UserManager::HandleGameStarted);
     listensToMatches_ = true;
     Invoke("Authenticate", AUTHENTICATION_DELAY, [this] { Authenticate(); });
 }
@@ -98,11 +97,11 @@ void UserManager::Start() {
 // must not leave handlers behind.
 void UserManager::OnDestroy() {
     *alive_ = false;
-    if (listensToMatches_) MatchManager::GameStarted.Unsubscribe(this, &UserManager::HandleGameStarted);
+    if (listensToMatches_) FightFacts::GameStarted.Unsubscribe(this, &UserManager::HandleGameStarted);
     listensToMatches_ = false;
     if (profileHooks_) {
-        ObjManager::LevelChanged.Unsubscribe(this, &UserManager::UpdateFullData);
-        FacebookManager::FacebookInfoReceived.Unsubscribe(this, &UserManager::UpdateFullData);
+        PlayerLevel::LevelChanged.Unsubscribe(this, &UserManager::UpdateFullData);
+        SocialIdentity::FacebookInfoReceived.Unsubscribe(this, &UserManager::UpdateFullData);
         ChoosenEggChanged.Unsubscribe(this, &UserManager::UpdateFullData);
     }
     profileHooks_ = false;
@@ -124,19 +123,19 @@ void UserManager::HandleAuthentication(const GameBackendResponse& response) {
     BackendSignedIn.Raise();
     if (profileHooks_) return;
     profileHooks_ = true;
-    ObjManager::LevelChanged.Subscribe(this, &UserManager::UpdateFullData);
-    FacebookManager::FacebookInfoReceived.Subscribe(this, &UserManager::UpdateFullData);
+    PlayerLevel::LevelChanged.Subscribe(this, &UserManager::UpdateFullData);
+    SocialIdentity::FacebookInfoReceived.Subscribe(this, &UserManager::UpdateFullData);
     ChoosenEggChanged.Subscribe(this, &UserManager::UpdateFullData);
-    if (FacebookManager::FacebookInfoReceiveComplete) UpdateFullData();
+    if (SocialIdentity::FacebookInfoReceiveComplete) UpdateFullData();
 }
 
 void UserManager::UpdateFullData() {
     EggGuyData* egg = ChoosenEggGuy();
     GameBackendEvent event;
     event.eventKey = USER_DATA_EVENT;
-    event.Set("userId", FacebookManager::ID)
-        .Set("name", FacebookManager::FullName)
-        .Set("level", std::int64_t{ObjManager::CurrentLevel()})
+    event.Set("userId", SocialIdentity::ID)
+        .Set("name", SocialIdentity::FullName)
+        .Set("level", std::int64_t{PlayerLevel::Current()})
         .Set("RaceIndex", std::int64_t{egg && egg->Race ? egg->Race->Index : 0})
         .Set("EggIndex", std::int64_t{egg ? egg->indexInRace : 0});
     Log::Info("{}", event.ToText());
@@ -146,7 +145,7 @@ void UserManager::UpdateFullData() {
 }
 
 void UserManager::HandleGameStarted() {
-    if (TutorialManager::TutorialInAction) return;
+    if (FightFacts::TutorialInAction) return;
     EggGuyData* egg = ChoosenEggGuy();
     if (!egg) return;
     egg->SetCurrentHeat(egg->CurrentHeat() + egg->HeatPerEnergy);

@@ -13,7 +13,7 @@
 //
 // The manager instance (long-lived, one per process, Singleton<UserManager>)
 // does the rest once it starts:
-//   - every match start (MatchManager::GameStarted) outside the tutorial adds
+//   - every match start (FightFacts::GameStarted) outside the tutorial adds
 //     a fight's heat to the chosen egg;
 //   - 0.1 s after starting it signs the device in to the backend
 //     (GameBackend::Current()). On failure the errors are logged and

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "core/FightFacts.h"
 #include "core/GameEventManager.h"
+#include "core/PlayerLevel.h"
 #include "fight/EggController.h"
+#include "fight/EggSuperPowerState.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
-#include "menus/TutorialManager.h"
-#include "objectives/ObjManager.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Singleton.h"
-#include "powers/EggSuperPowerController.h"
 
 namespace kav {
 
@@ -52,14 +52,14 @@ float EggAIDiveKick::CurrentOpponentDifficulty() {
     StandInOpponent& opponent = StandIn();
     MatchManager* match = MatchManager::Instance.get();
     if (!opponent.drawn || !match || match->RoundCount <= 1) {
-        opponent.difficulty = DrawOpponentDifficulty(ObjManager::CurrentLevel(), MatchManager::GetWinRatio());
+        opponent.difficulty = DrawOpponentDifficulty(PlayerLevel::Current(), MatchManager::GetWinRatio());
         opponent.drawn = true;
     }
     return opponent.difficulty;
 }
 
 float EggAIDiveKick::DifficultyForThisFight() {
-    if (TutorialManager::TutorialInAction) return 0;
+    if (FightFacts::TutorialInAction) return 0;
     if (IsEndless())
         return Mathf::Clamp(static_cast<float>(MatchManager::EndlessTotalEggCount) / ENDLESS_FULL_STRENGTH_COUNT, 0, 1);
     return CurrentOpponentDifficulty();
@@ -84,8 +84,8 @@ void EggAIDiveKick::Start() {
     Difficulty = DifficultyForThisFight();
     behaviourState = eggBehaviourState::WaitingToAct;
     eggCpu = gameObject()->GetComponentInParent<EggController>();
-    superPower = gameObject()->GetComponentInParent<EggSuperPowerController>();
-    if (!TutorialManager::TutorialInAction && !IsEndless()) {
+    superPower = gameObject()->GetComponentInParent<EggSuperPowerState>();
+    if (!FightFacts::TutorialInAction && !IsEndless()) {
         const int first = Random::RangeInclusive(SUPER_POWER_FIRST_CHECK_MIN, SUPER_POWER_FIRST_CHECK_MAX);
         InvokeRepeating("UseSuperPowerIfFull", static_cast<float>(first), SUPER_POWER_CHECK_PERIOD,
                         [this] { UseSuperPowerIfFull(); });
@@ -105,7 +105,7 @@ float EggAIDiveKick::SideOfEnemy() const {
 void EggAIDiveKick::Jump(float latency, float s) { StartCoroutine(jumpWithParameters(latency, s)); }
 
 void EggAIDiveKick::DecisionStep() {
-    if (!GameManager::GameInProgress || TutorialManager::TutorialInAction) return;
+    if (!GameManager::GameInProgress || FightFacts::TutorialInAction) return;
     EggController* me = eggCpu.get();
     if (!me) return;
 
@@ -197,8 +197,8 @@ void EggAIDiveKick::UseSuperPowerIfFull() {
     if (!GameManager::GameInProgress) return;
     EggController* me = eggCpu.get();
     if (!me || me->SuperComboFillPercent != 1.f) return;
-    if (EggSuperPowerController* power = superPower.get(); power && power->Frozen()) return;
-    if (EggSuperPowerController::PowerActive) return;
+    if (EggSuperPowerState* power = superPower.get(); power && power->Frozen()) return;
+    if (EggSuperPowerState::PowerActive) return;
     if (Random::Range(0, 2) != 0) return;
     GameEventManager::TriggerSuperBarFinishOpponent();
 }

@@ -27,7 +27,7 @@
 namespace kav {
 
 class EggController;
-class EggSuperPowerController;
+class EggSuperPowerState;
 
 class EggAIDiveKick : public Behaviour {
 public:
@@ -63,7 +63,7 @@ public:
     float borderRange_2 = 11.f;
     float borderRange_3 = 20.f;
     Ref<EggController> eggCpu;
-    Ref<EggSuperPowerController> superPower;
+    Ref<EggSuperPowerState> superPower;
     Ref<GameObject> enemyEgg;
     Ref<EggController> enemyEggController;
     bool enemyIsActive = false;

@@ -5,6 +5,7 @@
 #include "core/EggGuyData.h"
 #include "core/EggRaceData.h"
 #include "fight/EggRotateController.h"
+#include "fight/EggSuperPowerState.h"
 #include "fight/EggTemplates.h"
 #include "fight/GameManager.h"
 #include "platform/audio/AudioSource.h"
@@ -18,7 +19,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "powers/EggSuperPowerController.h"
 
 namespace kav {
 
@@ -35,7 +35,7 @@ void EggController::SetUp() {
     body_ = Ref<Rigidbody>(gameObject()->GetComponent<Rigidbody>());
     audioSource_ = Ref<AudioSource>(gameObject()->GetComponent<AudioSource>());
     if (!rotateController) rotateController = Ref<EggRotateController>(gameObject()->GetComponentInChildren<EggRotateController>(true));
-    if (!SuperPowerController) SuperPowerController = Ref<EggSuperPowerController>(gameObject()->GetComponent<EggSuperPowerController>());
+    if (!SuperPowerController) SuperPowerController = Ref<EggSuperPowerState>(gameObject()->GetComponent<EggSuperPowerState>());
     if (!transformEggForMaterial)
         if (GameObject* full = EggFullObject.get())
             transformEggForMaterial = Ref<MeshRenderer>(full->GetComponentInChildren<MeshRenderer>(true));

@@ -44,7 +44,7 @@ namespace kav {
 
 struct EggGuyData;
 class EggRotateController;
-class EggSuperPowerController;
+class EggSuperPowerState;
 class FlyEffectHelper;
 class MeshRenderer;
 class ProfileBarController;
@@ -136,7 +136,7 @@ public:
     /// The spin of the shell model.
     Ref<EggRotateController> rotateController;
     /// The egg's super power controller, beside this controller on the root.
-    Ref<EggSuperPowerController> SuperPowerController;
+    Ref<EggSuperPowerState> SuperPowerController;
     /// The flight trail of the egg's race (started by a kick, stopped by a contact).
     Ref<FlyEffectHelper> FlyEffect;
     /// Particle effects of the template (any may be missing).
@@ -267,7 +267,7 @@ public:
     void SetHealth(float value);
     /// The other egg's super power controller, looked up once through the
     /// fight scene and kept; null when there is no other egg.
-    EggSuperPowerController* OpponentSuperPowerController();
+    EggSuperPowerState* OpponentSuperPowerController();
 
     /// The egg has broken (health gone, body kinematic, pieces thrown).
     bool isBroken() const { return broken_; }
@@ -377,7 +377,7 @@ private:
     Vector2 velocityBeforeStep_;
     Ref<Rigidbody> body_;
     Ref<AudioSource> audioSource_;
-    Ref<EggSuperPowerController> opponentSuperPowerController_;
+    Ref<EggSuperPowerState> opponentSuperPowerController_;
 };
 
 }  // namespace kav

@@ -3,12 +3,12 @@
 
 #include <cmath>
 
+#include "core/FightFacts.h"
 #include "fight/EggController.h"
 #include "fight/EggTemplates.h"
-#include "menus/TutorialManager.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/Collider.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Collider.h"
 #include "platform/engine/Pool.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Rigidbody.h"
@@ -53,7 +53,7 @@ void EggController::healthReduce(HealthReductionMessage m) {
 
     // Only whole points come off: a blow below 1 takes no health.
     float next = Mathf::Clamp(_health - std::trunc(m.amountOfHealthReduce), 0.f, MaxHealth);
-    if (TutorialManager::TutorialInAction) next = std::max(next, TUTORIAL_MIN_HEALTH);
+    if (FightFacts::TutorialInAction) next = std::max(next, TUTORIAL_MIN_HEALTH);
     SetReducedHealth(next);
 }
 

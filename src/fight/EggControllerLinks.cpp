@@ -5,24 +5,24 @@
 // is missing leaves its link at the plain fight's answer (no power running,
 // nobody to tell).
 
+#include "core/HapticManager.h"
+#include "core/PlayerLevel.h"
 #include "fight/EggController.h"
 #include "fight/EggCrackMark.h"
+#include "fight/EggSuperPowerState.h"
 #include "fight/EggTemplates.h"
+#include "fight/FlyEffectHelper.h"
 #include "fight/GameManager.h"
 #include "fight/InGameComboManager.h"
 #include "fight/InGameEffectManager.h"
 #include "fight/MatchManager.h"
 #include "fight/hud/MatchCountShowHandler.h"
 #include "fight/hud/ProfileBarController.h"
-#include "objectives/ObjManager.h"
-#include "platform/engine/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Singleton.h"
 #include "platform/render/ParticleEffects.h"
 #include "platform/render/ParticleSystem.h"
-#include "powers/EggSuperPowerController.h"
-#include "powers/FlyEffectHelper.h"
-#include "services/HapticManager.h"
 
 namespace kav {
 
@@ -31,53 +31,53 @@ namespace kav {
 // one is never frozen, immune (unless broken in the endless mode) or confused.
 
 namespace {
-EggSuperPowerController* PowersOf(const EggController& egg) {
-    if (EggSuperPowerController* c = egg.SuperPowerController.get()) return c;
-    return egg.gameObject()->GetComponent<EggSuperPowerController>();
+EggSuperPowerState* PowersOf(const EggController& egg) {
+    if (EggSuperPowerState* c = egg.SuperPowerController.get()) return c;
+    return egg.gameObject()->GetComponent<EggSuperPowerState>();
 }
 }  // namespace
 
 bool EggController::IsFrozen() const {
-    const EggSuperPowerController* c = PowersOf(*this);
+    const EggSuperPowerState* c = PowersOf(*this);
     return c && c->Frozen();
 }
 bool EggController::PowerImmunityOn() const {
-    if (const EggSuperPowerController* c = PowersOf(*this)) return c->PowerImmunityOn;
+    if (const EggSuperPowerState* c = PowersOf(*this)) return c->PowerImmunityOn;
     return broken_ && !isUserEgg && IsEndlessMode();
 }
 bool EggController::ShieldShowing() const {
-    const EggSuperPowerController* c = PowersOf(*this);
+    const EggSuperPowerState* c = PowersOf(*this);
     return c && c->ShildEffectOn;
 }
 bool EggController::EaglePowerActive() const {
-    const EggSuperPowerController* c = PowersOf(*this);
+    const EggSuperPowerState* c = PowersOf(*this);
     return c && c->EaglePowerActive;
 }
 bool EggController::SnakePowerActive() const {
-    const EggSuperPowerController* c = PowersOf(*this);
+    const EggSuperPowerState* c = PowersOf(*this);
     return c && c->SnakePowerActive;
 }
 bool EggController::JumpEffectsActive() const {
-    const EggSuperPowerController* c = PowersOf(*this);
+    const EggSuperPowerState* c = PowersOf(*this);
     return !c || c->JumpEffectsActive;
 }
 bool EggController::SuperSpeedPossible() const {
-    const EggSuperPowerController* c = PowersOf(*this);
+    const EggSuperPowerState* c = PowersOf(*this);
     return c && c->SuperSpeedPossible;
 }
 bool EggController::LostAIMode() const {
-    const EggSuperPowerController* c = PowersOf(*this);
+    const EggSuperPowerState* c = PowersOf(*this);
     return c && c->LostAIMode;
 }
-bool EggController::AnyPowerActive() { return EggSuperPowerController::PowerActive; }
+bool EggController::AnyPowerActive() { return EggSuperPowerState::PowerActive; }
 void EggController::MakeDizzy(float seconds) {
-    if (EggSuperPowerController* c = PowersOf(*this)) c->GetDizzy(seconds);
+    if (EggSuperPowerState* c = PowersOf(*this)) c->GetDizzy(seconds);
 }
 void EggController::SetPowerImmunity(bool on) {
-    if (EggSuperPowerController* c = PowersOf(*this)) c->PowerImmunityOn = on;
+    if (EggSuperPowerState* c = PowersOf(*this)) c->PowerImmunityOn = on;
 }
 void EggController::ReportHitWhilePower(float healthLost) {
-    if (EggSuperPowerController* c = PowersOf(*this)) c->GetHitByOpponent(healthLost);
+    if (EggSuperPowerState* c = PowersOf(*this)) c->GetHitByOpponent(healthLost);
 }
 
 // ---- the combo counter and the arena's effects ------------------------------------
@@ -124,7 +124,7 @@ void EggController::TellMatchEndlessOpponentCracked() {
 }
 bool EggController::IsEndlessMode() { return MatchManager::CurrentGameMode == MatchManager::GameType::Endless; }
 float EggController::RoundTimeRemaining() { return GameManager::TimeReaminingForEndOfRound(); }
-int EggController::PlayerLevel() { return ObjManager::CurrentLevel(); }
+int EggController::PlayerLevel() { return kav::PlayerLevel::Current(); }
 
 // ---- the HUD ----------------------------------------------------------------------
 
@@ -162,10 +162,10 @@ EggController* EggController::OtherEgg() const {
     return nullptr;
 }
 
-EggSuperPowerController* EggController::OpponentSuperPowerController() {
-    if (EggSuperPowerController* known = opponentSuperPowerController_.get()) return known;
+EggSuperPowerState* EggController::OpponentSuperPowerController() {
+    if (EggSuperPowerState* known = opponentSuperPowerController_.get()) return known;
     if (EggController* other = OtherEgg())
-        opponentSuperPowerController_ = Ref<EggSuperPowerController>(other->gameObject()->GetComponent<EggSuperPowerController>());
+        opponentSuperPowerController_ = Ref<EggSuperPowerState>(other->gameObject()->GetComponent<EggSuperPowerState>());
     return opponentSuperPowerController_.get();
 }
 

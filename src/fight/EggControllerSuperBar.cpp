@@ -2,14 +2,14 @@
 // the hub, refilling by itself, full at every round start, and fired by the
 // super button (the player) or the computer fighter.
 
+#include "core/FightFacts.h"
 #include "core/GameEventManager.h"
 #include "fight/EggController.h"
+#include "fight/EggSuperPowerState.h"
 #include "fight/InGameEffectManager.h"
 #include "fight/hud/ProfileBarController.h"
-#include "menus/TutorialManager.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Time.h"
-#include "powers/EggSuperPowerController.h"
 
 namespace kav {
 
@@ -51,11 +51,11 @@ void EggController::UnsubscribeSuperBar() {
 }
 
 void EggController::HandleMatchStarted() {
-    if (!TutorialManager::TutorialInAction) SetModifiedSuperFill(1);
+    if (!FightFacts::TutorialInAction) SetModifiedSuperFill(1);
 }
 
 void EggController::RefillSuperBar() {
-    if (SuperComboFillPercent < 1 && !TutorialManager::TutorialInAction)
+    if (SuperComboFillPercent < 1 && !FightFacts::TutorialInAction)
         SetModifiedSuperFill(SuperComboFillPercent + Time::deltaTime / SUPER_BAR_REFILL_SECONDS);
 }
 
@@ -76,9 +76,9 @@ void EggController::SetModifiedSuperFill(float modifiedPercentege) {
 
 void EggController::finishSuperBar() {
     if (isUserEgg && static_cast<int>(SuperComboFillPercent) <= 0) return;
-    if (EggSuperPowerController::PowerActive) return;
-    EggSuperPowerController* power = SuperPowerController.get();
-    if (!power) power = gameObject()->GetComponent<EggSuperPowerController>();
+    if (EggSuperPowerState::PowerActive) return;
+    EggSuperPowerState* power = SuperPowerController.get();
+    if (!power) power = gameObject()->GetComponent<EggSuperPowerState>();
     if (IsFrozen() || (power && !power->ResourceLoaded())) return;
 
     SuperComboFillPercent = 0;

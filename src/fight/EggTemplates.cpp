@@ -7,6 +7,7 @@
 #include "fight/EggCrackHandler.h"
 #include "fight/EggCrackMark.h"
 #include "fight/EggShellModels.h"
+#include "fight/EggSuperPowerState.h"
 #include "fight/InputEggController.h"
 #include "fight/ScatteredCoin.h"
 #include "platform/audio/AudioSource.h"
@@ -17,7 +18,6 @@
 #include "platform/engine/Template.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/ParticleEffects.h"
-#include "powers/EggSuperPowerController.h"
 
 namespace kav::EggTemplates {
 
@@ -39,6 +39,11 @@ Ref<GameObject> Effect(GameObject* egg, const char* name, Vector3 localPosition)
     return Ref<GameObject>(fx);
 }
 
+EggTemplates::PowerSideMaker& PowerSide() {
+    static EggTemplates::PowerSideMaker maker = nullptr;
+    return maker;
+}
+
 GameObject* BuildEggBase() {
     GameObject* egg = GameObject::Create("Egg");
     egg->tag = "Egg";
@@ -54,7 +59,7 @@ GameObject* BuildEggBase() {
     egg->AddComponent<AudioSource>();
 
     auto* c = egg->AddComponent<EggController>();
-    c->SuperPowerController = Ref<EggSuperPowerController>(egg->AddComponent<EggSuperPowerController>());
+    if (PowerSideMaker make = PowerSide()) c->SuperPowerController = Ref<EggSuperPowerState>(make(*egg));
     c->JumpAttackSoundFXList = {"fx/kick1", "fx/kick2", "fx/kick3"};
     c->DamageSoundFXList = {"fx/egg_hit_light1", "fx/egg_hit_heavy1", "fx/egg_hit_light2", "fx/egg_hit_heavy2"};
     c->HeadBlockSoundFX = "fx/head_block";
@@ -108,6 +113,8 @@ void Register() {
     RegisterTemplate(CRACK_MARK, EggCrackMark::Build);
     EggCrackMark::RegisterTexture();
 }
+
+void SetPowerSideMaker(PowerSideMaker maker) { PowerSide() = maker; }
 
 const Template& Coin() {
     static const Template coin{COIN, ScatteredCoin::Build};

@@ -3,7 +3,8 @@
 //
 //   "EggBase"           the fighting egg body: root tagged "Egg" on EGG_LAYER
 //                       with a Rigidbody (gravity on), an egg-shaped Collider,
-//                       an EggController, an EggSuperPowerController and an
+//                       an EggController, the egg's super power side (made by
+//                       the power side maker, when one is set) and an
 //                       AudioSource; its particle effects; child nodes
 //                       "Models/Full" (the fight scene puts the race's full
 //                       model here), "Models/Broken" (the broken model,
@@ -24,6 +25,8 @@
 
 namespace kav {
 
+class EggSuperPowerState;
+class GameObject;
 class PhysicsWorld;
 struct Template;
 
@@ -68,6 +71,12 @@ inline constexpr int SHELL_SORTING_ORDER = 20;
 void Register();
 /// The coin template (its name is the pool's key).
 const Template& Coin();
+
+/// Adds the super power side to a new egg body (on its root object) and
+/// returns it. The powers set it when their templates are registered; until
+/// then eggs are built without one and fire nothing.
+using PowerSideMaker = EggSuperPowerState* (*)(GameObject& egg);
+void SetPowerSideMaker(PowerSideMaker maker);
 /// Which fight layers meet in `world`: shell pieces and coins land on the
 /// floor and walls but pass through the eggs and each other.
 void ConfigureLayers(PhysicsWorld& world);

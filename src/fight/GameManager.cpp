@@ -6,20 +6,21 @@
 #include "core/EggGuyData.h"
 #include "core/EggRaceData.h"
 #include "core/EggTypeManager.h"
+#include "core/FightFacts.h"
 #include "core/GameClock.h"
 #include "core/GameEventManager.h"
+#include "core/PlayerLevel.h"
 #include "core/UserManager.h"
 #include "fight/EggController.h"
 #include "fight/EggCrackHandler.h"
-#include "fight/MapMainHandler.h"
 #include "fight/EggRotateController.h"
+#include "fight/FlyEffectHelper.h"
+#include "fight/MapMainHandler.h"
 #include "fight/MatchManager.h"
 #include "fight/SmoothFollow2D.h"
 #include "fight/announcer/FightTextController.h"
-#include "menus/TutorialManager.h"
-#include "objectives/ObjManager.h"
-#include "platform/engine/Application.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Rigidbody.h"
@@ -29,11 +30,10 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
 #include "platform/render/MeshRenderer.h"
-#include "powers/FlyEffectHelper.h"
 
 namespace kav {
 
-bool GameManager::GameInProgress = false;
+bool& GameManager::GameInProgress = FightFacts::GameInProgress;
 EggGuyData* GameManager::StagedOpponentEgg = nullptr;
 
 namespace {
@@ -85,7 +85,7 @@ EggGuyData* StandInOpponentEgg(const std::vector<EggGuyData*>& eggs) {
     const MatchManager* match = MatchManager::Instance.get();
     const bool newMatch = !match || match->RoundCount <= 1;
     if (chosen && !newMatch) return chosen;
-    const int level = ObjManager::CurrentLevel();
+    const int level = PlayerLevel::Current();
     int last = -1;
     for (size_t i = 0; i < eggs.size(); ++i)
         if (eggs[i]->MinLvlRequared <= level) last = static_cast<int>(i);
@@ -110,13 +110,13 @@ EggGuyData* GameManager::ChooseOpponentEgg() {
         Log::Error("The catalogue has no game eggs; the fight cannot be built");
         return nullptr;
     }
-    if (TutorialManager::TutorialInAction || IsEndless()) return catalogue->ListOfAllGameEggs.front();
+    if (FightFacts::TutorialInAction || IsEndless()) return catalogue->ListOfAllGameEggs.front();
     if (StagedOpponentEgg) return StagedOpponentEgg;
     return StandInOpponentEgg(catalogue->ListOfAllEggsTotal);
 }
 
 EggGuyData* GameManager::ChoosePlayerEgg() {
-    if (!TutorialManager::TutorialInAction) return ChoosenEggGuy();
+    if (!FightFacts::TutorialInAction) return ChoosenEggGuy();
     EggTypeManager* catalogue = Singleton<EggTypeManager>::Instance();
     if (!catalogue || catalogue->ListOfAllGameEggs.size() <= TUTORIAL_PLAYER_EGG_INDEX) {
         Log::Error("The catalogue has too few game eggs for the tutorial; the fight cannot be built");
@@ -262,7 +262,7 @@ void GameManager::Update() { RunRoundClock(); }
 
 void GameManager::RunRoundClock() {
     // Neither the tutorial nor the endless mode has a clock.
-    if (!GameInProgress || TutorialManager::TutorialInAction || IsEndless()) return;
+    if (!GameInProgress || FightFacts::TutorialInAction || IsEndless()) return;
     if (timeRemainig - Time::deltaTime > 0) {
         timeRemainig -= Time::deltaTime;
         return;
@@ -286,7 +286,7 @@ void GameManager::SpawnNewSurvivalEgg(int) {
     EggTypeManager* catalogue = Singleton<EggTypeManager>::Instance();
     if (!catalogue || catalogue->ListOfAllEggsTotal.empty()) return;
     const auto& eggs = catalogue->ListOfAllEggsTotal;
-    const int myLevel = ObjManager::CurrentLevel() + ENDLESS_LEVEL_ALLOWANCE;
+    const int myLevel = PlayerLevel::Current() + ENDLESS_LEVEL_ALLOWANCE;
     int last = -1;
     for (size_t i = 0; i < eggs.size(); ++i)
         if (eggs[i]->MinLvlRequared <= myLevel) last = static_cast<int>(i);

@@ -21,6 +21,7 @@
 
 #include <string>
 
+#include "core/FightFacts.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -52,8 +53,8 @@ public:
     static constexpr const char* MENU_SCENE = "MainMenu01";
 
     /// True from the start of a round until the round ends; fight logic
-    /// everywhere checks it.
-    static bool GameInProgress;
+    /// everywhere checks it (FightFacts::GameInProgress).
+    static bool& GameInProgress;
 
     // ---- content, set by the arena scene ----
     /// Template names: the egg body, the player's control component and the

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "core/Localization.h"
+#include "fight/EggSuperPowerState.h"
 #include "fight/MatchManager.h"
 #include "fight/announcer/FightTextController.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Time.h"
 #include "platform/render/TextMesh.h"
-#include "powers/EggSuperPowerController.h"
 
 namespace kav {
 
@@ -130,7 +130,7 @@ void InGameComboManager::Hit(Side side) {
     timeForComboRemaining[side] = countdown;
     timeAtHitRemaining[side] = countdown;
 
-    const bool powerInPlay = EggSuperPowerController::PowerActive;
+    const bool powerInPlay = EggSuperPowerState::PowerActive;
     if (!powerInPlay) {
         ++numberOfHit[side];
         if (side == USER) MatchManager::MaxCombo = std::max(MatchManager::MaxCombo, numberOfHit[side]);
@@ -160,7 +160,7 @@ void InGameComboManager::ShowCombo(Side side) {
     if (!mesh) return;
     const int n = numberOfHit[side];
     Tweens::Kill(text);
-    mesh->text = n == 2 ? Localization::Get("Combo") : Localization::Get("Combo") + " X" + std::to_string(n - 1);
+    mesh->text = n == 2 ? Localization::Get(COMBO_KEY) : Localization::Get(COMBO_KEY) + " X" + std::to_string(n - 1);
     // The second hit's text pops in from see-through; later ones start opaque.
     mesh->color = Color::White().WithAlpha(n == 2 ? 0.f : 1.f);
     text->transform.SetLocalScale(Vector3::zero());

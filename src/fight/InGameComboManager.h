@@ -54,6 +54,8 @@ public:
     /// Seconds a combo text waits, and then takes, to fade out when its combo ends.
     static constexpr float TEXT_FADE_DELAY = 0.3f;
     static constexpr float TEXT_FADE_TIME = 0.3f;
+    /// The localisation key of the combo text.
+    static constexpr const char* COMBO_KEY = "Combo";
     /// Seconds between two head-block texts of the announcer.
     static constexpr float HEAD_BLOCK_TEXT_INTERVAL = 10.f;
 

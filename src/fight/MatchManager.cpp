@@ -3,20 +3,21 @@
 #include "core/EggGuyData.h"
 #include "core/EggRaceData.h"
 #include "core/EggTypeManager.h"
+#include "core/FightFacts.h"
+#include "core/PlayerLevel.h"
 #include "fight/EggController.h"
+#include "fight/EggSuperPowerState.h"
 #include "fight/GameManager.h"
 #include "fight/announcer/FightTextController.h"
 #include "fight/hud/FightSceenGUISummoner.h"
-#include "objectives/ObjManager.h"
-#include "platform/engine/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Singleton.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RgbaImage.h"
-#include "powers/EggSuperPowerController.h"
 
 namespace kav {
 
@@ -24,7 +25,7 @@ Ref<MatchManager> MatchManager::Instance;
 bool MatchManager::isGameEnd = false;
 bool MatchManager::LastWinnerWasUser = false;
 int MatchManager::FirstHitCount = 0;
-int MatchManager::PerfectHitCount = 0;
+int& MatchManager::PerfectHitCount = FightFacts::PerfectHitCount;
 int MatchManager::MaxCombo = 0;
 int MatchManager::CollectedGold = 0;
 MatchManager::GameType MatchManager::CurrentGameMode = MatchManager::GameType::Single;
@@ -32,7 +33,7 @@ int MatchManager::EndlessTotalEggCount = 0;
 std::vector<int> MatchManager::EndlessCrackCounts;
 bool MatchManager::autoRematch = true;
 
-GameEvent MatchManager::GameStarted;
+GameEvent& MatchManager::GameStarted = FightFacts::GameStarted;
 GameEvent MatchManager::RoundEnded;
 GameEvent MatchManager::PerfectWin;
 GameEvent MatchManager::SuperWin;
@@ -83,7 +84,7 @@ void MatchManager::Init() {
     GameStarted.Raise();
     if (CurrentGameMode == GameType::Endless && catalogue) {
         // Warm the skins an endless run may bring, so opponents appear without a stall.
-        const int level = ObjManager::CurrentLevel() + 2;
+        const int level = PlayerLevel::Current() + 2;
         for (EggGuyData* egg : catalogue->ListOfAllEggsTotal)
             if (egg->MinLvlRequared <= level) Resources::LoadAsync<RgbaImage>(egg->TextureResourceName);
     }
@@ -110,7 +111,7 @@ float MatchManager::GetWinRatio() {
 
 bool MatchManager::PowerImmunityOn(EggController* egg) {
     if (!egg) return false;
-    auto* powers = egg->gameObject()->GetComponent<EggSuperPowerController>();
+    auto* powers = egg->gameObject()->GetComponent<EggSuperPowerState>();
     return powers && powers->PowerImmunityOn;
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FightFacts.h"
 #include "core/GameEventManager.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
@@ -59,8 +60,9 @@ public:
     static bool LastWinnerWasUser;
     /// Rounds in which the player claimed the first hit.
     static int FirstHitCount;
-    /// Bottom-peak hits by the player this match (counted by the event hub).
-    static int PerfectHitCount;
+    /// Bottom-peak hits by the player this match (counted by the event hub;
+    /// FightFacts::PerfectHitCount).
+    static int& PerfectHitCount;
     /// The player's best combo this match (kept by the combo counter).
     static int MaxCombo;
     /// Gold from coins picked up this match.
@@ -76,7 +78,7 @@ public:
     static bool autoRematch;
 
     // ---- events ----
-    static GameEvent GameStarted;     ///< a match begins
+    static GameEvent& GameStarted;    ///< a match begins (FightFacts::GameStarted)
     static GameEvent RoundEnded;      ///< every round end, before the hub's MatchEnd
     static GameEvent PerfectWin;      ///< the player won a round by knock-out with full health
     static GameEvent SuperWin;        ///< ... while its power immunity was on

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "core/GameEventManager.h"
+#include "fight/EggSuperPowerState.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
-#include "powers/EggSuperPowerController.h"
 
 namespace kav {
 
@@ -40,7 +40,7 @@ float SmoothFollow2D::ZoomToFrame(Vector3 a, Vector3 b, float ratio) {
     return std::max(tall, wide);
 }
 
-bool SmoothFollow2D::FramingBothEggs() const { return frameBothEggs && EggSuperPowerController::PowerActive; }
+bool SmoothFollow2D::FramingBothEggs() const { return frameBothEggs && EggSuperPowerState::PowerActive; }
 
 void SmoothFollow2D::Start() {
     if (Camera::screenHeight > 0)

@@ -2,6 +2,6 @@
 
 namespace kav {
 
-bool TutorialManager::TutorialInAction = false;
+bool& TutorialManager::TutorialInAction = FightFacts::TutorialInAction;
 
 }  // namespace kav

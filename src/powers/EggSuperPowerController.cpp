@@ -2,22 +2,17 @@
 
 #include "fight/EggController.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Pool.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "powers/PowerContent.h"
 
 namespace kav {
-
-GameEventSetEnable EggSuperPowerController::PowerActivation;
-EggSuperPowerController::SharedPowerFlag EggSuperPowerController::PowerActive;
-RaceTypes EggSuperPowerController::LastPowerType = RaceTypes::Chicken;
-bool EggSuperPowerController::LastPowerWasUser = false;
 
 namespace {
 constexpr float AI_DIFF_UNREAD = -7.0f;

@@ -6,16 +6,10 @@
 // the flags the rest of the fight reads (frozen, immune, shielded, opponent
 // confused), makes eggs dizzy, and cleans up when the power ends.
 //
-// Only one power runs in the whole fight at a time: PowerActive is shared by
-// both controllers. The controller lives one round (the arena is reloaded for
-// every round), so its delayed calls and routines never outlive the round.
-//
-// Who reads what:
-//   the egg body      Frozen(), EaglePowerActive, LostAIMode, JumpEffectsActive,
-//                     SuperSpeedPossible, PowerImmunityOn, ShildEffectOn
-//   damage            PowerActive (then GetHitByOpponent), SnakePowerActive
-//   combos, HUD, AI   PowerActive, FrozenFromDizzy, Frozen()
-//   match, announcer  the player's PowerImmunityOn
+// The flags and hooks the rest of the fight reads are those of
+// EggSuperPowerState, which this controller implements. The controller lives
+// one round (the arena is reloaded for every round), so its delayed calls and
+// routines never outlive the round.
 //
 // Delayed calls are named per controller and cancellable by these names:
 // "EndDizzy", "EndEaglePower", "StopOwlPower", "StopPenguenPower",
@@ -30,8 +24,9 @@
 #include <vector>
 
 #include "core/GameEventManager.h"
-#include "fight/EggTemplates.h"
 #include "core/RaceTypes.h"
+#include "fight/EggSuperPowerState.h"
+#include "fight/EggTemplates.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -51,36 +46,11 @@ class PriteShipHandler;
 class Rigidbody;
 class Transform;
 
-class EggSuperPowerController : public Behaviour {
+class EggSuperPowerController : public EggSuperPowerState {
 public:
-    // ---------------------------------------------------------------------
-    // Shared by both controllers (live for the program's run).
-    // ---------------------------------------------------------------------
-
-    /// Raised with the new value of PowerActive on every assignment.
-    static GameEventSetEnable PowerActivation;
-
-    /// The fight-wide "a super power is running" flag. Reads as a bool;
-    /// every assignment raises PowerActivation with the new value.
-    class SharedPowerFlag {
-    public:
-        operator bool() const { return value_; }
-        SharedPowerFlag& operator=(bool value) {
-            value_ = value;
-            PowerActivation.Raise(value);
-            return *this;
-        }
-        /// Sets the value without raising PowerActivation (a new controller).
-        void SetWithoutEvent(bool value) { value_ = value; }
-
-    private:
-        bool value_ = false;
-    };
-    static SharedPowerFlag PowerActive;
-    /// Race of the power started last (kept across rounds).
-    static RaceTypes LastPowerType;
-    /// The power started last belongs to the player's egg (kept across rounds).
-    static bool LastPowerWasUser;
+    // The fight-wide flags (PowerActive, PowerActivation, LastPowerType,
+    // LastPowerWasUser) and the per-egg flags the fight reads (frozen,
+    // immune, shielded, confused, …, SuperPowerUseCount) are EggSuperPowerState's.
 
     // ---------------------------------------------------------------------
     // Per controller.
@@ -91,16 +61,8 @@ public:
     float AIDiff = -7.0f;
     Template DizzyPref;               ///< the dizzy marker over a dizzy egg
     Ref<GameObject> DizzyTrasform;    ///< the marker while dizzy
-    bool FrozenFromDizzy = false;     ///< dizzy: cannot act
-    bool FrozenFromPower = false;     ///< its own power holds it still
-    bool FrozenInAir = false;         ///< held in the air by the opponent's (chicken) power
-    bool JumpEffectsActive = true;    ///< the body plays its jump effects only while true
-    bool LostAIMode = false;          ///< confused: a computer egg kicks in a random direction
-    bool PowerImmunityOn = false;     ///< takes no damage at all
     Template ShielfPref;              ///< the shield bubble
     Ref<GameObject> ShielfPrefInstance;
-    bool ShildEffectOn = false;       ///< the shield is shown; a blow plays the head-block sound
-    bool SuperSpeedPossible = false;  ///< lifts the body's 30 units/s speed cap
     Ref<EggController> eggController;
     Ref<GameObject> lastActivePower;  ///< the effect started last by PlayEffect…
     Ref<EggSuperPowerController> opponentSuperController;  ///< looked up on first need
@@ -108,13 +70,8 @@ public:
     Ref<MeshRenderer> tempMeshHolder; ///< the shell renderer a power recolours or hides
     Ref<Rigidbody> rigidbody;
     Ref<AudioSource> audioSource;
-    /// Powers started by this egg in the current round.
-    int SuperPowerUseCount = 0;
     /// The pending asynchronous load of the race's power object, or none.
     std::shared_ptr<ResourceRequest> loadedResource;
-    bool EaglePowerActive = false;
-    bool SnakePowerActive = false;
-    bool DuckPowerActive = false;
 
     // Durations of the powers, seconds.
     static constexpr float EagleDuration = 7.0f;
@@ -131,9 +88,8 @@ public:
     Template DuckTargetPref = PowerTemplates::DuckTarget();
 
     // ---- derived values ----
-    bool Frozen() const { return FrozenFromPower || FrozenFromDizzy || FrozenInAir; }
     /// True when no load is pending or the pending load has finished.
-    bool ResourceLoaded() const { return !loadedResource || loadedResource->isDone; }
+    bool ResourceLoaded() const override { return !loadedResource || loadedResource->isDone; }
     /// This controller's egg fired the last power.
     bool IsOwnerOfSuper() const;
 
@@ -145,17 +101,17 @@ public:
     /// Starts the egg's race power at once. The egg body runs it when the
     /// super bar is fired; it has already checked that no power runs, the egg
     /// is not frozen and the power object has loaded.
-    void PlaySuperPowerHelper();
+    void PlaySuperPowerHelper() override;
     /// Runs PlaySuperPowerHelper.
     void StartSuperPower();
     /// Makes the egg dizzy for `duration` seconds of game time. Already dizzy:
     /// the time left is replaced by `duration` and no second marker appears.
-    void GetDizzy(float duration);
+    void GetDizzy(float duration) override;
     /// Ends the dizziness and recycles the marker.
     void EndDizzy();
     /// The egg body calls it on the struck egg when damage lands while a
     /// power runs.
-    void GetHitByOpponent(float damage);
+    void GetHitByOpponent(float damage) override;
     /// Holds the body where it is (kinematic) or lets physics take it again.
     void FreezeInAir(bool isFrozen);
     /// Clears PowerImmunityOn only (a delayed call after some powers).

@@ -12,6 +12,7 @@
 #include "fight/EggController.h"
 #include "fight/EggRotateController.h"
 #include "fight/EggTemplates.h"
+#include "fight/FlyEffectHelper.h"
 #include "fight/GameManager.h"
 #include "fight/InGameEffectManager.h"
 #include "fight/MatchManager.h"
@@ -19,15 +20,14 @@
 #include "fight/announcer/FightTextController.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/GameObject.h"
-#include "platform/input/Input.h"
-#include "platform/render/Camera.h"
-#include "platform/base/Log.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "powers/EggSuperPowerController.h"
-#include "powers/FlyEffectHelper.h"
 
 namespace kav {
 

@@ -12,8 +12,8 @@
 #include <array>
 #include <vector>
 
+#include "fight/FlyEffectHelper.h"
 #include "platform/engine/Math.h"
-#include "powers/FlyEffectHelper.h"
 
 namespace kav {
 

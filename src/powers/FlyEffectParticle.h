@@ -7,8 +7,8 @@
 
 #include <vector>
 
+#include "fight/FlyEffectHelper.h"
 #include "platform/engine/Ref.h"
-#include "powers/FlyEffectHelper.h"
 
 namespace kav {
 

@@ -2,9 +2,10 @@
 
 namespace kav {
 
-std::string FacebookManager::ID;
-std::string FacebookManager::FullName = FacebookManager::DEFAULT_FULL_NAME;
-bool FacebookManager::FacebookInfoReceiveComplete = false;
-GameEvent FacebookManager::FacebookInfoReceived;
+std::string& FacebookManager::ID = SocialIdentity::ID;
+std::string& FacebookManager::FullName = SocialIdentity::FullName;
+bool& FacebookManager::FacebookInfoReceiveComplete = SocialIdentity::FacebookInfoReceiveComplete;
+GameEvent& FacebookManager::FacebookInfoReceived = SocialIdentity::FacebookInfoReceived;
+GameEvent& FacebookManager::LanguageChanged = Localization::LanguageChanged;
 
 }  // namespace kav

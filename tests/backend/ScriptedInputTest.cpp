@@ -1,5 +1,5 @@
-// The input script: each verb of the grammar, timing, and how bad lines are
-// reported.
+// The input script: each verb of the grammar, timing, how bad lines are
+// reported, and taps on widgets by name through the resolver.
 
 #include "LogCapture.h"
 
@@ -147,6 +147,9 @@ TEST_F(Script, EveryKindOfBadLineFails) {
         "1.0 stick 2",          // beyond the stick's range
         "1.0 quit now",         // app verbs take nothing
         "1.0x tap 0.5 0.5",     // time with trailing junk
+        "1.0 tap @",            // a name of nothing
+        "1.0 tap @Play 1 2",    // a name takes only a finger
+        "1.0 tap @Play x",      // bad finger after a name
     };
     for (const char* line : bad) {
         test::LogCapture log;
@@ -162,4 +165,69 @@ TEST_F(Script, MissingFileFails) {
     ScriptedInput script;
     EXPECT_FALSE(script.LoadFile("/nonexistent/kavrona.input"));
     EXPECT_EQ(log.CountContaining({"/nonexistent/kavrona.input"}), 1u);
+}
+
+namespace {
+
+// Stands in for the interface: two names it knows, one it knows as disabled.
+TapTarget FakeScreen(std::string_view name, std::vector<std::string>& asked) {
+    asked.emplace_back(name);
+    if (name == "PlayButton") return {Vector2{100, 50}, ""};
+    if (name == "StoreButton") return {Vector2{700, 380}, ""};
+    if (name == "FightButton") return {std::nullopt, "disabled (its button is switched off)"};
+    return {std::nullopt, "unknown (no widget has that name in the loaded scenes)"};
+}
+
+}  // namespace
+
+TEST_F(Script, ANamedTapTouchesWhereTheResolverSaysAtItsTime) {
+    std::vector<std::string> asked;
+    ScriptedInput script;
+    script.SetNameResolver([&](std::string_view name) { return FakeScreen(name, asked); });
+    ASSERT_TRUE(script.Parse("4.0 tap @PlayButton\n5.0 tap @StoreButton 3\n"));
+    InputQueue q;
+    script.Poll(q, 3.9);
+    EXPECT_TRUE(asked.empty());  // not looked up before its moment: the screen may still change
+    script.Poll(q, 4.0);
+    ExpectEvents(q.events, {{Type::TouchDown, 1, {100, 50}}, {Type::TouchUp, 1, {100, 50}}}, "tap @PlayButton");
+    q.events.clear();
+    script.Poll(q, 5.0);
+    ExpectEvents(q.events, {{Type::TouchDown, 3, {700, 380}}, {Type::TouchUp, 3, {700, 380}}}, "tap @StoreButton 3");
+    EXPECT_EQ(asked, (std::vector<std::string>{"PlayButton", "StoreButton"}));
+    EXPECT_FALSE(script.failed());
+    EXPECT_TRUE(script.Finished());
+}
+
+TEST_F(Script, ANameThatCannotBeTappedStopsTheScriptAndSaysWhy) {
+    struct Case {
+        const char* name;
+        bool withResolver;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"FightButton", true, "disabled (its button is switched off)"},
+        {"NoSuchButton", true, "unknown (no widget has that name"},
+        {"PlayButton", false, "unknown (no interface"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LogCapture log;
+        std::vector<std::string> asked;
+        ScriptedInput script;
+        if (c.withResolver) script.SetNameResolver([&](std::string_view name) { return FakeScreen(name, asked); });
+        const std::string line = std::string("2.5 tap @") + c.name;
+        ASSERT_TRUE(script.Parse("1.0 key a\n" + line + "\n2.5 key b\n3.0 key c\n", "menu.input"));
+        InputQueue q;
+        script.Poll(q, 1.0);
+        ASSERT_EQ(q.events.size(), 2u);  // the key before it still happened
+        q.events.clear();
+        script.Poll(q, 2.5);
+        script.Poll(q, 10);
+        EXPECT_TRUE(q.events.empty()) << "nothing of the tap, nor of the lines after it";
+        ASSERT_TRUE(script.failed());
+        const std::string& why = script.failure();
+        for (const std::string& part : {std::string("line 2"), std::string("2.50 s"), "@" + std::string(c.name), std::string(c.problem)})
+            EXPECT_NE(why.find(part), std::string::npos) << why << " lacks " << part;
+        EXPECT_EQ(log.CountContaining({"@" + std::string(c.name), c.problem}), 1u);
+    }
 }

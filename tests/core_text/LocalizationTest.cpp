@@ -1,10 +1,14 @@
 #include "core/Localization.h"
 
+#include "core/SavedStateKeys.h"
 #include "core_time/LogCapture.h"
+#include "platform/base/CsvReader.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 using kav::Localization;
 using Language = Localization::Language;
@@ -34,8 +38,13 @@ const char* const TABLE =
 }  // namespace
 
 TEST_F(LocalizationTest, LookupFollowsTheLanguageInUse) {
-    kav::testing::LogCapture log;
-    EXPECT_TRUE(Localization::LoadText(TABLE, "table"));
+    {
+        kav::testing::LogCapture log;
+        EXPECT_TRUE(Localization::LoadText(TABLE, "table"));
+        EXPECT_TRUE(log.Has("\"Fight\" was already given on line 2"));
+        EXPECT_TRUE(log.Has("line 11: a row without a key"));
+        EXPECT_EQ(log.Count(), 2u);  // the blank line is not a fault
+    }
     EXPECT_EQ(Localization::Count(), 5u);
     struct Case { Language language; const char* key; std::string text; };
     const Case cases[] = {
@@ -55,9 +64,80 @@ TEST_F(LocalizationTest, LookupFollowsTheLanguageInUse) {
         EXPECT_EQ(Localization::CurrentLanguage(), c.language);
         EXPECT_EQ(Localization::Get(c.key), c.text) << Localization::LanguageName(c.language) << " " << c.key;
     }
-    EXPECT_TRUE(log.Has("\"Fight\" was already given on line 2"));
-    EXPECT_TRUE(log.Has("line 11: a row without a key"));
-    EXPECT_EQ(log.Count(), 2u);  // the blank line is not a fault
+    // A given language, whatever the language in use; Find gives no stand-in.
+    Localization::SetLanguage(Language::English);
+    EXPECT_EQ(Localization::GetIn("Head Block", Language::Turkish), "Kafa Bloğu");
+    EXPECT_EQ(Localization::GetIn("Win", Language::Turkish), "Win");
+    EXPECT_EQ(Localization::Find("Win", Language::Turkish), std::nullopt);
+    EXPECT_EQ(Localization::Find("Win", Language::English), "Win");
+    EXPECT_EQ(Localization::Find("NoSuchKey", Language::English), std::nullopt);
+}
+
+TEST_F(LocalizationTest, AMissingKeyIsLoggedOncePerKey) {
+    Localization::LoadText(TABLE, "table");
+    kav::testing::LogCapture log;
+    for (int frame = 0; frame < 30; ++frame) {
+        Localization::Get("NoSuchKey");
+        Localization::GetIn("NoSuchKey", Language::Turkish);
+    }
+    EXPECT_EQ(log.Count(), 1u);
+    EXPECT_TRUE(log.Has("\"NoSuchKey\" is not in the table"));
+    Localization::Get("Other");
+    EXPECT_EQ(log.Count(), 2u);
+    Localization::Get("Fight");  // present: nothing
+    Localization::Find("Gone", Language::English);  // asks whether it is there: nothing
+    EXPECT_EQ(log.Count(), 2u);
+    // A new table is a new chance to have it.
+    Localization::LoadText("key,English,Turkish\nFight,Fight!,Dövüş!\n", "clean table");
+    Localization::Get("NoSuchKey");
+    EXPECT_EQ(log.Count(), 3u);
+}
+
+TEST_F(LocalizationTest, FormatsFillTheirNumberedPlaces) {
+    struct Case { const char* format; std::initializer_list<std::string_view> args; std::string text; };
+    const Case cases[] = {
+        {"Level {0} needed", {"7"}, "Level 7 needed"},
+        {"{1} yumurtasıyla {0}!", {"3 dövüş kazan", "Ördek"}, "Ördek yumurtasıyla 3 dövüş kazan!"},
+        {"{0}{0}", {"ab"}, "abab"},
+        {"({0} left)", {}, "({0} left)"},                       // no argument: kept
+        {"{2} and {0}", {"a", "b"}, "{2} and a"},
+        {"Win {value1} fights", {"5"}, "Win {value1} fights"},  // named places are not numbered ones
+        {"{0:D2}:{1}", {"x", "y"}, "{0:D2}:y"},
+        {"{} {-1} {", {"x"}, "{} {-1} {"},
+        {"", {"x"}, ""},
+        {"{10}", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "ten"}, "ten"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Localization::Format(c.format, c.args), c.text) << c.format;
+}
+
+TEST_F(LocalizationTest, EveryLanguageSwitchIsAnnouncedOnce) {
+    static int heard;
+    heard = 0;
+    static Language heardIn;
+    auto listener = +[] {
+        ++heard;
+        heardIn = Localization::CurrentLanguage();
+    };
+    Localization::LanguageChanged.Subscribe(listener);
+    Localization::SetLanguage(Language::Turkish);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(heardIn, Language::Turkish);  // the table has switched before anyone hears
+    Localization::SetLanguage(Language::Turkish);
+    EXPECT_EQ(heard, 2);
+    Localization::SetLanguage(static_cast<Language>(7));  // refused: nothing changed, nothing told
+    EXPECT_EQ(heard, 2);
+    Localization::LanguageChanged.Unsubscribe(listener);
+}
+
+TEST_F(LocalizationTest, MissingTextsAreReportedByKeyAndLanguage) {
+    Localization::LoadText(TABLE, "table");
+    kav::testing::LogCapture log;
+    EXPECT_EQ(Localization::ReportMissingTexts({"Fight", "Head Block"}, "the fight"), 0);
+    EXPECT_EQ(log.Count(), 0u);
+    EXPECT_EQ(Localization::ReportMissingTexts({"Fight", "Win", "Gone"}, "the fight"), 2);
+    EXPECT_TRUE(log.Has("\"Win\" has no Turkish text (the fight needs it)"));
+    EXPECT_TRUE(log.Has("no key \"Gone\" (the fight needs it)"));
+    EXPECT_EQ(log.Count(), 2u);
 }
 
 TEST_F(LocalizationTest, BrokenTablesAreReportedNotFatal) {
@@ -104,35 +184,48 @@ TEST_F(LocalizationTest, SystemLanguageNumbers) {
     EXPECT_TRUE(log.Has("Language 7"));
 }
 
-TEST_F(LocalizationTest, TheGamesTableHasEveryFightTextInBothLanguages) {
+TEST_F(LocalizationTest, TheGamesTableReadsCleanlyWithItsLetters) {
     kav::testing::LogCapture log;
-    ASSERT_TRUE(Localization::Load(KAVRONA_ASSETS_DIR "/Kavrona-Localization - Sheet1.csv"));
+    ASSERT_TRUE(Localization::Load(Localization::DefaultPath()));
     EXPECT_EQ(log.Count(), 0u);
-    const char* const keys[] = {
-        "Combo", "Round", "FinalRound", "Fight", "TimeOut", "KO", "Perfect", "FirstCrack", "First Crack", "HeadBlock",
-        "Head Block", "Praise1", "Praise2", "Praise3", "Praise4", "Praise5", "Praise6", "Praise7", "Praise8", "Taunt1",
-        "Taunt2", "Taunt3", "Taunt4", "Taunt5", "Taunt6", "Taunt7", "Taunt8", "SuperChicken", "SuperDuck",
-        "SuperChameleon", "SuperParrot", "SuperPenguin", "SuperOwl", "SuperSnake", "SuperEagle", "Chicken", "Duck",
-        "Chameleon", "Parrot", "Penguin", "Owl", "Snake", "Eagle", "Win", "You", "Opponent",
-    };
-    for (Language language : {Language::English, Language::Turkish}) {
-        Localization::SetLanguage(language);
-        for (const char* key : keys) {
-            EXPECT_TRUE(Localization::Has(key)) << key;
-            EXPECT_FALSE(Localization::Get(key).empty()) << key;
+    // Every row has both texts, formats keep their places in both languages,
+    // and a Turkish text is never an English one left untranslated by
+    // accident (names that are the same in both are listed).
+    const std::string csv = KAVRONA_ASSETS_DIR "/Kavrona-Localization - Sheet1.csv";
+    const auto rows = kav::CsvReader::ReadFile(csv);
+    ASSERT_TRUE(rows.ok);
+    ASSERT_GT(rows.records.size(), 100u);
+    const std::set<std::string> sameInBoth = {"TRex"};
+    for (std::size_t r = 1; r < rows.records.size(); ++r) {
+        const std::string& key = rows.records[r].fields.front();
+        const auto english = Localization::Find(key, Language::English);
+        const auto turkish = Localization::Find(key, Language::Turkish);
+        ASSERT_TRUE(english && turkish) << key;
+        for (const char* place : {"{0}", "{1}", "{value1}", "{eggRaceValue}"})
+            EXPECT_EQ(english->find(place) == std::string::npos, turkish->find(place) == std::string::npos)
+                << key << " " << place;
+        if (!sameInBoth.count(key)) {
+            EXPECT_NE(*english, *turkish) << key;
         }
     }
-    // Turkish letters, quotes, commas and line breaks survive the file.
+    // Turkish letters and commas survive the file.
     Localization::SetLanguage(Language::Turkish);
-    EXPECT_EQ(Localization::Get("FirstCrack"), "İlk Çatlak");
+    EXPECT_EQ(Localization::Get("First Crack"), "İlk Çatlak");
     EXPECT_EQ(Localization::Get("Owl"), "Baykuş");
-    EXPECT_EQ(Localization::Get("Praise8"), "Ağır darbe!");
-    EXPECT_EQ(Localization::Get("Praise6"), "Şahane!");
-    EXPECT_EQ(Localization::Get("Taunt7"), "Uyan artık, sarı!");
-    EXPECT_EQ(Localization::Get("TimeOut"), "Süre\nDoldu!");
-    EXPECT_EQ(Localization::Get("Praise7"), "İşte buna \"tekme\" denir!");
-    EXPECT_NE(Localization::Get("Chicken"), "Chicken");
+    EXPECT_EQ(Localization::Get("Head Block"), "Kafa Bloğu");
+    EXPECT_EQ(Localization::Get("AnnounceTimeOut"), "SÜRE DOLDU");
+    EXPECT_EQ(Localization::Get("EggFact20"), "Penguenler uçamaz ama çok hızlı yüzer.");
+    EXPECT_EQ(Localization::Get("EggFact25"), "Çoğu yılan yumuşak, deri gibi kabuklu yumurtalar yumurtlar.");
     Localization::SetLanguage(Language::English);
-    EXPECT_EQ(Localization::Get("Taunt7"), "Wake up, sunny side!");
+    EXPECT_EQ(Localization::Get("EggFact20"), "Penguins cannot fly, but they are fast swimmers.");
     EXPECT_EQ(Localization::Get("Chicken"), "Chicken");
+}
+
+TEST_F(LocalizationTest, TheGamesTableNamesEveryRaceAndObjectiveKind) {
+    ASSERT_TRUE(Localization::Load(Localization::DefaultPath()));
+    std::vector<std::string> keys;
+    for (std::string_view name : kav::SavedStateKeys::RaceTypeNames()) keys.emplace_back(name);
+    for (std::string_view name : kav::SavedStateKeys::ObjTypeNames()) keys.emplace_back(name);
+    EXPECT_EQ(keys.size(), 16u + 30u);
+    EXPECT_EQ(Localization::ReportMissingTexts(keys, "the catalogue and the objectives"), 0);
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
+#include <string>
 
 using kav::Device;
 
@@ -34,4 +36,45 @@ TEST(Device, TestScopesOverrideTheRealMemory) {
         EXPECT_EQ(Device::SystemMemoryMB(), 512);
     }
     EXPECT_EQ(Device::SystemMemoryMB(), real);
+}
+
+TEST(Device, TheLanguageComesFromTheLocaleEnvironment) {
+    using Env = std::map<std::string, std::string>;
+    struct Case { Env env; std::optional<std::string> code; };
+    const Case cases[] = {
+        {{{"LANG", "tr_TR.UTF-8"}}, "tr"},
+        {{{"LANG", "tr_TR.UTF-8"}, {"LC_ALL", "en_US.UTF-8"}}, "en"},      // LC_ALL overrides LANG
+        {{{"LANG", "en_US"}, {"LC_MESSAGES", "tr_TR"}}, "tr"},             // the messages' locale is what we read
+        {{{"LANGUAGE", "tr:en"}, {"LC_ALL", "de_DE"}}, "tr"},              // the first of the preferred list
+        {{{"LANGUAGE", ""}, {"LANG", "TR"}}, "tr"},                        // an empty variable counts as unset
+        {{{"LANG", "de_DE@euro"}}, "de"},
+        {{{"LC_ALL", "C"}, {"LANG", "tr_TR"}}, ""},                        // "C" names no language
+        {{{"LANG", "C.UTF-8"}}, ""},
+        {{{"LANG", "POSIX"}}, ""},
+        {{}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto code = Device::LanguageFromEnvironment([&](const char* name) -> std::optional<std::string> {
+            auto it = c.env.find(name);
+            if (it == c.env.end()) return std::nullopt;
+            return it->second;
+        });
+        std::string what;
+        for (const auto& [name, value] : c.env) what += name + "=" + value + " ";
+        EXPECT_EQ(code, c.code) << what;
+    }
+}
+
+TEST(Device, LanguageScopesOverrideTheRealLanguage) {
+    const std::string real = Device::PreferredLanguage();
+    {
+        Device::LanguageScope turkish("tr");
+        EXPECT_EQ(Device::PreferredLanguage(), "tr");
+        {
+            Device::LanguageScope none("");
+            EXPECT_EQ(Device::PreferredLanguage(), "");
+        }
+        EXPECT_EQ(Device::PreferredLanguage(), "tr");
+    }
+    EXPECT_EQ(Device::PreferredLanguage(), real);
 }

@@ -5,7 +5,10 @@
 //     saved state in a temporary folder (removed at the end);
 //   - a fixed frame time and a seeded random generator;
 //   - a fake wall clock standing at a chosen moment, in a chosen time zone;
-//   - scripted input (taps and keys at game times, or injected now);
+//   - a device that reads a chosen language (English unless asked), so the
+//     texts do not depend on the machine's locale;
+//   - scripted input (taps and keys at game times, or injected now; a
+//     `tap @Name` finds its widget as the game's does);
 //   - optionally the headless renderer, so what a player would see is kept.
 //
 //     FightHarness h;
@@ -30,6 +33,7 @@
 
 #include "app/GameContent.h"
 #include "core/GameEventManager.h"
+#include "core/Localization.h"
 #include "fight/EggController.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
@@ -51,6 +55,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/WorldRenderer.h"
+#include "platform/sdk/Device.h"
+#include "platform/ui/UiLookup.h"
 
 namespace kav::test {
 
@@ -71,6 +77,8 @@ struct FightHarnessOptions {
     /// the opponent only moves when something moves it, so a test of the
     /// player's side is not disturbed.
     bool computerFighter = false;
+    /// The device's language code ("en", "tr", "de"; see Device::PreferredLanguage).
+    std::string deviceLanguage = "en";
 };
 
 class FightHarness {
@@ -79,7 +87,8 @@ public:
         : options_(std::move(options)),
           clock_(options_.now),
           clockScope_(clock_),
-          zoneScope_(TimeZone::Named(options_.timeZone)) {
+          zoneScope_(TimeZone::Named(options_.timeZone)),
+          languageScope_(options_.deviceLanguage) {
         MakeSaveFolder();
         Prefs::Open(saveFolder_);
         Log::StartCapture();
@@ -90,6 +99,7 @@ public:
         if (!options_.script.empty()) {
             EXPECT_TRUE(input_.Parse(options_.script, "fight harness script"));
         }
+        input_.SetNameResolver(&UiLookup::ForTap);
         Input::Reset();
         Input::SetScreenSize(options_.screenWidth, options_.screenHeight);
         Camera::screenWidth = options_.screenWidth;
@@ -134,6 +144,7 @@ public:
         TutorialManager::TutorialInAction = false;
         Application::Reset();
         Input::Reset();
+        Localization::SetLanguage(Localization::Language::English);
         Log::StopCapture();
         std::error_code ec;
         std::filesystem::remove_all(saveFolder_, ec);
@@ -212,6 +223,7 @@ private:
     WallClock::Fake clock_;
     WallClock::TestScope clockScope_;
     TimeZone::TestScope zoneScope_;
+    Device::LanguageScope languageScope_;
     std::string saveFolder_;
     ScriptedInput input_;
     std::unique_ptr<HeadlessBackend> backend_;

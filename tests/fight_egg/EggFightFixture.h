@@ -10,16 +10,17 @@
 
 #include "core/EggGuyData.h"
 #include "core/EggRaceData.h"
+#include "core/HapticManager.h"
 #include "fight/EggController.h"
 #include "fight/EggTemplates.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
 #include "menus/TutorialManager.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Collision.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/base/Log.h"
 #include "platform/engine/Pool.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Rigidbody.h"
@@ -35,7 +36,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/sdk/Haptics.h"
-#include "services/HapticManager.h"
+#include "powers/content/PowerTemplates.h"
 
 namespace kav::test {
 
@@ -61,6 +62,7 @@ protected:
         EggController::BrokenEggPieces.clear();
         EggController::LastHeadBlockTime = 0;
         EggTemplates::Register();
+        PowerTemplates::RegisterPowerTemplates();
 
         Scene* scene = SceneManager::GetActiveScene();
         scene->physics().SetGravity({0, -20});

@@ -259,13 +259,15 @@ TEST(FightHud, RoundThreeShowsTheFinalRoundPicture) {
     ASSERT_TRUE(h.Load());
     h.RunFor(0.7f);
     ASSERT_NE(UiSystem::FindDrawn("FightPicture"), nullptr);
-    EXPECT_EQ(UiSystem::FindDrawn("FightPicture")->texture, FightPictures::ROUND1);
+    EXPECT_EQ(UiSystem::FindDrawn("FightPicture")->texture,
+              FightPictures::Name(FightPictures::ROUND1, Localization::Language::English));
     h.match()->RoundCount = 3;
     ASSERT_TRUE(SceneManager::LoadScene("GameScene01"));
     h.Frames(2);
     h.RunFor(0.7f);
     ASSERT_NE(UiSystem::FindDrawn("FightPicture"), nullptr);
-    EXPECT_EQ(UiSystem::FindDrawn("FightPicture")->texture, FightPictures::FINAL_ROUND);
+    EXPECT_EQ(UiSystem::FindDrawn("FightPicture")->texture,
+              FightPictures::Name(FightPictures::FINAL_ROUND, Localization::Language::English));
     auto* text = Singleton<FightTextController>::Instance();
     EXPECT_EQ(text->voiceSource->clip, Audio::Clip(text->SoundRoundFinal));
 }

@@ -5,6 +5,7 @@
 #include "ui/UiFixture.h"
 
 #include "core/Localization.h"
+#include "core_time/LogCapture.h"
 #include "fight/announcer/FightTextContent.h"
 #include "fight/announcer/FightTextController.h"
 #include "fight/MatchManager.h"
@@ -141,9 +142,21 @@ TEST_F(AnnouncerTest, HeadBlockVoicesTakeTurnsAndAShowingTextSilencesThem) {
 }
 
 TEST_F(AnnouncerTest, TurkishPlayersHearTheTurkishSet) {
+    text->SoundFight = "voice/en/fight";
+    text->SoundFightTR = "voice/tr/fight";
+    text->SoundTimeout = "voice/en/time_out";
+    text->SoundTimeoutTR = "voice/tr/time_out";
     text->ShowKo();
     EXPECT_EQ(Speaking(), Clip("voice/en/ko"));
+    text->ShowFight();
+    EXPECT_EQ(Speaking(), Clip("voice/en/fight"));
+    text->ShowTimeout();
+    EXPECT_EQ(Speaking(), Clip("voice/en/time_out"));
     Localization::SetLanguage(Localization::Language::Turkish);
+    text->ShowFight();
+    EXPECT_EQ(Speaking(), Clip("voice/tr/fight"));
+    text->ShowTimeout();
+    EXPECT_EQ(Speaking(), Clip("voice/tr/time_out"));
     text->ShowKo();
     EXPECT_EQ(Speaking(), Clip("voice/tr/ko"));
     RunFor(6);
@@ -152,11 +165,45 @@ TEST_F(AnnouncerTest, TurkishPlayersHearTheTurkishSet) {
     EXPECT_EQ(text->lastHeadBlockVoiceIndex, 0);
 }
 
+TEST(FightTextContent, PairsShowTheTableTextOfTheirKeyInTheirListsLanguage) {
+    Localization::LoadText("key,English,Turkish\nKick,Kick!,Tekme!\nOnly,Only English,\n", "test table");
+    const char* const voices = R"({"fields": {
+        "ComboTextPairList": [{"key": "Kick", "sound": "voice/en/praise1"}, {"key": "Only"}],
+        "ComboTextPairListBad": [{"key": "Kick"}],
+        "ComboTextPairListTR": [{"key": "Kick", "sound": "voice/tr/combo1"}, {"key": "Only"},
+                                {"sound": "voice/tr/combo2"}],
+        "SuperPowerSoundsEnglish": [{"key": "Kick"}],
+        "SuperPowerSoundsTurkish": [{"key": "Kick"}, {"key": "Missing"}]}})";
+    for (Localization::Language inUse : {Localization::Language::English, Localization::Language::Turkish}) {
+        Localization::SetLanguage(inUse);  // whichever is in use: each list keeps its own language
+        kav::testing::LogCapture log;
+        FightTextController c;
+        ASSERT_TRUE(FightTextContent::ApplyVoices(c, voices, "voices.json"));
+        ASSERT_EQ(c.ComboTextPairList.size(), 2u);
+        EXPECT_EQ(c.ComboTextPairList[0].Text, "Kick!");
+        EXPECT_EQ(c.ComboTextPairList[0].Sound, "voice/en/praise1");
+        EXPECT_EQ(c.ComboTextPairList[1].Text, "Only English");
+        EXPECT_EQ(c.ComboTextPairListBad.at(0).Text, "Kick!");
+        EXPECT_EQ(c.SuperPowerSoundsEnglish.at(0).Text, "Kick!");
+        ASSERT_EQ(c.ComboTextPairListTR.size(), 3u);
+        EXPECT_EQ(c.ComboTextPairListTR[0].Text, "Tekme!");
+        EXPECT_EQ(c.ComboTextPairListTR[1].Text, "Only English");  // no Turkish yet: the English stands in
+        EXPECT_EQ(c.ComboTextPairListTR[2].Text, "");               // no key: the voice alone
+        EXPECT_EQ(c.ComboTextPairListTR[2].Sound, "voice/tr/combo2");
+        EXPECT_TRUE(log.Has("a pair of ComboTextPairListTR has no \"key\""));
+        EXPECT_EQ(c.SuperPowerSoundsTurkish.at(0).Text, "Tekme!");
+        EXPECT_EQ(c.SuperPowerSoundsTurkish.at(1).Text, "Missing");  // not in the table: the key shows
+    }
+    Localization::SetLanguage(Localization::Language::English);
+    Localization::Clear();
+}
+
 TEST(FightTextContent, ReadsTheVoicesFileAndRefusesBrokenOnes) {
     std::ifstream in(std::string(KAVRONA_ASSETS_DIR) + "/sounds/voices.json");
     ASSERT_TRUE(in.good());
     std::stringstream s;
     s << in.rdbuf();
+    ASSERT_TRUE(Localization::Load(Localization::DefaultPath()));
     FightTextController c;
     ASSERT_TRUE(FightTextContent::ApplyVoices(c, s.str(), "voices.json"));
     EXPECT_EQ(c.SuperPowerSoundsEnglish.size(), 8u);
@@ -168,14 +215,27 @@ TEST(FightTextContent, ReadsTheVoicesFileAndRefusesBrokenOnes) {
     EXPECT_FALSE(c.SoundRound1.empty());
     EXPECT_FALSE(c.FirstCrackTR.empty());
     // Every voice named is a clip that exists.
-    std::vector<std::string> clips = {c.SoundRound1, c.SoundRound1TR, c.SoundRound2, c.SoundRound2TR, c.SoundRoundFinal,
-                                      c.SoundFight, c.SoundTimeout, c.SoundKO, c.SoundKOTR, c.SoundPerfect,
-                                      c.SoundPerfectTR, c.FirstCrackEN, c.FirstCrackTR};
+    // Every voice named is a clip that exists, in both languages.
+    std::vector<std::string> clips = {c.SoundRound1,  c.SoundRound1TR,    c.SoundRound2,       c.SoundRound2TR,
+                                      c.SoundRoundFinal, c.SoundRoundFinalTR, c.SoundFight,   c.SoundFightTR,
+                                      c.SoundTimeout, c.SoundTimeoutTR,   c.SoundKO,           c.SoundKOTR,
+                                      c.SoundPerfect, c.SoundPerfectTR,   c.FirstCrackEN,      c.FirstCrackTR};
     for (auto* list : {&c.ComboTextPairList, &c.ComboTextPairListBad, &c.ComboTextPairListTR, &c.SuperPowerSoundsEnglish,
                        &c.SuperPowerSoundsTurkish})
         for (const TextVoicePair& p : *list) clips.push_back(p.Sound);
     for (const std::string& clip : clips)
         EXPECT_FALSE(Audio::Clip(clip).IsNone()) << clip;
+    for (const std::string& clip : {c.SoundRoundFinalTR, c.SoundFightTR, c.SoundTimeoutTR})
+        EXPECT_NE(clip.find("/tr/"), std::string::npos) << clip;
+    // Each list's texts are in its own language: no Turkish line in an English
+    // list and the other way round.
+    using Language = Localization::Language;
+    auto isIn = [](const std::string& text, Language language, Language other) {
+        return text == Localization::GetIn("SuperOwl", language) && text != Localization::GetIn("SuperOwl", other);
+    };
+    EXPECT_TRUE(isIn(c.SuperPowerSoundsEnglish.at(5).Text, Language::English, Language::Turkish));
+    EXPECT_TRUE(isIn(c.SuperPowerSoundsTurkish.at(5).Text, Language::Turkish, Language::English));
+    Localization::Clear();
 
     FightTextController broken;
     broken.SoundKO = "kept";

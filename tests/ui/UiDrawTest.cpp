@@ -160,6 +160,8 @@ TEST_F(UiTest, KeyedLabelsFollowALanguageSwitch) {
     Localization::LoadText("key,English,Turkish\nPerfect,Perfect,Kusursuz\n", "test table");
     Localization::SetLanguage(Localization::Language::English);
     UiLabel::SetTranslator([](std::string_view key) { return Localization::Get(key); });
+    // As the game wires them (GameContent): labels look again when the language changes.
+    Localization::LanguageChanged.Subscribe(&UiLabel::RefreshTranslations);
     auto* label = Make("Caption")->AddComponent<UiLabel>();
     label->SetKey("Perfect");
     GameObject* hidden = Make("Hidden");
@@ -172,6 +174,7 @@ TEST_F(UiTest, KeyedLabelsFollowALanguageSwitch) {
     EXPECT_EQ(later->text(), "Kusursuz");
     Localization::SetLanguage(Localization::Language::English);
     EXPECT_EQ(label->text(), "Perfect");
+    Localization::LanguageChanged.Unsubscribe(&UiLabel::RefreshTranslations);
     UiLabel::SetTranslator(nullptr);
     Localization::Clear();
 }

@@ -3,11 +3,12 @@
 #include "core/GameEventManager.h"
 #include "core/Localization.h"
 #include "fight/EggController.h"
+#include "fight/EggSuperPowerState.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/Application.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Tween.h"
@@ -15,7 +16,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiTexture.h"
-#include "powers/EggSuperPowerController.h"
 
 #include <algorithm>
 
@@ -198,13 +198,13 @@ void FightTextController::ShowRoundStart() {
     ShowTexture(picture, ROUND_PICTURE_DURATION, false, nullptr);
     if (round == 1) PlayVoice(tr ? SoundRound1TR : SoundRound1);
     else if (round == 2) PlayVoice(tr ? SoundRound2TR : SoundRound2);
-    else if (round == 3) PlayVoice(SoundRoundFinal);
+    else if (round == 3) PlayVoice(tr ? SoundRoundFinalTR : SoundRoundFinal);
 }
 
 // ---- the fight start quad ----
 
 void FightTextController::ShowFight() {
-    PlayVoice(SoundFight);
+    PlayVoice(UsesTurkish() ? SoundFightTR : SoundFight);
     GameObject* quad = StaticFightQuad.get();
     if (!quad) return;
     CancelInvoke("FadeFightQuad");
@@ -232,7 +232,7 @@ void FightTextController::HideFightQuad() {
 
 void FightTextController::ShowTimeout() {
     ShowTexture(TimeOutTexture, TIMEOUT_DURATION, false, nullptr);
-    PlayVoice(SoundTimeout);
+    PlayVoice(UsesTurkish() ? SoundTimeoutTR : SoundTimeout);
 }
 
 void FightTextController::ShowKo() {
@@ -263,7 +263,7 @@ void FightTextController::ShowHitText(float damage, bool praise) {
 
 void FightTextController::ShowHeadBlock() {
     if (IsTextShowing()) return;
-    ShowCustomText(Localization::Get("Head Block") + "!", HEAD_BLOCK_DURATION, false, 0);
+    ShowCustomText(Localization::Get(HEAD_BLOCK_KEY) + "!", HEAD_BLOCK_DURATION, false, 0);
     const std::vector<std::string>& voices = UsesTurkish() ? HeadBlockTR : HeadBlock;
     if (voices.empty()) return;
     if (lastHeadBlockVoiceIndex < 0 || lastHeadBlockVoiceIndex >= static_cast<int>(voices.size())) lastHeadBlockVoiceIndex = 0;
@@ -273,18 +273,18 @@ void FightTextController::ShowHeadBlock() {
 
 void FightTextController::ShowFirstCrack(bool isUser) {
     PlayVoice(UsesTurkish() ? FirstCrackTR : FirstCrackEN);
-    ShowCustomText(Localization::Get("First Crack") + "!", FIRST_CRACK_DURATION, true, isUser ? 1 : -1);
+    ShowCustomText(Localization::Get(FIRST_CRACK_KEY) + "!", FIRST_CRACK_DURATION, true, isUser ? 1 : -1);
 }
 
 void FightTextController::HandleAssKick() {
-    if (!IsTextShowing()) ShowCustomText(Localization::Get("Perfect") + "!", PERFECT_DURATION, false, 1);
+    if (!IsTextShowing()) ShowCustomText(Localization::Get(PERFECT_KEY) + "!", PERFECT_DURATION, false, 1);
     PlayVoice(UsesTurkish() ? SoundPerfectTR : SoundPerfect);
 }
 
 bool FightTextController::PlayerPowerImmunityOn() {
     GameManager* gm = Singleton<GameManager>::TryInstance();
     EggController* user = gm ? gm->EggControllerUser.get() : nullptr;
-    auto* power = user ? user->gameObject()->GetComponent<EggSuperPowerController>() : nullptr;
+    auto* power = user ? user->gameObject()->GetComponent<EggSuperPowerState>() : nullptr;
     return power && power->PowerImmunityOn;
 }
 

@@ -3,7 +3,10 @@
 // big pictures (round number, fight start, time-out, knock-out), a short
 // text line for hits and special moments (praise, taunts, head block, first
 // crack, perfect, super power) and plays the matching voices: the Turkish
-// set when the language in use is Turkish, the English set otherwise.
+// set when the language in use is Turkish, the English set otherwise. Every
+// round call, the fight call and the time-out have a voice in each language
+// (…TR); the text-and-voice lists hold texts as they are shown (their content
+// takes them from the localisation table, FightTextContent).
 //
 // Other fight objects reach it through Singleton<FightTextController>. It
 // listens to the hub (MatchStarted → ShowFight, HitToOpponent → praise,
@@ -47,6 +50,11 @@ public:
     static constexpr float ROUND_PICTURE_DURATION = 2.f;
     static constexpr float TIMEOUT_DURATION = 5.f;
     static constexpr float KO_DURATION = 5.f;
+    /// Localisation keys of the texts the announcer builds itself (each
+    /// shown followed by "!").
+    static constexpr const char* HEAD_BLOCK_KEY = "Head Block";
+    static constexpr const char* FIRST_CRACK_KEY = "First Crack";
+    static constexpr const char* PERFECT_KEY = "Perfect";
 
     // ---- content, set by the scene ----
     std::string Round1Texture, Round2Texture, FinalRoundTexture, TimeOutTexture, KoTexture;
@@ -54,7 +62,8 @@ public:
     /// The quad's position is an offset from the fight camera, which carries
     /// it from the announcer's start (the camera follows the eggs).
     bool StaticFightQuadOnCamera = false;
-    std::string SoundRound1, SoundRound1TR, SoundRound2, SoundRound2TR, SoundRoundFinal, SoundFight, SoundTimeout;
+    std::string SoundRound1, SoundRound1TR, SoundRound2, SoundRound2TR, SoundRoundFinal, SoundRoundFinalTR;
+    std::string SoundFight, SoundFightTR, SoundTimeout, SoundTimeoutTR;
     std::string SoundKO, SoundKOTR, SoundPerfect, SoundPerfectTR, FirstCrackEN, FirstCrackTR;
     std::vector<std::string> HeadBlock, HeadBlockTR;
     std::vector<TextVoicePair> ComboTextPairList;     ///< praise, English

@@ -2,6 +2,7 @@
 
 #include "core/GameEventManager.h"
 #include "fight/EggController.h"
+#include "fight/EggSuperPowerState.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
 #include "platform/base/Log.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiTweenAlpha.h"
 #include "platform/ui/UiTweenScale.h"
-#include "powers/EggSuperPowerController.h"
 
 namespace kav {
 
@@ -48,10 +48,10 @@ void ButtonSuperBar::HandleMatchStarted() {
 }
 
 bool ButtonSuperBar::ShouldBeActive() const {
-    if (EggSuperPowerController::PowerActive) return false;
+    if (EggSuperPowerState::PowerActive) return false;
     EggController* egg = UserController.get();
     if (!egg || egg->SuperComboFillPercent != 1.f) return false;
-    if (auto* power = egg->gameObject()->GetComponent<EggSuperPowerController>(); power && power->FrozenFromDizzy)
+    if (auto* power = egg->gameObject()->GetComponent<EggSuperPowerState>(); power && power->FrozenFromDizzy)
         return false;
     return GameManager::GameInProgress;
 }

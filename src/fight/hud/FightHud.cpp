@@ -201,7 +201,7 @@ GameObject* BuildSuperButton(GameObject* hud) {
     auto* fade = face->gameObject()->AddComponent<UiTweenAlpha>();
     fade->duration = 0.3f;
     auto* caption = Label(face->gameObject(), "SuperButtonText", {0, 0}, 34, 3, 2);
-    caption->SetKey("SUPER");
+    caption->SetKey(SUPER_BUTTON_KEY);
     auto* super = holder->AddComponent<ButtonSuperBar>();
     super->buttonSuperBar = button;
     super->buttonSuperBarColorTween = fade;
@@ -225,7 +225,6 @@ void BuildAnnouncer(GameObject* root) {
     mesh->shape = MeshRenderer::Shape::Quad;
     mesh->size = {9, 3.2f};
     mesh->sortingOrder = 500;
-    mesh->material().mainTexture = FightTextContent::FIGHT_PICTURE;
 
     announcer->SetActive(false);  // content first, then it wakes
     auto* text = announcer->AddComponent<FightTextController>();

@@ -17,6 +17,9 @@ class GameObject;
 
 namespace FightHud {
 
+/// The localisation key of the super button's caption.
+constexpr const char* SUPER_BUTTON_KEY = "SUPER";
+
 /// Builds the HUD under a new interface root and returns the root.
 GameObject* Build();
 

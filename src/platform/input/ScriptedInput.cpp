@@ -66,6 +66,7 @@ bool ScriptedInput::Parse(std::string_view text, std::string_view sourceName) {
         std::string_view content = line.substr(0, line.find('#'));
         if (Words(content).empty()) continue;
         Entry entry;
+        entry.line = lineNumber;
         std::string why;
         if (ParseLine(content, entry, why)) {
             entries_.push_back(entry);
@@ -146,6 +147,15 @@ bool ScriptedInput::ParseLine(std::string_view line, Entry& out, std::string& wh
         return true;
     };
 
+    if (verb == "tap" && args >= 1 && w[2].starts_with('@')) {
+        out.verb = Verb::TapNamed;
+        out.name = std::string(w[2].substr(1));
+        if (out.name.empty() || args > 2) {
+            why = "tap takes @NAME [FINGER]";
+            return false;
+        }
+        return finger(3, AUTO_FINGER);
+    }
     if (verb == "tap") return position(Verb::Tap, AUTO_FINGER);
     if (verb == "down") return position(Verb::Down, 1);
     if (verb == "move") return position(Verb::Move, 1);
@@ -176,6 +186,14 @@ void ScriptedInput::Tap(float x, float y, int finger) {
     e.verb = Verb::Tap;
     e.x = x;
     e.y = y;
+    e.finger = finger;
+    immediate_.push_back(e);
+}
+
+void ScriptedInput::TapNamed(std::string name, int finger) {
+    Entry e;
+    e.verb = Verb::TapNamed;
+    e.name = std::move(name);
     e.finger = finger;
     immediate_.push_back(e);
 }
@@ -255,12 +273,29 @@ double ScriptedInput::LastEventTime() const {
 
 void ScriptedInput::Poll(InputQueue& queue, double gameTime) {
     releasedThisPoll_.clear();
-    for (const Entry& e : immediate_) Deliver(e, queue);
+    // After a failed named tap the rest of the script would act on a screen
+    // it was not written for.
+    for (const Entry& e : immediate_)
+        if (!failed()) Deliver(e, queue);
     immediate_.clear();
-    while (next_ < entries_.size() && entries_[next_].time <= gameTime + TIME_EPSILON) {
+    while (!failed() && next_ < entries_.size() && entries_[next_].time <= gameTime + TIME_EPSILON) {
         Deliver(entries_[next_], queue);
         ++next_;
     }
+}
+
+void ScriptedInput::Fail(const Entry& e, std::string_view problem) {
+    const std::string where = e.line > 0 ? fmt::format("line {} at {:.2f} s", e.line, e.time) : std::string("injected");
+    failure_ = fmt::format("Input script ({}): cannot tap @{}: it is {}", where, e.name, problem);
+    Log::Error("{}", failure_);
+}
+
+void ScriptedInput::DeliverTap(int finger, Vector2 at, InputQueue& queue) {
+    if (finger == AUTO_FINGER) finger = FreeFinger();
+    queue.Push(InputEvent::TouchDown(finger, at));
+    queue.Push(InputEvent::TouchUp(finger, at));
+    std::erase_if(held_, [finger](const Held& held) { return held.finger == finger; });
+    releasedThisPoll_.push_back(finger);
 }
 
 ScriptedInput::Held* ScriptedInput::FindHeld(int finger) {
@@ -282,12 +317,16 @@ void ScriptedInput::Deliver(const Entry& e, InputQueue& queue) {
     float h = static_cast<float>(Input::screenHeight());
     Vector2 at{e.x * w, e.y * h};
     switch (e.verb) {
-    case Verb::Tap: {
-        int finger = e.finger == AUTO_FINGER ? FreeFinger() : e.finger;
-        queue.Push(InputEvent::TouchDown(finger, at));
-        queue.Push(InputEvent::TouchUp(finger, at));
-        std::erase_if(held_, [finger](const Held& held) { return held.finger == finger; });
-        releasedThisPoll_.push_back(finger);
+    case Verb::Tap:
+        DeliverTap(e.finger, at, queue);
+        break;
+    case Verb::TapNamed: {
+        TapTarget target = resolver_ ? resolver_(e.name) : TapTarget{std::nullopt, "unknown (no interface to look it up in)"};
+        if (!target.screenPosition) {
+            Fail(e, target.problem.empty() ? "not tappable" : target.problem);
+            break;
+        }
+        DeliverTap(e.finger, *target.screenPosition, queue);
         break;
     }
     case Verb::Down:

@@ -13,6 +13,9 @@
 //   Blank lines are ignored, and so is everything from '#' to the line's end.
 //
 //   4.0 tap 0.75 0.5 [FINGER]   a touch that begins at 4.0 and ends on the next frame
+//   4.0 tap @SuperButton [FINGER]  the same, on the centre of the interface's
+//                               widget of that name as it stands at 4.0 (the
+//                               name is one word, after '@'; see below)
 //   4.0 down 0.2 0.5 [FINGER]   a finger touches down and stays
 //   4.1 move 0.3 0.5 [FINGER]   the held finger moves
 //   4.3 up [FINGER]             the held finger lifts where it is
@@ -30,13 +33,23 @@
 // Parse/LoadFile return false (the caller decides to stop); the other lines
 // are still taken.
 //
+// Named taps: the script knows no interface. When a `tap @Name` is due it asks
+// the resolver the caller installed (SetNameResolver) where that name is on
+// the screen. A name that cannot be tapped then (unknown, hidden, disabled:
+// the resolver says why) is logged with its line, nothing of it is delivered,
+// and the script stops: failed() turns true, failure() holds the message and
+// no later event is delivered (the host ends the run with status 2). With no
+// resolver every named tap fails so.
+//
 // Positions become pixels when the event is delivered, from the screen size
 // in Input at that moment. Main thread only.
 
 #include "platform/input/AppEvent.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/Key.h"
+#include "platform/input/TapTarget.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +59,8 @@ namespace kav {
 class ScriptedInput : public InputSource {
 public:
     static constexpr int AUTO_FINGER = -1;
+    /// Turns a widget's name into where to touch it, now.
+    using NameResolver = std::function<TapTarget(std::string_view name)>;
 
     /// Reads a script file (the grammar above). False when the file cannot be
     /// read or any line is bad.
@@ -66,6 +81,15 @@ public:
     void KeyUp(Key key);
     void Stick(float value);
     void Send(AppEvent event);
+    /// A tap on the named widget, resolved at the next Poll.
+    void TapNamed(std::string name, int finger = AUTO_FINGER);
+
+    /// How `tap @Name` finds its widget (installed by the app or a test).
+    void SetNameResolver(NameResolver resolver) { resolver_ = std::move(resolver); }
+    /// A named tap could not be made; nothing more is delivered.
+    bool failed() const { return !failure_.empty(); }
+    /// The message of that failure (empty while none).
+    const std::string& failure() const { return failure_; }
 
     /// True when every scripted and injected event has been delivered.
     bool Finished() const { return next_ >= entries_.size() && immediate_.empty(); }
@@ -77,7 +101,7 @@ public:
     void Poll(InputQueue& queue, double gameTime) override;
 
 private:
-    enum class Verb { Tap, Down, Move, Up, Cancel, Key, KeyDown, KeyUp, Stick, App };
+    enum class Verb { Tap, TapNamed, Down, Move, Up, Cancel, Key, KeyDown, KeyUp, Stick, App };
     struct Entry {
         double time = 0;
         Verb verb = Verb::Tap;
@@ -86,6 +110,8 @@ private:
         kav::Key key = kav::Key::Unknown;
         float value = 0;
         AppEvent app = AppEvent::FocusLost;
+        std::string name;  ///< TapNamed: the widget's name
+        int line = 0;      ///< in the script; 0 for an injected event
     };
     struct Held {
         int finger;
@@ -95,6 +121,8 @@ private:
     /// Reads one non-blank line; on failure `why` says what is wrong.
     static bool ParseLine(std::string_view line, Entry& out, std::string& why);
     void Deliver(const Entry& e, InputQueue& queue);
+    void DeliverTap(int finger, Vector2 at, InputQueue& queue);
+    void Fail(const Entry& e, std::string_view problem);
     Held* FindHeld(int finger);
     int FreeFinger() const;
 
@@ -103,6 +131,8 @@ private:
     std::vector<Entry> immediate_;
     std::vector<Held> held_;
     std::vector<int> releasedThisPoll_;
+    NameResolver resolver_;
+    std::string failure_;
 };
 
 }  // namespace kav

@@ -2,9 +2,11 @@
 
 #include "platform/base/Log.h"
 
+#include <SDL.h>
 #include <sys/sysinfo.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -15,6 +17,36 @@ namespace kav {
 namespace {
 
 std::optional<int> memoryOverride;
+std::optional<std::string> languageOverride;
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+/// "tr_TR.UTF-8" → "tr".
+std::string LanguagePart(std::string_view locale) {
+    std::string code;
+    for (char c : locale) {
+        if (c == '_' || c == '-' || c == '.' || c == '@' || c == ':') break;
+        code += LowerAscii(c);
+    }
+    return code == "c" || code == "posix" ? std::string() : code;
+}
+
+std::string ReadPreferredLanguage() {
+    const std::optional<std::string> fromEnvironment =
+        Device::LanguageFromEnvironment([](const char* name) -> std::optional<std::string> {
+            const char* value = std::getenv(name);
+            if (!value) return std::nullopt;
+            return std::string(value);
+        });
+    if (fromEnvironment) return *fromEnvironment;
+    // Systems that keep the choice outside the environment tell SDL.
+    std::string code;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) code = LanguagePart(locales[0].language);
+        SDL_free(locales);
+    }
+    return code;
+}
 
 int ReadSystemMemoryMB() {
     std::ifstream in("/proc/meminfo");
@@ -60,6 +92,27 @@ std::optional<int> Device::MemTotalMBFromMeminfo(std::string_view text) {
     if (megabytes > static_cast<std::uint64_t>(INT32_MAX)) return std::nullopt;
     return static_cast<int>(megabytes);
 }
+
+std::string Device::PreferredLanguage() {
+    if (languageOverride) return *languageOverride;
+    static const std::string code = ReadPreferredLanguage();
+    return code;
+}
+
+std::optional<std::string> Device::LanguageFromEnvironment(
+    const std::function<std::optional<std::string>(const char*)>& get) {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const std::optional<std::string> value = get(name);
+        if (value && !value->empty()) return LanguagePart(*value);
+    }
+    return std::nullopt;
+}
+
+Device::LanguageScope::LanguageScope(std::string code) : previous_(languageOverride) {
+    languageOverride = std::move(code);
+}
+
+Device::LanguageScope::~LanguageScope() { languageOverride = previous_; }
 
 Device::TestScope::TestScope(int megabytes) : previous_(memoryOverride) { memoryOverride = megabytes; }
 

@@ -295,6 +295,18 @@ void UiSystem::ForEachWidget(const std::function<void(UiWidget&)>& fn) {
         if (std::find(S().widgets.begin(), S().widgets.end(), w) != S().widgets.end()) fn(*w);
 }
 
+std::vector<UiWidget*> UiSystem::WidgetsInDrawOrder() {
+    std::vector<UiWidget*> out;
+    for (UiWidget* w : S().widgets)
+        if (w->isActiveAndEnabled() && !w->gameObject()->isDestroying()) out.push_back(w);
+    std::sort(out.begin(), out.end(), [](UiWidget* a, UiWidget* b) { return DrawsBefore(*a, *b); });
+    return out;
+}
+
+bool UiSystem::DrawsBefore(const UiWidget& a, const UiWidget& b) {
+    return OrderKey(a.gameObject(), a.depth, a.sequence()) < OrderKey(b.gameObject(), b.depth, b.sequence());
+}
+
 void UiSystem::ResetForTests() {
     State& s = S();
     s.pointers.clear();

@@ -60,6 +60,11 @@ public:
 
     /// Every live widget, in registration order.
     static void ForEachWidget(const std::function<void(UiWidget&)>& fn);
+    /// Every live widget in the order Draw would draw it (hidden ones too);
+    /// sorts afresh on each call, for reports and lookups, not every frame.
+    static std::vector<UiWidget*> WidgetsInDrawOrder();
+    /// Whether `a` is drawn before (under) `b`.
+    static bool DrawsBefore(const UiWidget& a, const UiWidget& b);
 
     /// Forgets fingers, records and the back end (tests; the registries
     /// follow the components themselves).

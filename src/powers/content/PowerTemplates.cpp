@@ -1,13 +1,18 @@
 #include "powers/content/PowerTemplates.h"
 
+#include "fight/EggTemplates.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/ParticleEffects.h"
 #include "platform/render/ParticleSystem.h"
+#include "powers/EggSuperPowerController.h"
 #include "powers/content/ShapeKit.h"
 
 namespace kav::PowerTemplates {
 
 void RegisterPowerTemplates() {
+    // Every egg body built from now on carries its super power controller.
+    EggTemplates::SetPowerSideMaker(
+        [](GameObject& egg) -> EggSuperPowerState* { return egg.AddComponent<EggSuperPowerController>(); });
     RegisterFlyTrailTemplates();
     RegisterOwlTemplates();
     RegisterParrotTemplates();

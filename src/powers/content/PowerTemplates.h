@@ -5,8 +5,9 @@
 // power object are set here, on its template, as a designer would set them
 // on the component. Particle effects are named from assets/effects.json.
 //
-// RegisterPowerTemplates is idempotent; the game calls it once at start and
-// tests after clearing the resources.
+// RegisterPowerTemplates is idempotent (it also makes every egg body carry its
+// super power controller); the game calls it once at start and tests after
+// clearing the resources.
 
 #include "platform/engine/Template.h"
 #include "platform/render/Material.h"

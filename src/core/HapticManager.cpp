@@ -1,4 +1,4 @@
-#include "services/HapticManager.h"
+#include "core/HapticManager.h"
 
 #include <algorithm>
 #include <numeric>

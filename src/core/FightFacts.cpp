@@ -1,0 +1,10 @@
+#include "core/FightFacts.h"
+
+namespace kav {
+
+bool FightFacts::GameInProgress = false;
+bool FightFacts::TutorialInAction = false;
+int FightFacts::PerfectHitCount = 0;
+GameEvent FightFacts::GameStarted;
+
+}  // namespace kav

@@ -1,0 +1,27 @@
+#pragma once
+// FightFacts: the few facts of the fight that the whole game reads, kept
+// below the fight so that the event hub, the wallet and the catalogue can
+// read them without reaching up. Their owners name them as their own and
+// forward here: GameManager::GameInProgress, TutorialManager::
+// TutorialInAction, MatchManager::PerfectHitCount and MatchManager::
+// GameStarted are these same values.
+//
+// Process-wide; main thread only.
+
+#include "core/GameEventManager.h"
+
+namespace kav {
+
+class FightFacts {
+public:
+    /// True from the start of a round until the round ends.
+    static bool GameInProgress;
+    /// True while the tutorial fight runs.
+    static bool TutorialInAction;
+    /// Bottom-peak hits by the player this match (counted by the event hub).
+    static int PerfectHitCount;
+    /// A match begins.
+    static GameEvent GameStarted;
+};
+
+}  // namespace kav

@@ -1,0 +1,29 @@
+#pragma once
+// SocialIdentity: who the player is on the social network, as far as the
+// game has heard. The wallet's profile record and the top bar read it; the
+// social manager (services) fills it when a profile arrives and forwards its
+// own identity fields to these.
+//
+// Process-wide; main thread only.
+
+#include <string>
+
+#include "core/GameEventManager.h"
+
+namespace kav {
+
+class SocialIdentity {
+public:
+    /// Full name shown until a profile has arrived.
+    static constexpr const char* DEFAULT_FULL_NAME = "Rez Idodar";
+
+    /// The social network's user id; empty until a profile has arrived.
+    static std::string ID;
+    static std::string FullName;
+    /// A profile has been parsed at least once in this process.
+    static bool FacebookInfoReceiveComplete;
+    /// Raised after a profile is parsed.
+    static GameEvent FacebookInfoReceived;
+};
+
+}  // namespace kav

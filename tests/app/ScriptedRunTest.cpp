@@ -1,0 +1,112 @@
+// The game binary run headless as a script's author runs it: `tap @Name` on
+// the HUD, the run stopped with status 2 by a name that cannot be tapped,
+// and reports written at chosen moments (--report-at) that show the screen.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScriptedRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("kavrona-scripted-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    /// Runs a headless fight in `dir` (its working folder) with `script` as
+    /// the input; returns the exit status.
+    int Run(const std::string& script, const std::string& args) {
+        std::ofstream(dir / "taps.txt") << script;
+        const std::string command = "cd " + dir.string() + " && " + KAVRONA_BINARY +
+                                    " --headless --scene GameScene01 --seed 1 --data-dir data --input taps.txt"
+                                    " --log-file run.log " + args + " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Log() const {
+        std::ifstream in(dir / "run.log");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    nlohmann::json Report(const std::string& file) const {
+        std::ifstream in(dir / file);
+        return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    }
+    static const nlohmann::json* Widget(const nlohmann::json& report, const std::string& name) {
+        if (!report.contains("ui")) return nullptr;
+        for (const nlohmann::json& w : report["ui"]["widgets"])
+            if (w["name"] == name) return &w;
+        return nullptr;
+    }
+
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(ScriptedRun, ANameThatCannotBeTappedStopsTheRunWithStatus2AndSaysWhy) {
+    struct Case {
+        const char* line;
+        double at;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"5.0 tap @NoSuchWidget", 5.0, "cannot tap @NoSuchWidget: it is unknown"},
+        {"5.0 tap @Player1Win1", 5.0, "cannot tap @Player1Win1: it is hidden (inactive)"},  // no round won yet
+        {"1.0 tap @SuperButton", 1.0, "cannot tap @SuperButton: it is disabled"},           // before the round
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Run(std::string(c.line) + "\n", "--run 30 --report stop.json"), 2);
+        EXPECT_NE(Log().find(c.says), std::string::npos) << Log();
+        // Stopped at the tap, not at the end of the 30 s.
+        const nlohmann::json report = Report("stop.json");
+        ASSERT_TRUE(report.contains("gameTime"));
+        EXPECT_LT(report["gameTime"].get<double>(), c.at + 0.5);
+    }
+}
+
+TEST_F(ScriptedRun, ReportsAtMomentsShowTheSuperButtonLightUpAndATapOnItFiresThePower) {
+    // The round starts at 3.5 s of game time with both bars full; the
+    // computer's first look at its own bar is 6 s in, so until then the
+    // player's button stays lit. --report-at counts unscaled seconds (the
+    // fight runs 1.2 times faster): 2 is before the round, 4 in it.
+    ASSERT_EQ(Run("5.0 tap @SuperButton\n", "--run 6 --report-at 2,4"), 0) << Log();
+    ASSERT_TRUE(fs::exists(dir / "report-2.00.json"));
+    ASSERT_TRUE(fs::exists(dir / "report-4.00.json"));
+    EXPECT_NE(Log().find("Super button pressed"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("of the player's egg"), std::string::npos) << "the tap fired the player's power";
+
+    const nlohmann::json before = Report("report-2.00.json"), during = Report("report-4.00.json");
+    EXPECT_LT(before["gameTime"].get<double>(), during["gameTime"].get<double>());
+    const nlohmann::json* dim = Widget(before, "SuperButton");
+    const nlohmann::json* lit = Widget(during, "SuperButton");
+    ASSERT_TRUE(dim && lit);
+    EXPECT_EQ((*dim)["enabled"], false);
+    EXPECT_EQ((*lit)["enabled"], true);
+    EXPECT_LT((*dim)["alpha"].get<double>(), (*lit)["alpha"].get<double>());
+
+    // Beside the --report file, named after it; nothing left in the working folder.
+    fs::create_directories(dir / "out");
+    ASSERT_EQ(Run("", "--run 3 --report out/fight.json --report-at 2.5"), 0);
+    EXPECT_TRUE(fs::exists(dir / "out/fight.json"));
+    EXPECT_TRUE(fs::exists(dir / "out/fight-2.50.json"));
+    EXPECT_FALSE(fs::exists(dir / "report-2.50.json"));
+    EXPECT_TRUE(Widget(Report("out/fight-2.50.json"), "ClockDial"));
+}
