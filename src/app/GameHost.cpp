@@ -31,7 +31,9 @@
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/SdlBackend.h"
 #include "platform/render/WorldRenderer.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/sdk/DataFolder.h"
+#include "platform/sdk/FileAnalytics.h"
 #include "platform/ui/UiLookup.h"
 
 #include <iostream>
@@ -113,6 +115,11 @@ int RunGame(const HostOptions& o) {
     std::string dataDir = o.dataDir.empty() ? DataFolder::Default() : o.dataDir;
     if (!dataDir.empty() && DataFolder::Ensure(dataDir)) Prefs::Open(dataDir);
     else Log::Error("Saved state stays in memory for this run");
+    // Installed before anything runs, so every event of the run is recorded;
+    // without a data folder it drops them.
+    FileAnalytics analytics;
+    if (!dataDir.empty()) analytics.Open(dataDir);
+    Analytics::Scope analyticsScope(analytics);
 
     std::unique_ptr<RenderBackend> backend = MakeBackend(o, dataDir);
     const bool headless = backend->IsHeadless();

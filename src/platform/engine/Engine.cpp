@@ -10,6 +10,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
+#include "platform/net/HttpClient.h"
 
 namespace kav {
 
@@ -361,6 +362,9 @@ void Engine::Frame(float realDeltaSeconds) {
     Time::time += Time::deltaTime;
 
     if (onPollInput) onPollInput();
+    // Replies of the frame's requests arrive with the input, before anyone
+    // starts or updates.
+    HttpClient::PollShared();
 
     detail::EngineAccess::RunStarts();
     detail::EngineAccess::RunPass(detail::EngineAccess::Pass::Update);

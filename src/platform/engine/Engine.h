@@ -33,7 +33,9 @@ public:
     void Shutdown();
     bool initialized() const { return initialized_; }
 
-    /// Runs one frame that lasted `realDeltaSeconds` of real time.
+    /// Runs one frame that lasted `realDeltaSeconds` of real time: input,
+    /// the replies of the process-wide HttpClient, Start, Update, physics
+    /// steps, invokes, routines, tweens, LateUpdate, render, destruction.
     void Frame(float realDeltaSeconds);
 
     /// Delivers an application event to every behaviour that asks for it.
