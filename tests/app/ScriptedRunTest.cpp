@@ -78,7 +78,8 @@ TEST_F(ScriptedRun, ANameThatCannotBeTappedStopsTheRunWithStatus2AndSaysWhy) {
         // Stopped at the tap, not at the end of the 30 s.
         const nlohmann::json report = Report("stop.json");
         ASSERT_TRUE(report.contains("gameTime"));
-        EXPECT_LT(report["gameTime"].get<double>(), c.at + 0.5);
+        // (The report's gameTime is scaled: the fight runs 1.2 times faster.)
+        EXPECT_LT(report["gameTime"].get<double>(), c.at * 1.2 + 0.5);
     }
 }
 
