@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: setup play release test bench clean
+.PHONY: setup play release test bench fuzz clean
 
 setup:
 	@./scripts/setup.sh
@@ -24,6 +24,26 @@ bench: setup
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKAVRONA_TESTS=OFF -DKAVRONA_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS) --target kavrona_bench kavrona
 	./build/bench/bench/kavrona_bench $(ARGS)
+
+# The fuzz targets (clang's libFuzzer), each run for FUZZ_SECONDS from its
+# corpus under fuzz/corpus (new inputs go to build/fuzz/corpus, crashes to
+# build/fuzz/found); `make fuzz FUZZ_SECONDS=3600` for an hour each. Not part
+# of `make test`.
+FUZZ_SECONDS ?= 20
+FUZZ_TARGETS = csv_fuzz tzif_fuzz catalogue_fuzz effects_fuzz json_fuzz
+fuzz:
+	@FUZZ=1 ./scripts/setup.sh
+	@cmake -S . -B build/fuzz -DKAVRONA_FUZZ=ON -DKAVRONA_TESTS=OFF -DKAVRONA_BENCH=OFF \
+		-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
+	@for t in $(FUZZ_TARGETS); do \
+		corpus=fuzz/corpus/$${t%_fuzz}; mkdir -p build/fuzz/found/$$t build/fuzz/corpus/$$t; \
+		echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+		build/fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			-artifact_prefix=build/fuzz/found/$$t/ build/fuzz/corpus/$$t $$( [ -d $$corpus ] && echo $$corpus ) \
+			2>build/fuzz/$$t.log \
+			|| { tail -30 build/fuzz/$$t.log; exit 1; }; \
+	done; echo "fuzz: every target ran clean"
 
 clean:
 	rm -rf build

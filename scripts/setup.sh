@@ -17,6 +17,11 @@ PACKAGES=(
   tzdata
 )
 
+# `make fuzz` needs clang's libFuzzer as well.
+if [ "${FUZZ:-0}" = 1 ]; then
+  PACKAGES+=(clang-14 libclang-rt-14-dev)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
