@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <filesystem>
 #include <iomanip>
 #include <sstream>
 
@@ -110,23 +109,25 @@ void PrintPairs(std::ostream& out, const std::string& indent, const Json& object
 }
 
 // The tool must not write to a save folder the game may be using: the stored
-// values are copied into the in-memory store the catalogue reads, and
-// whatever the build writes stays there.
-void LoadSavedStateReadOnly(const std::string& dir) {
+// values are read without changing anything there (a damaged store is
+// reported, not repaired) and copied into the in-memory store the catalogue
+// reads, and whatever the build writes stays there. false (reported on
+// `err`) when a store is there but could not be read.
+bool LoadSavedStateReadOnly(const std::string& dir, std::ostream& err) {
     Prefs::Close();
-    std::error_code ec;
-    if (dir.empty() || !std::filesystem::exists(std::filesystem::path(dir) / EncryptedStore::DATABASE_FILE, ec))
-        return;
+    if (dir.empty()) return true;
     EncryptedStore disk;
-    disk.Open(dir);
+    const bool read = disk.OpenReadOnly(dir);
+    if (!read) err << "saved state: " << disk.Problem() << "; shown as a new player's\n";
     for (const PrefEntry& entry : disk.Entries()) Prefs::Encrypted().Set(entry.name, entry.value);
     disk.Close();
+    return read;
 }
 
 }  // namespace
 
 int RunCatalogueTool(const CatalogueToolOptions& options, std::ostream& out, std::ostream& err) {
-    LoadSavedStateReadOnly(options.dataDir);
+    const bool savedStateRead = LoadSavedStateReadOnly(options.dataDir, err);
     const std::string file = options.catalogueFile.empty() ? EggCatalogueReader::DefaultPath() : options.catalogueFile;
 
     Engine& engine = Engine::Get();
@@ -158,7 +159,7 @@ int RunCatalogueTool(const CatalogueToolOptions& options, std::ostream& out, std
             }
         }
     }
-    const int code = catalogue->contentProblems.empty() ? 0 : 1;
+    const int code = catalogue->contentProblems.empty() && savedStateRead ? 0 : 1;
 
     GameObject::Destroy(holder);
     if (ownEngine) engine.Shutdown();

@@ -20,6 +20,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/base/StopSignal.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -91,6 +92,7 @@ bool StageFight(const HostOptions& o) {
 
 int RunGame(const HostOptions& o) {
     const auto start = Clock::now();
+    StopSignal::Install();
     std::string dataDir = o.dataDir.empty() ? DataFolder::Default() : o.dataDir;
     if (!dataDir.empty() && DataFolder::Ensure(dataDir)) Prefs::Open(dataDir);
     else Log::Error("Saved state stays in memory for this run");
@@ -220,6 +222,11 @@ int RunGame(const HostOptions& o) {
         engine.Frame(static_cast<float>(dt));
         firstFrame = false;
         if (o.runSeconds >= 0 && Time::unscaledTime + 1e-6 >= o.runSeconds) running = false;
+        if (StopSignal::Requested()) running = false;
+    }
+    if (const int signal = StopSignal::Requested()) {
+        Log::Info("Stopping on signal {}: saving and shutting down", signal);
+        exitCode = StopSignal::ExitStatusFor(signal);
     }
 
     engine.PostAppEvent(AppEvent::QuitRequested);

@@ -9,6 +9,7 @@
 #include "app/SimRunner.h"
 #include "fight/AutoPlayer.h"
 #include "platform/base/Log.h"
+#include "platform/base/StopSignal.h"
 
 namespace kav {
 
@@ -59,6 +60,12 @@ int RunMatches(const SimToolOptions& o, std::ostream& out, std::ostream& err) {
         matches.push_back(std::move(m));
         if (!finished) break;  // the session is stuck; later matches would not start cleanly
     }
+    if (const int signal = StopSignal::Requested()) {
+        // The runner goes out of scope on the way out, taking its temporary
+        // save folder with it.
+        err << "sim: stopped by signal " << signal << " after " << matches.size() - 1 << " whole match(es)\n";
+        return StopSignal::ExitStatusFor(signal);
+    }
     const SimSummary summary = SimSummary::Of(matches);
     if (o.json) {
         nlohmann::json matchList = nlohmann::json::array();
@@ -88,6 +95,7 @@ int RunMatches(const SimToolOptions& o, std::ostream& out, std::ostream& err) {
 
 int RunSimTool(const SimToolOptions& o, std::ostream& out, std::ostream& err) {
     if (!CheckOptions(o, err)) return 2;
+    StopSignal::Install();
     // The balance run starts its worker processes before anything logs
     // (the log's flush thread would not survive a fork); each worker opens
     // its own log.
