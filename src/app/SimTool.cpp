@@ -1,5 +1,6 @@
 #include "app/SimTool.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <vector>
@@ -63,7 +64,8 @@ int RunMatches(const SimToolOptions& o, std::ostream& out, std::ostream& err) {
     if (const int signal = StopSignal::Requested()) {
         // The runner goes out of scope on the way out, taking its temporary
         // save folder with it.
-        err << "sim: stopped by signal " << signal << " after " << matches.size() - 1 << " whole match(es)\n";
+        const auto whole = std::count_if(matches.begin(), matches.end(), [](const SimMatchRecord& m) { return m.finished; });
+        err << "sim: stopped by signal " << signal << " after " << whole << " whole match(es)\n";
         return StopSignal::ExitStatusFor(signal);
     }
     const SimSummary summary = SimSummary::Of(matches);

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <cctype>
 #include <cerrno>
@@ -95,6 +96,20 @@ std::string ExpectedSchema(const std::string& schemaSql) {
     return schema;
 }
 
+// SQLite's message for the last failure on `db`. SIGXFSZ is ignored, so the
+// file-size limit shows up as a failed write that SQLite reports as a full
+// disk or an I/O error (a short write leaves no errno behind); when a limit
+// is set, the message names it.
+std::string ErrorOf(sqlite3* db) {
+    std::string message = sqlite3_errmsg(db);
+    int primary = sqlite3_errcode(db) & 0xFF;
+    rlimit limit{};
+    if ((primary == SQLITE_FULL || primary == SQLITE_IOERR) && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+        limit.rlim_cur != RLIM_INFINITY)
+        message += fmt::format(" (files are limited to {} bytes here: ulimit -f)", limit.rlim_cur);
+    return message;
+}
+
 std::string MakePrivateFolder() {
     std::string pattern = (fs::temp_directory_path() / "kavrona-store-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -132,7 +147,7 @@ bool SqliteFile::Exec(const char* sql) {
         return false;
     }
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        lastError_ = sqlite3_errmsg(db_);
+        lastError_ = ErrorOf(db_);
         lastCode_ = sqlite3_extended_errcode(db_);
         return false;
     }
@@ -141,13 +156,7 @@ bool SqliteFile::Exec(const char* sql) {
 
 std::string SqliteFile::LastError() const {
     if (!db_ || sqlite3_errcode(db_) == SQLITE_OK) return lastError_;
-    std::string message = sqlite3_errmsg(db_);
-    int primary = sqlite3_errcode(db_);
-    // SIGXFSZ is ignored, so the file-size limit shows up as a failed write
-    // that SQLite reports as a full disk or an I/O error.
-    if ((primary == SQLITE_FULL || primary == SQLITE_IOERR) && sqlite3_system_errno(db_) == EFBIG)
-        message += ": the file-size limit (ulimit -f) was reached";
-    return message;
+    return ErrorOf(db_);
 }
 
 int SqliteFile::LastErrorCode() const {
@@ -201,7 +210,7 @@ SqliteFile::Outcome SqliteFile::TryOpen(const std::string& file, const std::stri
 
     int code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int failure) {
-        lastError_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(failure);
+        lastError_ = db_ ? ErrorOf(db_) : sqlite3_errstr(failure);
         lastCode_ = failure;
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;

@@ -149,7 +149,7 @@ bool EncryptedStore::Attach(std::string& why) {
         // A later save would replace stored progress that this session never
         // saw.
         if (!read && key.status == InstallationKey::Status::Loaded &&
-            RegularFile::LookAt(dbPath).kind != RegularFile::Kind::Missing)
+            RegularFile::LookAt(dbPath).size > 0)
             memoryOnly_ = true;
         return false;
     }

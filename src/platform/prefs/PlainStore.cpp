@@ -100,7 +100,7 @@ bool PlainStore::Attach(std::string& why) {
             file_->Close();
         }
         // A later save would replace stored values this session never saw.
-        if (!read && RegularFile::LookAt(dbPath).kind != RegularFile::Kind::Missing) memoryOnly_ = true;
+        if (!read && RegularFile::LookAt(dbPath).size > 0) memoryOnly_ = true;
         return false;
     }
     if (!LoadRows()) {
