@@ -9,6 +9,7 @@
 
 #include "core/EggTypeManager.h"
 #include "objectives/ObjManager.h"
+#include "platform/base/StopSignal.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/prefs/EncryptedStore.h"
@@ -127,6 +128,9 @@ bool LoadSavedStateReadOnly(const std::string& dir, std::ostream& err) {
 }  // namespace
 
 int RunCatalogueTool(const CatalogueToolOptions& options, std::ostream& out, std::ostream& err) {
+    // The saved state is read through copies; one that does not fit under a
+    // file-size limit fails (and says so) instead of killing the tool.
+    StopSignal::IgnoreFileSizeLimit();
     const bool savedStateRead = LoadSavedStateReadOnly(options.dataDir, err);
     const std::string file = options.catalogueFile.empty() ? EggCatalogueReader::DefaultPath() : options.catalogueFile;
 

@@ -294,10 +294,13 @@ const PrefValue* EncryptedStore::Find(const std::string& key) const {
 
 void EncryptedStore::Set(const std::string& key, PrefValue value) {
     auto it = values_.find(key);
-    if ((it == values_.end() || it->second.value != value) &&
-        PrefCodec::EncodedSize(key, value) + PrefCipher::NONCE_BYTES + PrefCipher::TAG_BYTES > MAX_STORED_VALUE_BYTES) {
-        Log::Warn("Saved value {} would take {} bytes, more than the store keeps ({}); not stored", key,
-                  PrefCodec::EncodedSize(key, value) + PrefCipher::NONCE_BYTES + PrefCipher::TAG_BYTES,
+    // Rewriting the same value is common (properties set every frame) and
+    // must not cost a disk write.
+    if (it != values_.end() && it->second.value == value) return;
+    // A value that would be skipped when read back is not written at all.
+    const std::size_t sealedBytes = PrefCodec::EncodedSize(key, value) + PrefCipher::NONCE_BYTES + PrefCipher::TAG_BYTES;
+    if (sealedBytes > MAX_STORED_VALUE_BYTES) {
+        Log::Warn("Saved value {:.40} would take {} bytes, more than the store keeps ({}); not stored", key, sealedBytes,
                   MAX_STORED_VALUE_BYTES);
         return;
     }
@@ -306,9 +309,6 @@ void EncryptedStore::Set(const std::string& key, PrefValue value) {
         ++dirtyCount_;
         return;
     }
-    // Rewriting the same value is common (properties set every frame) and
-    // must not cost a disk write.
-    if (it->second.value == value) return;
     it->second.value = std::move(value);
     if (!it->second.dirty) ++dirtyCount_;
     it->second.dirty = true;
