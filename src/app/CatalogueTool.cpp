@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <filesystem>
 #include <iomanip>
 #include <sstream>
 
@@ -10,6 +9,7 @@
 
 #include "core/EggTypeManager.h"
 #include "objectives/ObjManager.h"
+#include "platform/base/StopSignal.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/prefs/EncryptedStore.h"
@@ -110,23 +110,28 @@ void PrintPairs(std::ostream& out, const std::string& indent, const Json& object
 }
 
 // The tool must not write to a save folder the game may be using: the stored
-// values are copied into the in-memory store the catalogue reads, and
-// whatever the build writes stays there.
-void LoadSavedStateReadOnly(const std::string& dir) {
+// values are read without changing anything there (a damaged store is
+// reported, not repaired) and copied into the in-memory store the catalogue
+// reads, and whatever the build writes stays there. false (reported on
+// `err`) when a store is there but could not be read.
+bool LoadSavedStateReadOnly(const std::string& dir, std::ostream& err) {
     Prefs::Close();
-    std::error_code ec;
-    if (dir.empty() || !std::filesystem::exists(std::filesystem::path(dir) / EncryptedStore::DATABASE_FILE, ec))
-        return;
+    if (dir.empty()) return true;
     EncryptedStore disk;
-    disk.Open(dir);
+    const bool read = disk.OpenReadOnly(dir);
+    if (!read) err << "saved state: " << disk.Problem() << "; shown as a new player's\n";
     for (const PrefEntry& entry : disk.Entries()) Prefs::Encrypted().Set(entry.name, entry.value);
     disk.Close();
+    return read;
 }
 
 }  // namespace
 
 int RunCatalogueTool(const CatalogueToolOptions& options, std::ostream& out, std::ostream& err) {
-    LoadSavedStateReadOnly(options.dataDir);
+    // The saved state is read through copies; one that does not fit under a
+    // file-size limit fails (and says so) instead of killing the tool.
+    StopSignal::IgnoreFileSizeLimit();
+    const bool savedStateRead = LoadSavedStateReadOnly(options.dataDir, err);
     const std::string file = options.catalogueFile.empty() ? EggCatalogueReader::DefaultPath() : options.catalogueFile;
 
     Engine& engine = Engine::Get();
@@ -158,7 +163,7 @@ int RunCatalogueTool(const CatalogueToolOptions& options, std::ostream& out, std
             }
         }
     }
-    const int code = catalogue->contentProblems.empty() ? 0 : 1;
+    const int code = catalogue->contentProblems.empty() && savedStateRead ? 0 : 1;
 
     GameObject::Destroy(holder);
     if (ownEngine) engine.Shutdown();

@@ -9,7 +9,8 @@
 //
 //   catalogue [--json] [--data-dir DIR]
 //
-// Read only: the save folder is read, never written (the owned flags the
+// Read only: the save folder is read, never written, whatever is found there
+// (a damaged store is reported on `err`, not repaired; the owned flags the
 // game sets at every start are shown as the game would see them). Problems
 // of the content file go to `err`, and into the JSON as "problems".
 
@@ -25,7 +26,8 @@ struct CatalogueToolOptions {
     std::string catalogueFile;
 };
 
-/// Returns 0, or 1 when the content file has problems (still printed).
+/// Returns 0, or 1 when the content file has problems or the saved state could
+/// not be read (the catalogue is still printed).
 int RunCatalogueTool(const CatalogueToolOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace kav

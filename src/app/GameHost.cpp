@@ -21,6 +21,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/base/StopSignal.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -104,6 +105,7 @@ bool StageFight(const HostOptions& o) {
 
 int RunGame(const HostOptions& o) {
     const auto start = Clock::now();
+    StopSignal::Install();
     std::optional<LanguageSetting::Language> language;
     if (!o.language.empty()) {
         if (o.language == "en" || o.language == "tr") language = LanguageSetting::FromLanguageCode(o.language);
@@ -264,6 +266,11 @@ int RunGame(const HostOptions& o) {
         engine.Frame(static_cast<float>(dt));
         firstFrame = false;
         if (o.runSeconds >= 0 && Time::unscaledTime + 1e-6 >= o.runSeconds) running = false;
+        if (StopSignal::Requested()) running = false;
+    }
+    if (const int signal = StopSignal::Requested()) {
+        Log::Info("Stopping on signal {}: saving and shutting down", signal);
+        exitCode = StopSignal::ExitStatusFor(signal);
     }
 
     engine.PostAppEvent(AppEvent::QuitRequested);

@@ -43,7 +43,10 @@ struct HostOptions {
     std::string language;
 };
 
-/// Runs the game until it quits or `runSeconds` pass; returns the exit code.
+/// Runs the game until it quits, `runSeconds` pass or SIGTERM, SIGINT or
+/// SIGHUP asks it to stop (StopSignal); each way out saves the state and
+/// writes the report. Returns the exit code: 128 plus the signal's number
+/// after a signal.
 int RunGame(const HostOptions& options);
 
 }  // namespace kav

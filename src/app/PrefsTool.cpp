@@ -1,17 +1,15 @@
 #include "app/PrefsTool.h"
 
 #include "core/SavedStateKeys.h"
+#include "platform/base/StopSignal.h"
 #include "platform/prefs/EncryptedStore.h"
 #include "platform/prefs/PlainStore.h"
 
-#include <filesystem>
-#include <system_error>
 
 namespace kav {
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr int TOOL_OK = 0;
 constexpr int TOOL_FAILED = 1;
@@ -21,19 +19,19 @@ constexpr const char* USAGE =
     "usage: prefs list | prefs get KEY | prefs set KEY TYPE VALUE\n"
     "TYPE: int, long, float, bool, string, strings (a JSON array of strings)\n";
 
-// Looking must not create a store where there is none.
-bool Exists(const std::string& dir, const char* file) {
-    std::error_code ec;
-    return fs::exists(fs::path(dir) / file, ec);
-}
-
+// Looking changes nothing in the folder, whatever it finds there: no store is
+// created where there is none, a damaged one is reported, not repaired.
 struct Stores {
     EncryptedStore encrypted;
     PlainStore plain;
+    bool encryptedRead = true;
+    bool plainRead = true;
 
-    void OpenExisting(const std::string& dir) {
-        if (Exists(dir, EncryptedStore::DATABASE_FILE)) encrypted.Open(dir);
-        if (Exists(dir, PlainStore::DATABASE_FILE)) plain.Open(dir);
+    void OpenReadOnly(const std::string& dir, std::ostream& err) {
+        encryptedRead = encrypted.OpenReadOnly(dir);
+        if (!encryptedRead) err << "encrypted store: " << encrypted.Problem() << '\n';
+        plainRead = plain.OpenReadOnly(dir);
+        if (!plainRead) err << "plain store: " << plain.Problem() << '\n';
     }
 };
 
@@ -49,19 +47,19 @@ void PrintValue(std::ostream& out, std::string_view store, const std::string& ke
 
 int List(const std::string& dir, std::ostream& out, std::ostream& err) {
     Stores stores;
-    stores.OpenExisting(dir);
+    stores.OpenReadOnly(dir, err);
     for (const auto& entry : stores.encrypted.Entries())
         PrintValue(out, SavedStateKeys::StoreName(KeyInfo::Store::Encrypted), entry.name, entry.value);
     for (const auto& entry : stores.plain.Entries()) PrintValue(out, PlainStoreName(entry.name), entry.name, entry.value);
     if (int unreadable = stores.encrypted.UnreadableCount(); unreadable > 0)
         err << unreadable << " encrypted value(s) could not be opened and are not listed\n";
-    return TOOL_OK;
+    return stores.encryptedRead && stores.plainRead ? TOOL_OK : TOOL_FAILED;
 }
 
 int Get(const std::string& dir, const std::string& key, std::ostream& out, std::ostream& err) {
     const KeyInfo* keyInfo = FindKeyInfo(key);
     Stores stores;
-    stores.OpenExisting(dir);
+    stores.OpenReadOnly(dir, err);
     // A key the table does not know may still be stored (an older version's);
     // then both stores are searched.
     const PrefValue* found = nullptr;
@@ -80,6 +78,11 @@ int Get(const std::string& dir, const std::string& key, std::ostream& out, std::
             err << "note: the game reads " << key << " as " << PrefTypeName(keyInfo->type) << ", so it sees the default\n";
         return TOOL_OK;
     }
+    // An unreadable store may hold the key: "absent" would not be true.
+    const bool searchedAll = keyInfo ? (keyInfo->store == KeyInfo::Store::Encrypted ? stores.encryptedRead
+                                                                                    : stores.plainRead)
+                                     : stores.encryptedRead && stores.plainRead;
+    if (!searchedAll) return TOOL_FAILED;
     if (!keyInfo) {
         err << key << " is not a key the game keeps, and neither store holds it\n";
         return TOOL_REFUSED;
@@ -137,6 +140,9 @@ int Set(const std::string& dir, const std::string& key, const std::string& typeN
 
 int RunPrefsTool(const std::vector<std::string>& args, const std::string& dataDir, std::ostream& out,
                  std::ostream& err) {
+    // A save stopped by the file-size limit fails (and says so) instead of
+    // killing the tool.
+    StopSignal::IgnoreFileSizeLimit();
     if (args.size() == 1 && args[0] == "list") return List(dataDir, out, err);
     if (args.size() == 2 && args[0] == "get") return Get(dataDir, args[1], out, err);
     if (args.size() == 4 && args[0] == "set") return Set(dataDir, args[1], args[2], args[3], out, err);

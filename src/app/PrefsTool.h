@@ -8,6 +8,12 @@
 //                          type and value, one per line
 //   get KEY                the value of KEY; for an absent key the key
 //                          table's default, marked as absent
+//
+// list and get only look: they open the stores read-only (through private
+// copies) and change nothing in the folder, whatever they find; a store that
+// is damaged or cannot be read is reported on `err` (status 1), never
+// repaired.
+//
 //   set KEY TYPE VALUE     stores VALUE under KEY and saves. TYPE is one of
 //                          int, long, float, bool, string, strings (a JSON
 //                          array of strings) and must be the key's type in

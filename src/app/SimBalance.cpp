@@ -1,10 +1,12 @@
 #include "app/SimBalance.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include "core/EggCatalogueReader.h"
 #include "core/RaceTypes.h"
 #include "platform/base/Log.h"
+#include "platform/base/StopSignal.h"
 
 namespace kav {
 
@@ -114,10 +117,11 @@ bool PlayAll(const SimToolOptions& o, std::vector<Pairing>& pairings, float diff
     bool ok = true;
     std::map<pid_t, size_t> running;
     size_t next = 0;
+    bool stopping = false;
     const size_t jobs = static_cast<size_t>(std::max(1, o.jobs));
     err.flush();
     while (next < pairings.size() || !running.empty()) {
-        while (running.size() < jobs && next < pairings.size()) {
+        while (running.size() < jobs && next < pairings.size() && !StopSignal::Requested()) {
             const pid_t pid = ::fork();
             if (pid == 0) ::_exit(PlayPairing(o, pairings[next], difficulty, fileOf(next)));
             if (pid < 0) {
@@ -129,13 +133,22 @@ bool PlayAll(const SimToolOptions& o, std::vector<Pairing>& pairings, float diff
             running[pid] = next++;
         }
         if (running.empty()) break;
+        if (StopSignal::Requested() && !stopping) {
+            // Each worker stops its match and removes its own save folder.
+            for (const auto& [pid, index] : running) ::kill(pid, SIGTERM);
+            stopping = true;
+            next = pairings.size();
+            ok = false;
+        }
         int status = 0;
         const pid_t done = ::waitpid(-1, &status, 0);
+        if (done < 0 && errno == EINTR) continue;
         if (done < 0) break;
         auto it = running.find(done);
         if (it == running.end()) continue;
         const size_t index = it->second;
         running.erase(it);
+        if (StopSignal::Requested()) continue;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             err << "sim --balance: " << pairings[index].player << " vs " << pairings[index].opponent << " failed\n";
             ok = false;
@@ -280,6 +293,10 @@ int RunSimBalance(const SimToolOptions& o, std::ostream& out, std::ostream& err)
     for (size_t i = 0; i < pairings.size(); ++i) pairings[i].seed = PairingSeed(o.seed, i);
 
     const bool ok = PlayAll(o, pairings, difficulty, err);
+    if (const int signal = StopSignal::Requested()) {
+        err << "sim --balance: stopped by signal " << signal << "\n";
+        return StopSignal::ExitStatusFor(signal);
+    }
 
     std::vector<const Pairing*> raceList, ladderList;
     std::vector<SimMatchRecord> all;

@@ -25,6 +25,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/base/StopSignal.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Singleton.h"
@@ -320,7 +321,7 @@ void SimRunner::PlayMatch(int number, SimMatchRecord& out) {
     const float startGame = Time::time;
     bool recordedOpponent = false;
     float decidedAt = 0;
-    while (!s.matchEnded && Time::unscaledTime - start < setup_.matchLimitSeconds) {
+    while (!s.matchEnded && Time::unscaledTime - start < setup_.matchLimitSeconds && !StopSignal::Requested()) {
         Frame();
         if (GameManager::GameInProgress) s.TrackCombos();
         if (!recordedOpponent && GameManager::GameInProgress) {
@@ -344,7 +345,8 @@ void SimRunner::PlayMatch(int number, SimMatchRecord& out) {
     out.playerWon = out.playerRounds > out.opponentRounds;
     out.seconds = (decidedAt > 0 ? decidedAt : Time::time) - startGame;
     s.record = nullptr;
-    if (!out.finished) Log::Error("Simulated match {} did not end within {} s", number, setup_.matchLimitSeconds);
+    if (!out.finished && !StopSignal::Requested())
+        Log::Error("Simulated match {} did not end within {} s", number, setup_.matchLimitSeconds);
 }
 
 }  // namespace kav

@@ -69,7 +69,8 @@ public:
     /// `error` saying why, when it cannot (an unknown egg or arena).
     bool Start(std::string& error);
     /// Plays one whole match, from the arena's load to the end of its
-    /// deciding round and the match's end, and describes it in `out`.
+    /// deciding round and the match's end, and describes it in `out`. A stop
+    /// asked by a signal (StopSignal) ends it early, unfinished.
     void PlayMatch(int number, SimMatchRecord& out);
     /// One frame of the run lasting `realSeconds` (0: the run's own frame
     /// time). Benchmarks drive the run by hand with it.

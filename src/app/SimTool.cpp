@@ -1,5 +1,6 @@
 #include "app/SimTool.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/SimRunner.h"
 #include "fight/AutoPlayer.h"
 #include "platform/base/Log.h"
+#include "platform/base/StopSignal.h"
 
 namespace kav {
 
@@ -59,6 +61,13 @@ int RunMatches(const SimToolOptions& o, std::ostream& out, std::ostream& err) {
         matches.push_back(std::move(m));
         if (!finished) break;  // the session is stuck; later matches would not start cleanly
     }
+    if (const int signal = StopSignal::Requested()) {
+        // The runner goes out of scope on the way out, taking its temporary
+        // save folder with it.
+        const auto whole = std::count_if(matches.begin(), matches.end(), [](const SimMatchRecord& m) { return m.finished; });
+        err << "sim: stopped by signal " << signal << " after " << whole << " whole match(es)\n";
+        return StopSignal::ExitStatusFor(signal);
+    }
     const SimSummary summary = SimSummary::Of(matches);
     if (o.json) {
         nlohmann::json matchList = nlohmann::json::array();
@@ -88,6 +97,7 @@ int RunMatches(const SimToolOptions& o, std::ostream& out, std::ostream& err) {
 
 int RunSimTool(const SimToolOptions& o, std::ostream& out, std::ostream& err) {
     if (!CheckOptions(o, err)) return 2;
+    StopSignal::Install();
     // The balance run starts its worker processes before anything logs
     // (the log's flush thread would not survive a fork); each worker opens
     // its own log.

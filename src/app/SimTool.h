@@ -9,7 +9,10 @@
 // the error stream, never to the output.
 //
 // Exit status: 0 when every match ran to its end, 1 when one did not, 2 for
-// options that name no egg, race or arena, or are out of range.
+// options that name no egg, race or arena, or are out of range, 128 plus the
+// signal's number when SIGTERM, SIGINT or SIGHUP stopped it (StopSignal). The
+// temporary save folders (a key among their files) are removed on every one
+// of these ways out.
 
 #include <cstdint>
 #include <iosfwd>

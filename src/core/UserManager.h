@@ -8,8 +8,9 @@
 // encrypted store ("Gold" default 1000, "Energy" default 3): every read goes
 // to the store and every write stores the value unchanged — no clamping, no
 // flush — then raises the change event. Callers check a balance before they
-// charge it; adding is read, add, write:
-//     UserManager::SetGoldCount(UserManager::GoldCount() + reward);
+// charge it; adding is read, add, write, the add saturating (Saturating.h) so
+// a full wallet stays full instead of wrapping to a debt:
+//     UserManager::SetGoldCount(SaturatingAdd(UserManager::GoldCount(), reward));
 //
 // The manager instance (long-lived, one per process, Singleton<UserManager>)
 // does the rest once it starts:

@@ -11,6 +11,7 @@
 #include "fight/announcer/FightTextController.h"
 #include "fight/hud/FightSceenGUISummoner.h"
 #include "platform/base/Log.h"
+#include "platform/base/Saturating.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
@@ -198,8 +199,8 @@ void MatchManager::MatchEndCalculation() {
 
 void MatchManager::CountFinishedMatch() {
     EncryptedStore& store = Prefs::Encrypted();
-    if (DidUserWin()) store.SetInt(TOTAL_WIN_COUNT_KEY, store.GetInt(TOTAL_WIN_COUNT_KEY, 0) + 1);
-    store.SetInt(TOTAL_MATCH_COUNT_KEY, store.GetInt(TOTAL_MATCH_COUNT_KEY, 0) + 1);
+    if (DidUserWin()) store.SetInt(TOTAL_WIN_COUNT_KEY, SaturatingIncrement(store.GetInt(TOTAL_WIN_COUNT_KEY, 0)));
+    store.SetInt(TOTAL_MATCH_COUNT_KEY, SaturatingIncrement(store.GetInt(TOTAL_MATCH_COUNT_KEY, 0)));
 }
 
 void MatchManager::EndOfMatch() {

@@ -2,6 +2,7 @@
 
 #include "core/UserManager.h"
 #include "platform/base/Log.h"
+#include "platform/base/Saturating.h"
 #include "platform/prefs/Prefs.h"
 
 namespace kav {
@@ -29,8 +30,8 @@ void StoreManager::CheckDailyGold() {
     DailyGoldAvailable.Raise(day);
 
     const GameClock::DailyBonusReward reward = GameClock::DailyBonusRewardOf(day);
-    if (reward.gold != 0) UserManager::SetGoldCount(UserManager::GoldCount() + reward.gold);
-    if (reward.energy != 0) UserManager::SetEnergyCount(UserManager::EnergyCount() + reward.energy);
+    if (reward.gold != 0) UserManager::SetGoldCount(SaturatingAdd(UserManager::GoldCount(), reward.gold));
+    if (reward.energy != 0) UserManager::SetEnergyCount(SaturatingAdd(UserManager::EnergyCount(), reward.energy));
 }
 
 void StoreManager::SendDailyBonusDoneEvent() { DailyBonusCheckComplete.Raise(); }

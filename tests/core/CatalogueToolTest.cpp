@@ -90,6 +90,26 @@ TEST(CatalogueTool, AFolderWithoutSavedStateShowsAFreshInstallAndStaysEmpty) {
     EXPECT_TRUE(fs::is_empty(dir.Path()));
 }
 
+// Damage the game would repair, and a key file it would narrow, are reported
+// and left exactly as they are.
+TEST(CatalogueTool, ADamagedSaveFolderIsReportedAndLeftAsItIs) {
+    TempDir dir;
+    {
+        EncryptedStore store;
+        ASSERT_TRUE(store.Open(dir.Path()));
+        store.SetInt("Level", 7);
+        ASSERT_TRUE(store.Save());
+    }
+    SetByte(dir.File("prefs.db"), 47, 9);
+    ASSERT_EQ(::chmod(dir.File("prefs.key").c_str(), 0644), 0);
+    const auto before = FolderSnapshot(dir.Path());
+    ToolRun run = Catalogue(dir.Path());
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("schema format"), std::string::npos) << run.err;
+    EXPECT_EQ(run.json["level"], 1);  // shown as a new player's
+    EXPECT_EQ(FolderSnapshot(dir.Path()), before);
+}
+
 TEST(CatalogueTool, ReportsProblemsOfTheContentFile) {
     TempDir dir;
     std::string file = dir.File("broken.json");

@@ -6,6 +6,8 @@
 #include "platform/sdk/Device.h"
 #include "store/StoreManager.h"
 
+#include <limits>
+
 using namespace kav;
 using namespace kav::test;
 
@@ -125,6 +127,38 @@ TEST_F(DailyGold, ChecksOnceOneSecondAfterStart) {
     store->SendDailyBonusDoneEvent();
     EXPECT_EQ(seen.complete, 1);
     store->DailyBonusCheckComplete.Unsubscribe(&seen, &Seen::OnComplete);
+}
+
+// A wallet near the top of an int stays full: no daily reward turns it into a
+// debt.
+TEST_F(DailyGold, AFullWalletStaysFullInsteadOfWrapping) {
+    constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* what;
+        int lastDay;  // the streak day paid a day ago (0: never)
+        std::int32_t gold, energy;
+        std::int32_t goldAfter, energyAfter;
+    };
+    const Case cases[] = {
+        {"day 1 pays 1000 gold", 0, 2147483000, 3, MAX, 3},
+        {"day 4 pays 7500 gold", 3, MAX - 100, 3, MAX, 3},
+        {"day 3 pays 5 energy", 2, 1000, MAX - 2, 1000, MAX},
+        {"room enough", 0, MAX - 1000, 3, MAX, 3},
+    };
+    for (const Case& c : cases) {
+        Prefs::Close();
+        seen = {};
+        if (c.lastDay != 0) PaidBefore(25, c.lastDay);
+        UserManager::SetGoldCount(c.gold);
+        UserManager::SetEnergyCount(c.energy);
+        StartStore();
+        RunFor(1.1f);
+        EXPECT_EQ(UserManager::GoldCount(), c.goldAfter) << c.what;
+        EXPECT_EQ(UserManager::EnergyCount(), c.energyAfter) << c.what;
+        store->DailyBonusCheckComplete.Unsubscribe(&seen, &Seen::OnComplete);
+        GameObject::Destroy(store->gameObject());
+        Frames(1);
+    }
 }
 
 TEST(StoreTime, HelpersFollowTheGameClock) {

@@ -1,6 +1,7 @@
 #include "platform/base/TimeZone.h"
 
 #include "core_time/LogCapture.h"
+#include "prefs/PrefsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,21 @@ TEST(TimeZone, DeviceZoneComesFromTzOrLocaltime) {
     ASSERT_TRUE(expected);
     const TimeZone device = TimeZone::Device();
     for (std::int64_t at : {Unix(2024, 1, 15), Unix(2024, 7, 15)}) EXPECT_EQ(device.OffsetAt(at), expected->OffsetAt(at));
+}
+
+// TZ=:path may name anything; a FIFO there must not hold the game waiting for
+// a writer (the check runs with an alarm, so a wait fails it).
+TEST(TimeZone, AZoneFileThatIsNotAFileIsUtcAndNeverWaitedOn) {
+    kav::test::TempDir dir;
+    kav::test::MakeFifo(dir.File("zone"));
+    const std::string tz = ":" + dir.File("zone");
+    int status = kav::test::RunInChildWithin(20, [&] {
+        EnvScope scope("TZ", tz.c_str());
+        kav::testing::LogCapture log;
+        EXPECT_EQ(TimeZone::Device().Name(), "UTC");
+        EXPECT_EQ(log.Count(), 1);
+    });
+    EXPECT_EQ(status, 0);
 }
 
 TEST(TimeZone, TestScopesNestAndRestoreTheDeviceZone) {

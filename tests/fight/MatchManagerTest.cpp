@@ -11,6 +11,8 @@
 #include "platform/prefs/Prefs.h"
 #include "powers/EggSuperPowerController.h"
 
+#include <limits>
+
 namespace kav::test {
 namespace {
 
@@ -255,6 +257,21 @@ TEST(MatchEnd, ALostMatchCountsAMatchButNoWin) {
     EXPECT_EQ(Prefs::Encrypted().GetInt("TotalWinCount", 0), 0);
     EXPECT_EQ(Prefs::Encrypted().GetInt("TotalMatchCount", 0), 1);
     EXPECT_FLOAT_EQ(MatchManager::GetWinRatio(), 0);
+}
+
+TEST(MatchEnd, TotalsAtTheLargestIntStayThereInsteadOfWrapping) {
+    constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+    FightHarness h;
+    Prefs::Encrypted().SetInt("TotalWinCount", MAX);
+    Prefs::Encrypted().SetInt("TotalMatchCount", MAX);
+    StartRound(h);
+    TimeOut(h, 1, 0.5f);
+    NextRound(h);
+    TimeOut(h, 1, 0.5f);
+    ASSERT_TRUE(h.match()->DidUserWin());
+    EXPECT_EQ(Prefs::Encrypted().GetInt("TotalWinCount", 0), MAX);
+    EXPECT_EQ(Prefs::Encrypted().GetInt("TotalMatchCount", 0), MAX);
+    EXPECT_FLOAT_EQ(MatchManager::GetWinRatio(), 1);
 }
 
 TEST(MatchWinRatio, ReadsTheSavedTotals) {

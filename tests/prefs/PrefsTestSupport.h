@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +80,66 @@ inline std::string ReadBytes(const std::string& path) {
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+/// Sets one byte of a file (a header field of a database).
+inline void SetByte(const std::string& path, std::size_t offset, unsigned char value) {
+    std::string bytes = ReadBytes(path);
+    ASSERT_LT(offset, bytes.size());
+    bytes[offset] = static_cast<char>(value);
+    WriteBytes(path, bytes);
+}
+
+/// Runs SQL on a database file of any content, as another program would.
+inline void RawExec(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+/// What PRAGMA integrity_check says of a database file ("ok" when sound).
+inline std::string IntegrityOf(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK) {
+            result.clear();
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                result += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            if (result.empty()) result = sqlite3_errmsg(db);
+        } else {
+            result = sqlite3_errmsg(db);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+inline void MakeFifo(const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path; }
+
+/// Everything in a folder, recursively: each entry's kind, mode and content
+/// (a link's target), to show that something changed nothing there.
+inline void AddToSnapshot(const fs::path& root, const fs::path& dir, std::map<std::string, std::string>& seen) {
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const auto status = fs::symlink_status(entry.path());
+        std::string what = std::to_string(static_cast<int>(status.type())) + " " +
+                           std::to_string(static_cast<int>(status.permissions())) + " ";
+        if (fs::is_symlink(status)) what += fs::read_symlink(entry.path()).string();
+        else if (fs::is_regular_file(status)) what += ReadBytes(entry.path().string());
+        seen[entry.path().lexically_relative(root).string()] = what;
+        if (fs::is_directory(status)) AddToSnapshot(root, entry.path(), seen);
+    }
+}
+
+inline std::map<std::string, std::string> FolderSnapshot(const std::string& dir) {
+    std::map<std::string, std::string> seen;
+    AddToSnapshot(dir, dir, seen);
+    return seen;
 }
 
 /// The row id under which the encrypted store in `dir` keeps `name`.
@@ -166,6 +227,16 @@ int RunInChild(Body body) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+/// RunInChild, with the child killed by SIGALRM after `seconds` (a wait that
+/// would never end fails the test instead of hanging it).
+template <typename Body>
+int RunInChildWithin(unsigned seconds, Body body) {
+    return RunInChild([&] {
+        ::alarm(seconds);
+        body();
+    });
 }
 
 /// Runs `body` in a forked child and kills the child with SIGKILL the moment

@@ -1,11 +1,13 @@
 #include "app/PrefsTool.h"
 
 #include "platform/prefs/EncryptedStore.h"
+#include "platform/prefs/PlainStore.h"
 
 #include "prefs/PrefsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 using namespace kav;
@@ -88,4 +90,111 @@ TEST(PrefsTool, SetValuesReadBackThroughTheStoresAndTheList) {
               "encrypted UniqueOpponents strings [\"u1\",\"u 2\"]\n"
               "cloud FacebookInfo string {\"id\":\"9\"}\n"
               "plain PlayMusic int 0\n");
+}
+
+namespace {
+
+void SaveGold(const std::string& dir, std::int32_t gold) {
+    EncryptedStore store;
+    ASSERT_TRUE(store.Open(dir));
+    store.SetInt("Gold", gold);
+    ASSERT_TRUE(store.Save());
+    PlainStore plain;
+    ASSERT_TRUE(plain.Open(dir));
+    plain.SetInt("PlayMusic", 0);
+    ASSERT_TRUE(plain.Save());
+}
+
+}  // namespace
+
+// list and get only look: whatever they find (damage the game would repair, a
+// key it would replace, a key file others may read, a log a kill left), the
+// folder is exactly as it was, and what cannot be read is said, not hidden.
+TEST(PrefsTool, ListAndGetChangeNothingInTheFolderWhateverTheyFind) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&)> setUp;
+        bool readable;
+        const char* said;  // in the error output
+    };
+    const Case cases[] = {
+        {"sound stores", [](const TempDir& d) { SaveGold(d.Path(), 2500); }, true, ""},
+        {"a key file others may read",
+         [](const TempDir& d) {
+             SaveGold(d.Path(), 2500);
+             ASSERT_EQ(::chmod(d.File("prefs.key").c_str(), 0644), 0);
+         },
+         true, ""},
+        {"commits a kill left in the log",
+         [](const TempDir& d) {
+             ASSERT_TRUE(RunThenKill([&] {
+                 // Left open for the kill, as a running game holds them.
+                 auto* store = new EncryptedStore;
+                 auto* plain = new PlainStore;
+                 store->Open(d.Path());
+                 plain->Open(d.Path());
+                 store->SetInt("Gold", 2500);
+                 plain->SetInt("PlayMusic", 0);
+                 if (!store->Save() || !plain->Save()) ::_exit(4);
+             }));
+             ASSERT_TRUE(fs::exists(d.File("prefs.db-wal")));
+         },
+         true, ""},
+        {"a header the game keeps aside",
+         [](const TempDir& d) {
+             SaveGold(d.Path(), 2500);
+             SetByte(d.File("prefs.db"), 18, 3);
+         },
+         false, "keep it aside"},
+        {"a FIFO as the database",
+         [](const TempDir& d) {
+             SaveGold(d.Path(), 2500);
+             fs::remove(d.File("prefs.db"));
+             MakeFifo(d.File("prefs.db"));
+         },
+         false, "a FIFO"},
+        {"values but no key",
+         [](const TempDir& d) {
+             SaveGold(d.Path(), 2500);
+             fs::remove(d.File("prefs.key"));
+         },
+         false, "prefs.key is missing"},
+        {"a key that cannot be read now",
+         [](const TempDir& d) {
+             SaveGold(d.Path(), 2500);
+             fs::remove(d.File("prefs.key"));
+             fs::create_symlink("prefs.key", d.File("prefs.key"));
+         },
+         false, "prefs.key cannot be used"},
+        {"another installation's key",
+         [](const TempDir& d) {
+             SaveGold(d.Path(), 2500);
+             WriteBytes(d.File("prefs.key"), std::string(32, '\x5a'));
+         },
+         false, "another installation's key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        c.setUp(dir);
+        const auto before = FolderSnapshot(dir.Path());
+        // In a child with an alarm: a FIFO that was opened would never answer.
+        int status = RunInChildWithin(20, [&] {
+            auto list = Tool(dir.Path(), {"list"});
+            auto get = Tool(dir.Path(), {"get", "Gold"});
+            EXPECT_EQ(list.code, c.readable ? 0 : 1) << list.err;
+            EXPECT_EQ(get.code, c.readable ? 0 : 1) << get.err;
+            // The plain store is sound in every case.
+            EXPECT_NE(list.out.find("plain PlayMusic int 0\n"), std::string::npos) << list.out;
+            if (c.readable) {
+                EXPECT_EQ(get.out, "encrypted Gold int 2500\n");
+                EXPECT_NE(list.out.find("encrypted Gold int 2500\n"), std::string::npos) << list.out;
+            } else {
+                EXPECT_EQ(get.out, "");
+                EXPECT_NE(get.err.find(c.said), std::string::npos) << get.err;
+            }
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(FolderSnapshot(dir.Path()), before);
+    }
 }

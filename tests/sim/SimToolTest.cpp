@@ -1,7 +1,10 @@
 // `kavrona sim` as a player of the tool sees it: the real binary, run twice
 // with the same seed, prints the same JSON byte for byte, exits 0, and every
 // match in it has a winner and rounds that add up. Bad options stop it with
-// exit status 2 and a message, and it leaves no save folder behind.
+// exit status 2 and a message, a stop signal with 128 plus its number, and it
+// leaves no save folder behind.
+
+#include "app/GameProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +129,45 @@ TEST_F(SimTool, BadOptionsStopWithoutPlaying) {
         EXPECT_TRUE(run.out.empty()) << c.args << ": " << run.out;
     }
     EXPECT_TRUE(TmpIsEmpty());
+}
+
+// A temporary save folder holds a key; stopping the run from outside must not
+// leave it behind, nor the balance run's workers' folders.
+TEST_F(SimTool, AStopSignalEndsTheRunAndRemovesEveryTemporaryFolder) {
+    struct Case {
+        std::vector<std::string> args;
+        int signal;
+    };
+    const Case cases[] = {
+        {{"sim", "--matches", "100000", "--seed", "1"}, SIGTERM},
+        {{"sim", "--matches", "100000", "--seed", "2"}, SIGINT},
+        {{"sim", "--balance", "--matches", "50", "--jobs", "2"}, SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + std::to_string(c.signal));
+        const std::string errFile = (tmp.parent_path() / ("simtest-stderr-" + std::to_string(::getpid()))).string();
+        kav::test::GameProcess sim(c.args, errFile, tmp.string());
+        // Playing: a save folder with its key is there.
+        ASSERT_TRUE(kav::test::WaitUntil(
+            [&] {
+                // Folders come and go while the run plays.
+                std::error_code ec;
+                for (auto it = std::filesystem::recursive_directory_iterator(tmp, ec);
+                     !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+                    if (it->path().filename() == "prefs.key") return true;
+                return false;
+            },
+            60));
+        sim.Signal(c.signal);
+        auto status = sim.WaitFor(60);
+        ASSERT_TRUE(status) << "still running";
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+        EXPECT_EQ(WEXITSTATUS(*status), 128 + c.signal);
+        const std::string err = kav::test::FileText(errFile);
+        std::filesystem::remove(errFile);
+        EXPECT_NE(err.find("stopped by signal " + std::to_string(c.signal)), std::string::npos) << err;
+        EXPECT_TRUE(TmpIsEmpty()) << "a temporary folder was left behind";
+    }
 }
 
 }  // namespace

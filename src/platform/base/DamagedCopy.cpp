@@ -1,6 +1,7 @@
 #include "platform/base/DamagedCopy.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/RegularFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,7 +43,10 @@ std::string DamagedCopy::Copy(const std::string& path) {
     std::string copy = FreeName(path);
     std::error_code ec;
     fs::copy_file(path, copy, fs::copy_options::none, ec);
-    if (!ec && fs::exists(path + "-wal")) fs::copy_file(path + "-wal", copy + "-wal", fs::copy_options::none, ec);
+    // A log that is not a regular file is not copied (that would open it);
+    // the caller moves it aside.
+    if (!ec && RegularFile::LookAt(path + "-wal").kind == RegularFile::Kind::Regular)
+        fs::copy_file(path + "-wal", copy + "-wal", fs::copy_options::none, ec);
     bool hasWal = fs::exists(copy + "-wal");
     if (!ec && (!SyncToDisk(copy) || (hasWal && !SyncToDisk(copy + "-wal"))))
         ec = std::error_code(errno, std::generic_category());

@@ -8,13 +8,13 @@
 namespace kav {
 
 struct DamagedCopy {
-    /// Copies `path` and, when there is one, its SQLite write-ahead log
-    /// ("<path>-wal" to "<copy>-wal", which SQLite opens together with the
-    /// copy). Returns the copy's path, or empty (logged) when the copy could
+    /// Copies the regular file `path` and, when there is one, its SQLite
+    /// write-ahead log ("<path>-wal" to "<copy>-wal", which SQLite opens
+    /// together with the copy; a log that is not a regular file is left). Returns the copy's path, or empty (logged) when the copy could
     /// not be written completely; the original is then untouched.
     static std::string Copy(const std::string& path);
-    /// Renames `path` to its damaged name (for files that cannot be read, so
-    /// cannot be copied). Returns the new path, or empty (logged) on failure.
+    /// Renames `path` to its damaged name (for what cannot be copied without
+    /// opening it: a FIFO, a device, a folder). Returns the new path, or empty (logged) on failure.
     static std::string MoveAside(const std::string& path);
     /// A free "<path>.damaged-<unix time>" name (".1", ".2", … appended when
     /// that name is taken).

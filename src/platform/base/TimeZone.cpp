@@ -1,11 +1,11 @@
 #include "platform/base/TimeZone.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/RegularFile.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace kav {
@@ -256,20 +256,12 @@ bool ReadHeader(ByteReader& r, TzifHeader& h) {
     return true;
 }
 
+// A FIFO named by TZ=:path would hold the game forever; RegularFile refuses
+// it without waiting.
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path.string();
-        return std::nullopt;
-    }
-    std::string bytes;
-    bytes.resize(MAX_TZIF_BYTES + 1);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > MAX_TZIF_BYTES) {
-        error = path.string() + " is too large for a zone file";
-        return std::nullopt;
-    }
+    std::string problem;
+    auto bytes = RegularFile::Read(path.string(), MAX_TZIF_BYTES, problem);
+    if (!bytes) error = path.string() + ": " + (problem.empty() ? std::string("no such file") : problem);
     return bytes;
 }
 

@@ -14,14 +14,24 @@
 //
 // Failures never stop the game; each gives one log line:
 // - a stored value that does not open (damaged, tampered, moved to another
-//   key) reads as absent;
-// - a damaged database file is copied to "prefs.db.damaged-<unix time>" and a
-//   fresh store is started; so is a database that holds values when the key
-//   file is missing, unreadable or does not fit it (a new key is made, an
-//   unreadable key file is moved aside first);
+//   key) reads as absent; so does one larger than MAX_STORED_VALUE_BYTES,
+//   which is not even read;
+// - a database file that cannot be used as it is (see SqliteFile: damaged,
+//   not a database, an unsupported header, another program's tables, not a
+//   regular file) is kept as "prefs.db.damaged-<unix time>" and a fresh store
+//   is started; so is a database that holds values when the key file is
+//   missing, is not a key (wrong size, not a regular file; it is moved aside
+//   first) or does not fit it (a new key is made). Damage first found by a
+//   save is handled the same way, and everything in memory is written to the
+//   fresh store, so nothing of the session is lost;
+// - a key file that is there but cannot be read now (permissions, a loop of
+//   symbolic links, an I/O error) leaves both files as they are: the session
+//   runs from memory and Save() writes nothing (it would replace progress it
+//   never read), until the next Open;
 // - a folder that cannot be written (read-only, full disk): the values that
 //   can be read are, writes stay pending in memory, Save() returns false and a
-//   later Save() tries again.
+//   later Save() tries again. When the database is there but nothing of it
+//   could be read, the session runs from memory as for an unreadable key.
 //
 // Getters take the caller's default, returned when the key is absent and when
 // it holds a value of another type (logged once per key). Setters replace any
@@ -58,6 +68,16 @@ public:
     /// (logged) when it is not, and then it runs from memory and Save() keeps
     /// trying.
     bool Open(const std::string& dir);
+    /// Forgets everything in memory and loads the values of the store in
+    /// `dir` without changing anything there, whatever it finds: the
+    /// database is read through a private copy (SqliteFile::OpenCopy), the
+    /// key file is not narrowed, damage is reported and not repaired, and
+    /// Save() writes nothing. For tools that only look. true when the values
+    /// were read (or there is no store); false when a store is there but
+    /// could not be read, with the reason in Problem() (not logged).
+    bool OpenReadOnly(const std::string& dir);
+    /// Why the last OpenReadOnly could not read the store; empty when it could.
+    const std::string& Problem() const { return problem_; }
     /// Forgets everything (without saving) and returns to memory only.
     void Close();
 
@@ -78,6 +98,8 @@ public:
     void SetBool(const std::string& key, bool value);
     void SetString(const std::string& key, const std::string& value);
     void SetStringArray(const std::string& key, const std::vector<std::string>& value);
+    /// A value whose sealed form would be larger than MAX_STORED_VALUE_BYTES
+    /// is refused (logged); the key keeps its old value.
     void Set(const std::string& key, PrefValue value);
     /// Adds one to an int (absent counts as 0; stops at the largest int) and
     /// returns the new value. A value of another type is left alone (logged)
@@ -87,6 +109,8 @@ public:
     /// Commits every pending write in one transaction. true when nothing is
     /// pending afterwards; false (logged on the first failure of a run of
     /// failures) when the writes could not be committed: they stay pending.
+    /// false without trying when the session runs from memory (see above) or
+    /// the store was opened read-only.
     bool Save();
     bool IsDirty() const { return dirtyCount_ > 0; }
 
@@ -107,6 +131,7 @@ private:
     bool Attach(std::string& why);
     bool StartWithNewKey(const std::string& keyPath, bool moveOldKeyAside, std::string& why);
     bool LoadRows(bool& keyFitsNothing);
+    bool WritePending(std::string& why, int& code);
     bool SaveFailed(const std::string& why);
 
     std::string dir_;
@@ -120,6 +145,10 @@ private:
     int dirtyCount_ = 0;
     int unreadable_ = 0;
     bool failing_ = false;
+    /// The stored state could not be read: nothing is written this session.
+    bool memoryOnly_ = false;
+    bool readOnly_ = false;
+    std::string problem_;
     mutable std::set<std::string, std::less<>> typeWarned_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/prefs/InstallationKey.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,36 +30,56 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-InstallationKey::ReadResult InstallationKey::Read(const std::string& path) {
+InstallationKey::ReadResult InstallationKey::Read(const std::string& path, bool narrowToOwner) {
     ReadResult result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        if (errno == ENOENT) return result;
-        result.status = Status::Unreadable;
-        result.problem = ErrnoText();
+    auto unavailable = [&](std::string problem) {
+        result.status = Status::Unavailable;
+        result.problem = std::move(problem);
+        return result;
+    };
+    auto damaged = [&](std::string problem) {
+        result.status = Status::Damaged;
+        result.problem = std::move(problem);
+        return result;
+    };
+    // A FIFO or a device is refused before it is opened.
+    RegularFile::Look look = RegularFile::LookAt(path);
+    if (look.kind == RegularFile::Kind::Other) return damaged(look.problem);
+    if (look.kind == RegularFile::Kind::Unavailable) return unavailable(look.problem);
+    if (look.kind == RegularFile::Kind::Missing) {
+        // A link to nothing may point at a disk that is not mounted now.
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) == 0) return unavailable("a symbolic link to nothing");
         return result;
     }
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT ? result : unavailable(ErrnoText());
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != static_cast<off_t>(result.key.size())) {
-        result.status = Status::Unreadable;
-        result.problem = fmt::format("not a {}-byte key file", result.key.size());
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
-        return result;
+        return unavailable(ErrnoText());
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size != static_cast<off_t>(result.key.size())) {
+        ::close(fd);
+        return damaged(fmt::format("not a {}-byte key file", result.key.size()));
     }
     std::size_t got = 0;
     while (got < result.key.size()) {
         ssize_t n = ::read(fd, result.key.data() + got, result.key.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0) {
+            std::string problem = ErrnoText();
+            ::close(fd);
+            return unavailable(problem);
+        }
+        if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
     if (got != result.key.size()) {
-        result.status = Status::Unreadable;
-        result.problem = "short read";
         ::close(fd);
-        return result;
+        return unavailable("it shrank while it was read");
     }
-    if ((st.st_mode & 077) != 0) {
+    if (narrowToOwner && (st.st_mode & 077) != 0) {
         Log::Warn("Key file {} was readable by others; narrowing it to the owner", path);
         ::fchmod(fd, 0600);
     }

@@ -7,9 +7,15 @@
 // 32-bit floats and strings. As with the encrypted store, everything lives in
 // memory from Open on, writes and deletes are visible at once, Save() commits
 // them in one transaction, a store that was never opened works from memory
-// only, a damaged file is copied aside ("plain.db.damaged-<unix time>") before
-// a fresh one is started, and a folder that cannot be written keeps changes
-// pending (Save() returns false and a later Save() tries again).
+// only, a file that cannot be used as it is (SqliteFile) is copied aside
+// ("plain.db.damaged-<unix time>") before a fresh one is started (damage
+// first found by a save too, with every value in memory written to the fresh
+// file), a value or name larger than MAX_STORED_VALUE_BYTES is refused when
+// set and skipped unread when found, and a folder that cannot be written
+// keeps changes pending (Save() returns false and a later Save() tries
+// again). A file that is there but could not be read at all keeps the session
+// in memory: Save() then writes nothing, since it would replace values it
+// never read.
 //
 // Getters return the caller's default when the key is absent or holds another
 // type (logged once per key). Main thread only.
@@ -40,6 +46,12 @@ public:
     /// when missing). false (logged) when it cannot be written; it then runs
     /// from memory and Save() keeps trying.
     bool Open(const std::string& dir);
+    /// Forgets everything in memory and loads the values in `dir` without
+    /// changing anything there (see EncryptedStore::OpenReadOnly). true when
+    /// they were read or there is no store; false with the reason in
+    /// Problem() (not logged).
+    bool OpenReadOnly(const std::string& dir);
+    const std::string& Problem() const { return problem_; }
     /// Forgets everything (without saving) and returns to memory only.
     void Close();
 
@@ -53,7 +65,8 @@ public:
     void SetInt(const std::string& key, std::int32_t value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
-    /// Only Int, Float and String values; anything else is logged and skipped.
+    /// Only Int, Float and String values; anything else, and a name or string
+    /// longer than MAX_STORED_VALUE_BYTES, is logged and skipped.
     void Set(const std::string& key, PrefValue value);
     void DeleteKey(const std::string& key);
     void DeleteAll();
@@ -77,7 +90,7 @@ private:
     T Get(const std::string& key, const T& defaultValue) const;
     bool Attach(std::string& why);
     bool LoadRows();
-    bool WritePending();
+    bool WritePending(std::string& why, int& code);
     bool SaveFailed(const std::string& why);
 
     std::string dir_;
@@ -87,6 +100,10 @@ private:
     bool deleteAll_ = false;                      ///< a DeleteAll not yet saved
     int dirtyCount_ = 0;
     bool failing_ = false;
+    /// The stored values could not be read: nothing is written this session.
+    bool memoryOnly_ = false;
+    bool readOnly_ = false;
+    std::string problem_;
     mutable std::set<std::string, std::less<>> typeWarned_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/prefs/PrefCodec.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace kav {
@@ -85,6 +86,22 @@ std::vector<std::uint8_t> PrefCodec::Encode(std::string_view name, const PrefVal
         }
     }
     return out;
+}
+
+std::size_t PrefCodec::EncodedSize(std::string_view name, const PrefValue& value) {
+    std::size_t size = 4 + std::min(name.size(), MAX_NAME_BYTES);
+    switch (TypeOf(value)) {
+        case PrefType::Int:
+        case PrefType::Float: return size + 4;
+        case PrefType::Long: return size + 8;
+        case PrefType::Bool: return size + 1;
+        case PrefType::String: return size + 4 + std::get<std::string>(value).size();
+        case PrefType::StringArray:
+            size += 4;
+            for (const auto& item : std::get<std::vector<std::string>>(value)) size += 4 + item.size();
+            return size;
+    }
+    return size;
 }
 
 std::optional<PrefEntry> PrefCodec::Decode(std::span<const std::uint8_t> bytes) {

@@ -27,6 +27,8 @@ struct PrefCodec {
     /// The plaintext of `value` stored under `name`. Names longer than
     /// MAX_NAME_BYTES are cut to it (no key of the game comes near).
     static std::vector<std::uint8_t> Encode(std::string_view name, const PrefValue& value);
+    /// Encode(name, value).size(), without making the bytes.
+    static std::size_t EncodedSize(std::string_view name, const PrefValue& value);
     /// The entry in `bytes`; nothing when the bytes do not follow the layout
     /// exactly (unknown format or tag, lengths past the end, bytes left over).
     /// Safe on any input.

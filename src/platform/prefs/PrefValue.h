@@ -4,6 +4,7 @@
 
 #include "platform/prefs/PrefType.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,14 @@ namespace kav {
 using PrefValue = std::variant<std::int32_t, std::int64_t, float, bool, std::string, std::vector<std::string>>;
 
 PrefType TypeOf(const PrefValue& value);
+
+/// The most bytes one stored value may take in a store's file: the encrypted
+/// store's sealed value, the plain store's value and its name. Nothing the
+/// game keeps comes near (the largest, a Facebook profile, is a few
+/// kilobytes). A larger value is refused when it is set (logged, the old
+/// value kept) and, when a file holds one, it is skipped without being read
+/// (logged, read as absent).
+inline constexpr std::size_t MAX_STORED_VALUE_BYTES = 64 * 1024;
 
 /// Text of a value: decimal integers, the shortest float text that reads back
 /// to the same float, "true"/"false", a string as it is, a string array as a

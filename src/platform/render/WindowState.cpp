@@ -1,19 +1,20 @@
 #include "platform/render/WindowState.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/RegularFile.h"
+#include "platform/base/SafeWrite.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace kav {
 
 namespace {
 
 // The file is a handful of values; anything much bigger or deeper is not ours.
-constexpr std::streamoff MAX_FILE_BYTES = 4096;
+constexpr std::uint64_t MAX_FILE_BYTES = 4096;
 constexpr int MAX_DEPTH = 4;
 
 std::string PathIn(const std::string& folder) {
@@ -26,19 +27,16 @@ WindowState WindowState::Load(const std::string& folder, const WindowState& defa
     WindowState state = defaults;
     if (folder.empty()) return state;
     std::string path = PathIn(folder);
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return state;  // first run
-    std::streamoff bytes = in.tellg();
-    if (bytes > MAX_FILE_BYTES) {
-        Log::Warn("{} is {} bytes, too large for a window state; using the default window", path, bytes);
+    std::string problem;
+    auto text = RegularFile::Read(path, MAX_FILE_BYTES, problem);
+    if (!text) {
+        // No problem: the first run.
+        if (!problem.empty()) Log::Warn("{}: {}; using the default window", path, problem);
         return state;
     }
-    in.seekg(0);
-    std::stringstream text;
-    text << in.rdbuf();
 
     auto depthLimit = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) { return depth <= MAX_DEPTH; };
-    nlohmann::json j = nlohmann::json::parse(text.str(), depthLimit, /*allow_exceptions=*/false);
+    nlohmann::json j = nlohmann::json::parse(*text, depthLimit, /*allow_exceptions=*/false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Warn("{} is not a window state; using the default window", path);
         return state;
@@ -67,27 +65,8 @@ bool WindowState::Save(const std::string& folder) const {
     if (folder.empty()) return false;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    std::string path = PathIn(folder);
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            Log::Warn("Cannot write {}", temp);
-            return false;
-        }
-        nlohmann::json j = {{"width", width}, {"height", height}, {"fullscreen", fullscreen}};
-        out << j.dump(2) << '\n';
-        if (!out.flush()) {
-            Log::Warn("Cannot write {}", temp);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        Log::Warn("Cannot replace {}: {}", path, ec.message());
-        return false;
-    }
-    return true;
+    nlohmann::json j = {{"width", width}, {"height", height}, {"fullscreen", fullscreen}};
+    return SafeWrite::WholeFile(PathIn(folder), j.dump(2) + "\n");
 }
 
 }  // namespace kav

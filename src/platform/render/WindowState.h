@@ -18,11 +18,13 @@ struct WindowState {
     bool fullscreen = false;
 
     /// The state in `folder`; `defaults` when there is no file. A file that
-    /// does not read, or a size outside MIN_SIZE..MAX_SIZE, is logged and that
-    /// part taken from `defaults`.
+    /// does not read (not a regular file, over 4 KB, not JSON), or a size
+    /// outside MIN_SIZE..MAX_SIZE, is logged and that part taken from
+    /// `defaults`.
     static WindowState Load(const std::string& folder, const WindowState& defaults);
-    /// Writes the state to `folder` (replacing the file in one step); false,
-    /// logged, when it cannot.
+    /// Writes the state to `folder` through SafeWrite::WholeFile (replaced in
+    /// one step, never through a link planted there); false, logged, when it
+    /// cannot.
     bool Save(const std::string& folder) const;
 
     constexpr bool operator==(const WindowState&) const = default;
