@@ -80,6 +80,13 @@ TEST_F(CommandLine, EveryBadValueStopsWithStatusTwoAndSaysWhatIsWrong) {
     }
 }
 
+TEST_F(CommandLine, AFifoAsTheInputScriptIsRefusedNotWaitedOn) {
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    // (Under `timeout`: a game that waited for a writer would be killed, not pass.)
+    Outcome o = Run("--headless --data-dir data --run 1 --input pipe", "timeout 20");
+    EXPECT_EQ(o.status, 2) << o.err;
+}
+
 TEST_F(CommandLine, ToolsAndTheSimulationRefuseBadValuesToo) {
     struct Case {
         const char* args;

@@ -1,14 +1,14 @@
 #include "platform/input/ScriptedInput.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/RegularFile.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputQueue.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <type_traits>
 
 namespace kav {
@@ -48,14 +48,14 @@ bool ReadFraction(std::string_view word, float& out) {
 }  // namespace
 
 bool ScriptedInput::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Cannot open input script {}", Log::Quoted(path));
+    // A FIFO or a folder given as the script is refused, never waited on.
+    std::string problem;
+    std::optional<std::string> text = RegularFile::Read(path, MAX_SCRIPT_BYTES, problem);
+    if (!text) {
+        Log::Error("Cannot open input script {}: {}", Log::Quoted(path), problem.empty() ? "no such file" : problem);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    return Parse(*text, path);
 }
 
 bool ScriptedInput::Parse(std::string_view text, std::string_view sourceName) {

@@ -49,6 +49,7 @@
 #include "platform/input/Key.h"
 #include "platform/input/TapTarget.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,8 @@ namespace kav {
 class ScriptedInput : public InputSource {
 public:
     static constexpr int AUTO_FINGER = -1;
+    /// The largest script file LoadFile reads (bytes).
+    static constexpr std::uint64_t MAX_SCRIPT_BYTES = 16u << 20;
     /// Turns a widget's name into where to touch it, now.
     using NameResolver = std::function<TapTarget(std::string_view name)>;
 
