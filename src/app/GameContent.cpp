@@ -5,6 +5,7 @@
 #include "app/FightReport.h"
 #include "app/SandboxScene.h"
 #include "core/EggTypeManager.h"
+#include "core/GamePlayTime.h"
 #include "core/LanguageSetting.h"
 #include "core/Localization.h"
 #include "core/UserManager.h"
@@ -12,6 +13,7 @@
 #include "fight/EggTemplates.h"
 #include "fight/announcer/FightTextContent.h"
 #include "fight/arena/ArenaScenes.h"
+#include "objectives/ObjManager.h"
 #include "store/StoreManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -51,6 +53,9 @@ void CreateLongLivedManagers() {
     EggSkinPainter::RegisterSkins(catalogue->ListOfAllEggsTotal);
     managers->AddComponent<UserManager>();
     managers->AddComponent<StoreManager>();
+    managers->AddComponent<GamePlayTime>();
+    // After the catalogue and the wallet: loading the slots reads both.
+    managers->AddComponent<ObjManager>();
 }
 
 std::string StartScene() { return "GameScene01"; }

@@ -1,0 +1,7 @@
+#include "core/MenuFacts.h"
+
+namespace kav {
+
+bool MenuFacts::FirstTimeMenu = true;
+
+}  // namespace kav
