@@ -218,12 +218,23 @@ bool SimRunner::Start(std::string& error) {
     Session& s = *session_;
     s.frameTime = 1.f / static_cast<float>(std::max(1, setup_.fps));
 
-    s.saveFolder = MakeSaveFolder();
-    if (s.saveFolder.empty()) {
-        error = "cannot make a temporary save folder";
-        return false;
+    if (setup_.dataDir.empty()) {
+        s.saveFolder = MakeSaveFolder();
+        if (s.saveFolder.empty()) {
+            error = "cannot make a temporary save folder";
+            return false;
+        }
+        Prefs::Open(s.saveFolder);
+    } else {
+        // The player's kind of folder: kept, so the next run goes on from it.
+        std::error_code ec;
+        std::filesystem::create_directories(setup_.dataDir, ec);
+        if (ec) {
+            error = "cannot make the save folder " + setup_.dataDir + ": " + ec.message();
+            return false;
+        }
+        Prefs::Open(setup_.dataDir);
     }
-    Prefs::Open(s.saveFolder);
     s.clockScope = std::make_unique<WallClock::TestScope>(s.clock);
     s.zoneScope = std::make_unique<TimeZone::TestScope>(s.zone);
 
@@ -254,7 +265,7 @@ bool SimRunner::Start(std::string& error) {
         return false;
     }
     GameContent::CreateLongLivedManagers();
-    ObjManager::SetCurrentLevel(setup_.level);
+    if (!setup_.keepStoredLevel) ObjManager::SetCurrentLevel(setup_.level);
     MatchManager::CurrentGameMode = setup_.endless ? MatchManager::GameType::Endless : MatchManager::GameType::Single;
     // The runner plays the end-of-match screen's part: it picks the rematch.
     MatchManager::autoRematch = false;

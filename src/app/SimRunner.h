@@ -55,6 +55,11 @@ public:
         /// The player's level in the fresh saved state.
         int level = 7;
         int fps = 60;
+        /// The save folder to use and keep (created when missing); empty: a
+        /// fresh temporary one, removed when the runner goes.
+        std::string dataDir;
+        /// Leave the folder's stored level as it is instead of `level`.
+        bool keepStoredLevel = false;
         /// A match still running after this much real (unscaled) time is
         /// given up and reported unfinished.
         float matchLimitSeconds = 1500;

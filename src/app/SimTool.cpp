@@ -21,6 +21,10 @@ bool CheckOptions(const SimToolOptions& o, std::ostream& err) {
         err << "sim: --mode is single or endless, not \"" << o.mode << "\"\n";
         return false;
     }
+    if (o.balance && !o.dataDir.empty()) {
+        err << "sim: --balance plays in folders of its own; --data-dir does not go with it\n";
+        return false;
+    }
     if (o.matches < 1) {
         err << "sim: --matches must be at least 1\n";
         return false;
@@ -40,6 +44,8 @@ SimRunner::Setup SetupOf(const SimToolOptions& o) {
     s.tier = o.tier;
     s.level = o.level;
     s.fps = o.fps;
+    s.dataDir = o.dataDir;
+    s.keepStoredLevel = !o.dataDir.empty() && !o.levelGiven;
     return s;
 }
 

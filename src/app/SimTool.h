@@ -33,6 +33,10 @@ struct SimToolOptions {
     bool balance = false;
     int tier = -1;         ///< 0 or more: every egg at this tier (balance: 5)
     int level = 7;         ///< the player's level
+    bool levelGiven = false;  ///< --level was given (with --data-dir the folder's own level is kept otherwise)
+    /// Keep the saved state here between matches and runs, as a player's
+    /// would be; empty: a temporary folder, removed at the end.
+    std::string dataDir;
     int jobs = 1;          ///< balance: pairings played at once, each in a process of its own
     int fps = 60;
 };

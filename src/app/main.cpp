@@ -7,6 +7,7 @@
 //           [--language en|tr]
 //   kavrona prefs [list | get KEY | set KEY TYPE VALUE]  [--data-dir DIR]
 //   kavrona catalogue [--json] [--data-dir DIR]
+//   kavrona objectives [--json] [--data-dir DIR]
 //   kavrona sim --matches N [--seed S] [--player EGG] [--opponent EGG]
 //               [--difficulty D] [--skill K] [--mode single|endless]
 //               [--arena NAME] [--json] [--balance] [--tier T] [--level L] [--jobs J]
@@ -20,6 +21,7 @@
 #include "app/CatalogueTool.h"
 #include "app/CliChecks.h"
 #include "app/GameHost.h"
+#include "app/ObjectivesTool.h"
 #include "app/PrefsTool.h"
 #include "app/SimTool.h"
 #include "platform/base/Log.h"
@@ -73,6 +75,12 @@ int main(int argc, char** argv) {
     prefs->add_option("args", prefsArgs, "list | get KEY | set KEY TYPE VALUE (nothing: list)");
     prefs->add_option("--data-dir", prefsDir, "Folder of the saved state")->check(NotEmpty());
 
+    auto* objectives = app.add_subcommand("objectives", "Show the objective slots, the level and the counters");
+    kav::ObjectivesToolOptions objectivesOptions;
+    objectives->add_flag("--json", objectivesOptions.json, "As JSON");
+    objectives->add_option("--data-dir", objectivesOptions.dataDir, "Folder of the saved state (read only)")
+        ->check(NotEmpty());
+
     auto* catalogue = app.add_subcommand("catalogue", "Show the races and eggs as the game builds them");
     kav::CatalogueToolOptions catalogueOptions;
     catalogue->add_flag("--json", catalogueOptions.json, "As JSON");
@@ -96,7 +104,9 @@ int main(int argc, char** argv) {
     sim->add_flag("--json", simOptions.json, "As JSON");
     sim->add_flag("--balance", simOptions.balance, "Every race against every race, and a tier ladder");
     sim->add_option("--tier", simOptions.tier, "Every egg fights at this tier")->check(WholeRange(0, 100));
-    sim->add_option("--level", simOptions.level, "The player's level")->check(WholeRange(1, 1000));
+    auto* simLevel = sim->add_option("--level", simOptions.level, "The player's level")->check(WholeRange(1, 1000));
+    sim->add_option("--data-dir", simOptions.dataDir, "Keep the saved state in this folder between matches and runs")
+        ->check(NotEmpty());
     sim->add_option("--jobs", simOptions.jobs, "With --balance: pairings played at once")->check(WholeRange(1, 64));
     sim->add_option("--fps", simOptions.fps, "Frames per second of the simulated play")->check(WholeRange(10, 240));
 
@@ -112,13 +122,23 @@ int main(int argc, char** argv) {
                 }
     }
 
-    if (*sim) return kav::RunSimTool(simOptions, std::cout, std::cerr);
+    if (*sim) {
+        simOptions.levelGiven = simLevel->count() > 0;
+        return kav::RunSimTool(simOptions, std::cout, std::cerr);
+    }
 
     if (*prefs) {
         kav::Log::Init("", true);
         std::string dir = prefsDir.empty() ? (o.dataDir.empty() ? kav::DataFolder::Default() : o.dataDir) : prefsDir;
         if (prefsArgs.empty()) prefsArgs = {"list"};
         return kav::RunPrefsTool(prefsArgs, dir, std::cout, std::cerr);
+    }
+
+    if (*objectives) {
+        kav::Log::Init("", true);
+        if (objectivesOptions.dataDir.empty())
+            objectivesOptions.dataDir = o.dataDir.empty() ? kav::DataFolder::Default() : o.dataDir;
+        return kav::RunObjectivesTool(objectivesOptions, std::cout, std::cerr);
     }
 
     if (*catalogue) {

@@ -27,10 +27,12 @@ TEST(ObjectivePool, TheShippedPoolsAreCleanAndCoverEveryKindTheTrackerCounts) {
         EXPECT_EQ(o.ObjectiveType, Group::Daily);
     }
     EXPECT_EQ(pool.DailyCompleteObj.Type, Kind::DailyComplete);
-    // Counted by the tracker from the fight, the store and sharing; the kinds
-    // left out need other players, or an event nothing raises (video upload).
+    // Counted by the tracker from the fight, the store and sharing. Left out:
+    // kinds that need other players, or an event nothing raises (video
+    // upload), and UnlockRace: a regular objective names the chicken race,
+    // unlocked from the start, and a daily's text would name its race twice.
     const std::set<Kind> never{Kind::FightLocalFight, Kind::FightAgainstOtherPeople, Kind::ShareOnEveryPlay,
-                               Kind::DailyComplete};
+                               Kind::UnlockRace, Kind::DailyComplete};
     for (int k = 0; k < ObjectiveHolder::OBJ_TYPE_COUNT; ++k) {
         const auto kind = static_cast<Kind>(k);
         EXPECT_EQ(kinds.count(kind), never.count(kind) ? 0u : 1u) << ObjectiveHolder::TypeName(kind);
@@ -52,6 +54,7 @@ TEST(ObjectivePool, ShippedTargetsMakeSenseFromLevelOneToAHundred) {
     for (const auto& o : pool.DailyObjectiveList)
         if (o.MinLevel <= 1) dailyAtOne.insert(o.Type);
     EXPECT_GE(regularAtOne.size(), 3u);
+    // A renewal never draws the kind it replaces: a daily needs two kinds.
     EXPECT_GE(dailyAtOne.size(), 2u);
     for (const auto* list : {&pool.ObjectiveList, &pool.DailyObjectiveList}) {
         for (const auto& o : *list) {
