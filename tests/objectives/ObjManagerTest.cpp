@@ -11,6 +11,7 @@
 #include "core/EggTypeManager.h"
 #include "core/GameClock.h"
 #include "core/GamePlayTime.h"
+#include "core/MenuFacts.h"
 #include "core/UserManager.h"
 #include "fight/InGameComboManager.h"
 #include "objectives/ObjManager.h"
@@ -495,6 +496,53 @@ TEST_F(Tracker, AnObjectiveIsStampedWithThePlayTimeSoFar) {
     EXPECT_EQ(Prefs::Encrypted().GetLong("GamePlayTime", 0), 5);
     h->RunFor(1.0f);
     EXPECT_EQ(GamePlayTime::Total(), 6);
+}
+
+}  // namespace
+}  // namespace kav::test
+
+namespace kav::test {
+namespace {
+
+TEST_F(Tracker, BackToTheMenuChecksASecondLaterButNotOnTheFirstMenu) {
+    Start();
+    Restart(Pools({Rec(Kind::WinPerfectMatch, 1), Rec(Kind::UseSuperPower, 100)}, {Daily(Kind::WinFight, 100)}), true);
+    SetCount(Kind::WinPerfectMatch, 1);
+    MenuFacts::FirstTimeMenu = true;
+    SceneManager::sceneLoaded.Raise("MainMenu01");
+    h->RunFor(2.0f);
+    EXPECT_EQ(ObjManager::CurrentLevel(), 1);
+    MenuFacts::FirstTimeMenu = false;
+    SceneManager::sceneLoaded.Raise("MainMenu01");
+    h->RunFor(0.9f);
+    EXPECT_EQ(ObjManager::CurrentLevel(), 1);
+    h->RunFor(0.2f);
+    EXPECT_EQ(ObjManager::CurrentLevel(), 2);
+    MenuFacts::FirstTimeMenu = true;
+}
+
+TEST_F(Tracker, AnObjectiveBoundToARaceTheCatalogueLacksMakesNoProgress) {
+    Start();
+    ObjectiveHolder unknown = Daily(Kind::UnlockAllEggsOfARace, 1);
+    unknown.eggRaceValue = RaceTypes::KomodoDragon;
+    EXPECT_EQ(m()->GetObjectiveCurrentValue(unknown), 0);
+    EXPECT_GE(m()->GetObjectiveFullValue(unknown), 1);
+    unknown.Type = Kind::UnlockRace;
+    EXPECT_EQ(m()->GetObjectiveCurrentValue(unknown), 0);
+    EXPECT_TRUE(Log::CapturedContains("the catalogue has no race KomodoDragon"));
+    EXPECT_EQ(m()->GetObjectiveComplitionRateText(nullptr), "");
+    EXPECT_TRUE(Log::CapturedContains("GetObjectiveComplitionRateText obj is null"));
+}
+
+TEST_F(Tracker, PlayTimeIsStoredWhenTheGameGoesToTheBackground) {
+    Start();
+    h->RunFor(3.5f);
+    EXPECT_EQ(Prefs::Encrypted().GetLong("GamePlayTime", 0), 0);
+    Engine::Get().PostAppEvent(AppEvent::WillEnterBackground);
+    EXPECT_EQ(Prefs::Encrypted().GetLong("GamePlayTime", 0), 3);
+    EXPECT_FALSE(Prefs::Encrypted().IsDirty());
+    h->RunFor(0.6f);
+    EXPECT_EQ(GamePlayTime::Total(), 4);  // the half second not yet stored still counts
 }
 
 }  // namespace
