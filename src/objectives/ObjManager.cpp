@@ -273,6 +273,9 @@ void ObjManager::CompleteSlot(int n) {
         UserManager::SetGoldCount(SaturatingAdd(UserManager::GoldCount(), reward));
         AddToCounter(ObjTypes::CollectXCoins, reward);
     }
+    Log::Info("Objective done: {} in slot {} ({} {}); level {} → {}", ObjectiveHolder::TypeName(o->Type), n, reward,
+              daily ? "energy" : "gold", CurrentLevel(),
+              SaturatingAdd(CurrentLevel(), daily ? DAILY_LEVEL_GAIN : REGULAR_LEVEL_GAIN));
     LevelComplete.Raise(*o);
     // The new draw uses the level before this completion's gain.
     if (n == DAILY_SLOT) {

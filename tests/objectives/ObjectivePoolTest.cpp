@@ -69,6 +69,7 @@ TEST(ObjectivePool, ShippedTargetsMakeSenseFromLevelOneToAHundred) {
                     case Kind::WinUnderXSeconds: EXPECT_LE(x, 80) << name; break;                // of a 90 s round
                     case Kind::AirTime: EXPECT_LE(x, 5) << name; break;
                     case Kind::CollectXCoins: EXPECT_LE(x, 15000) << name; break;
+                    case Kind::MakeXHeadBlocksInTotal: EXPECT_LE(x, 60) << name; break;  // a score of them a match
                     default:
                         // A few matches, rounds, days or moves at most.
                         EXPECT_LE(x, 25) << name << " at " << level;
