@@ -41,6 +41,8 @@
 
 namespace kav {
 
+class StoreManager;
+
 class ObjManager : public Behaviour {
 public:
     using ObjTypes = ObjectiveHolder::ObjTypes;
@@ -182,7 +184,7 @@ private:
     /// read again at the match's end.
     RaceTypes lastOpponentRace_ = RaceTypes::Chicken;
     std::int32_t lastOpponentRaceIndex_ = -1;
-    class StoreManager* storeSubscribed_ = nullptr;
+    StoreManager* storeSubscribed_ = nullptr;
 };
 
 }  // namespace kav

@@ -41,6 +41,7 @@ TEST(ObjectivesTool, ShowsTheStoredSlotsAndCountersAndChangesNothing) {
         EncryptedStore store;
         ASSERT_TRUE(store.Open(dir.Path()));
         store.SetInt("Level", 12);
+        store.SetInt("language", 10);  // English, whatever the machine's language
         store.SetInt("objType1", 0);  // WinFight
         store.SetInt("objLevel1", 9);
         store.SetLong("objTime1", 340);
@@ -108,8 +109,10 @@ TEST(ObjectivesTool, MatchesPlayedWithASaveFolderMoveTheLevel) {
     EXPECT_LE(j["counters"]["FigWRChicken"].get<int>(), 30);
     EXPECT_EQ(j["counters"]["FigWRDuck"], 0);
     // Looking changes nothing: a second look reads the same.
-    const auto again = nlohmann::json::parse(RunKavrona("objectives --json --data-dir " + dir.Path(), &status), nullptr, false);
-    EXPECT_EQ(again, j);
+    auto again = nlohmann::json::parse(RunKavrona("objectives --json --data-dir " + dir.Path(), &status), nullptr, false);
+    auto first = j;
+    for (auto* doc : {&again, &first}) doc->erase("timeToNextDaily");  // the real clock moves on
+    EXPECT_EQ(again, first);
 }
 
 }  // namespace
