@@ -28,6 +28,8 @@ constexpr int FRESH_FOLDER_EVERY = 10;
 // Long enough for a child to open the stores and save a dozen times; a kill
 // anywhere in that span is a kill of a saving game.
 constexpr int MAX_KILL_DELAY_US = 40000;
+// How long a kill may wait for the child's first save (a machine under load).
+constexpr int FIRST_SAVE_WAIT_MS = 10000;
 
 // In the child: saves ever larger counters until killed, telling the parent
 // each value once its save has returned. A large text that changes every
@@ -79,6 +81,13 @@ TEST(StoreKill, NoKillDamagesAStoreOrLosesAnAcknowledgedSave) {
             SaveUntilKilled(dir, fds[1]);
         }
         ::close(fds[1]);
+        // Three kills in four wait for the child's first acknowledged save, so
+        // that a loaded machine (a slow start) still kills a saving game; the
+        // fourth may land anywhere, the stores' opening and creation included.
+        if (kill % 4 != 0) {
+            pollfd firstAck{fds[0], POLLIN, 0};
+            ::poll(&firstAck, 1, FIRST_SAVE_WAIT_MS);
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(pid, SIGKILL);
         int status = 0;
