@@ -45,11 +45,15 @@ struct SceneDef {
 };
 
 struct EngineState {
-    std::vector<Behaviour*> behaviours;  // dispatch order; null where removed
-    // Beside each behaviour: a bit per pass whose hook it leaves to the base
-    // class (which does nothing), learnt on the first call; that pass skips it.
-    std::vector<uint8_t> unusedHooks;
+    std::vector<Behaviour*> behaviours;  // creation order; null where removed
     bool behavioursHaveGaps = false;
+    // The behaviours that are enabled on an active object (Component's live
+    // state), in creation order: what the Update, FixedUpdate and LateUpdate
+    // passes walk. `liveEdits` counts the changes, so that a pass under way
+    // finds its place again after one.
+    std::vector<Behaviour*> live;
+    uint64_t liveEdits = 0;
+    uint64_t nextCreationOrder = 1;
     std::vector<Ref<Behaviour>> pendingStart;
     std::vector<InvokeEntry> invokes;
     std::vector<RoutineEntry> routines;
@@ -78,6 +82,9 @@ struct EngineAccess {
     static void DestroyAllObjects(Scene& scene);
     static void RegisterBehaviour(Behaviour* b);
     static void UnregisterBehaviour(Behaviour* b);
+    /// Sets a component's live state (OnEnable has run without a matching
+    /// OnDisable) and keeps the list of live behaviours in step with it.
+    static void SetLive(Component* c, bool live);
     static void StopRoutinesOf(const Behaviour* b);
     static void CancelInvokesOf(const Behaviour* b);
     static void SwitchScene(const std::string& name);
@@ -85,7 +92,7 @@ struct EngineAccess {
     enum class Pass { Update, FixedUpdate, LateUpdate };
     static void RunPass(Pass pass);
     /// A base hook ran: `b` does not override it, and the pass stops calling it.
-    static void HookUnused(const Behaviour* b, Pass pass);
+    static void HookUnused(Behaviour* b, Pass pass);
     static void FlushDestroys();
     static void PostAppEvent(int e);
 };
