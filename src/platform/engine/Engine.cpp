@@ -47,23 +47,32 @@ void EngineAccess::UnregisterBehaviour(Behaviour* b) {
     if (b->listedLive_) SetLive(b, false);
 }
 
-void EngineAccess::SetLive(Component* c, bool live) {
-    c->liveState_ = live;
-    Behaviour* b = c->asBehaviour();
-    if (!b || b->listedLive_ == live || b->creationOrder_ == 0) return;
-    auto& list = State().live;
+namespace {
+
+uint8_t BitOf(EngineAccess::Pass pass) { return static_cast<uint8_t>(1u << static_cast<unsigned>(pass)); }
+
+}  // namespace
+
+void EngineAccess::List(Behaviour* b, Pass pass, bool listed) {
+    auto& list = State().live[static_cast<size_t>(pass)];
     // The list stays in creation order: newcomers go to the end, a behaviour
     // enabled again goes back to its place.
     auto at = std::lower_bound(list.begin(), list.end(), b->creationOrder_,
                                [](const Behaviour* x, uint64_t order) { return x->creationOrder_ < order; });
-    if (live) {
-        list.insert(at, b);
-    } else {
-        if (at == list.end() || *at != b) return;
-        list.erase(at);
-    }
-    b->listedLive_ = live;
+    const bool there = at != list.end() && *at == b;
+    if (listed && !there) list.insert(at, b);
+    else if (!listed && there) list.erase(at);
+    else return;
     ++State().liveEdits;
+}
+
+void EngineAccess::SetLive(Component* c, bool live) {
+    c->liveState_ = live;
+    Behaviour* b = c->asBehaviour();
+    if (!b || b->listedLive_ == live || b->creationOrder_ == 0) return;
+    b->listedLive_ = live;
+    for (Pass pass : {Pass::Update, Pass::FixedUpdate, Pass::LateUpdate})
+        if (!(b->unusedHooks_ & BitOf(pass))) List(b, pass, live);
 }
 
 void EngineAccess::StopRoutinesOf(const Behaviour* b) {
@@ -189,8 +198,10 @@ void Engine::Shutdown() {
     st.routines.clear();
     st.invokes.clear();
     st.behaviours.clear();
-    for (Behaviour* b : st.live) b->listedLive_ = false;
-    st.live.clear();
+    for (auto& list : st.live) {
+        for (Behaviour* b : list) b->listedLive_ = false;
+        list.clear();
+    }
     st.pendingStart.clear();
     st.destroyQueue.clear();
     st.componentDestroyQueue.clear();
@@ -204,18 +215,14 @@ void Engine::Shutdown() {
     initialized_ = false;
 }
 
-namespace {
-uint8_t BitOf(detail::EngineAccess::Pass pass) { return static_cast<uint8_t>(1u << static_cast<unsigned>(pass)); }
-}  // namespace
-
 void detail::EngineAccess::HookUnused(Behaviour* b, Pass pass) {
     b->unusedHooks_ = static_cast<uint8_t>(b->unusedHooks_ | BitOf(pass));
+    List(b, pass, false);
 }
 
 void detail::EngineAccess::RunPass(Pass pass) {
     auto& st = State();
-    const auto& list = st.live;
-    const uint8_t bit = BitOf(pass);
+    const auto& list = st.live[static_cast<size_t>(pass)];
     const uint64_t newcomers = st.nextCreationOrder;  // made from now on: next frame
     uint64_t edits = st.liveEdits;
     uint64_t visited = 0;  // creation order of the last behaviour visited
@@ -232,7 +239,7 @@ void detail::EngineAccess::RunPass(Pass pass) {
         Behaviour* b = list[i++];
         if (b->creationOrder_ >= newcomers) break;
         visited = b->creationOrder_;
-        if (!b->started_ || (b->unusedHooks_ & bit)) continue;
+        if (!b->started_) continue;
         switch (pass) {
             case Pass::Update: b->Update(); break;
             case Pass::FixedUpdate: b->FixedUpdate(); break;

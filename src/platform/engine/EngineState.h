@@ -1,6 +1,7 @@
 #pragma once
 // The engine's private registries. Only engine .cpp files include this.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,11 +48,11 @@ struct SceneDef {
 struct EngineState {
     std::vector<Behaviour*> behaviours;  // creation order; null where removed
     bool behavioursHaveGaps = false;
-    // The behaviours that are enabled on an active object (Component's live
-    // state), in creation order: what the Update, FixedUpdate and LateUpdate
-    // passes walk. `liveEdits` counts the changes, so that a pass under way
-    // finds its place again after one.
-    std::vector<Behaviour*> live;
+    // For each pass (Update, FixedUpdate, LateUpdate): the behaviours enabled
+    // on an active object (Component's live state) whose hook for that pass
+    // is their own, in creation order. `liveEdits` counts the changes, so
+    // that a pass under way finds its place again after one.
+    std::array<std::vector<Behaviour*>, 3> live;
     uint64_t liveEdits = 0;
     uint64_t nextCreationOrder = 1;
     std::vector<Ref<Behaviour>> pendingStart;
@@ -91,6 +92,8 @@ struct EngineAccess {
     static void RunStarts();
     enum class Pass { Update, FixedUpdate, LateUpdate };
     static void RunPass(Pass pass);
+    /// Puts a live behaviour on the list of one pass, or takes it off.
+    static void List(Behaviour* b, Pass pass, bool listed);
     /// A base hook ran: `b` does not override it, and the pass stops calling it.
     static void HookUnused(Behaviour* b, Pass pass);
     static void FlushDestroys();
