@@ -1,14 +1,14 @@
 // Goals of the headless simulation, measured in this process with the same
 // runner `kavrona sim` uses:
 //
-//   BM_SimSpeed      how many times faster than real time ordinary matches
-//                    play headless: the real seconds a person would have
-//                    spent playing them (frames × frame time) over the CPU
-//                    time this process spent on them. The same matches are
-//                    played SPEED_RUNS times and the best run counts, so that
-//                    a busy machine slows the figure down as little as it
-//                    can; the median and the slowest are printed beside it.
-//                    Goal 4000×.
+//   BM_SimSpeed      how many times faster than real time the matches of
+//                    `kavrona sim --matches 20 --seed 5` play headless: the
+//                    real seconds a person would have spent playing them
+//                    (frames × frame time) over the CPU time this process
+//                    spent on them. The same matches are played SPEED_RUNS
+//                    times and the best run counts, so that a busy machine
+//                    slows the figure down as little as it can; the median
+//                    and the slowest are printed beside it. Goal 4000×.
 //   BM_SimSoakRss    the growth of resident memory over 10 minutes of play
 //                    (real seconds of the simulated game, matches one after
 //                    the other), measured from the end of the first match, by
@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -37,7 +38,8 @@ using namespace kav;
 constexpr double SPEED_GOAL = 4000;
 constexpr double SOAK_GOAL_MB = 1;
 constexpr double SOAK_SECONDS = 600;
-constexpr int SPEED_MATCHES = 4;
+constexpr int SPEED_MATCHES = 20;
+constexpr uint64_t SPEED_SEED = 5;
 constexpr int SPEED_RUNS = 5;
 
 double ProcessCpuSeconds() {
@@ -73,7 +75,9 @@ void BM_SimSpeed(benchmark::State& state) {
     int matches = 0;
     for (auto _ : state) {
         for (int r = 0; r < SPEED_RUNS; ++r) {
-            SimRunner runner(Ordinary(11));
+            SimRunner::Setup setup;  // as `kavrona sim` plays without options
+            setup.seed = SPEED_SEED;
+            SimRunner runner(setup);
             std::string error;
             if (!runner.Start(error)) {
                 state.SkipWithError(error.c_str());
