@@ -5,7 +5,7 @@
 // three numbers go into the benchmark's counters (shown in the table and in
 // --benchmark_format=json) and the verdict into its label, e.g.
 //
-//   BM_SimSpeed   ...  figure=5.1k floor=0 goal=2k   met: 5100x real time >= 2000x
+//   BM_SimSpeed   ...  figure=5.1k floor=0 goal=4k   met: ... 5100x real time ...
 //
 // A goal missed is still a finished benchmark: the label says "MISSED" so a
 // reader of the table sees it at once.

@@ -8,9 +8,16 @@
 // time at the fight's game speed).
 //
 // BM_FightBareStep: b2World::Step of a Box2D world built directly with the
-// same bodies, shapes, masses, poses and layer filter (RecordedWorld), taken from the arena
-// once it is set up, with the same throws: what the physics alone costs.
+// same bodies, shapes, masses, poses and layer filter (RecordedWorld),
+// recorded from the fight's world at the moment the measurement starts,
+// with the same throws and jumps: what the physics alone costs.
+//
+// Both come from one measurement: MEASURED_FRAMES frames of the fight, each
+// followed by one step of the recorded world, so that both meet the same
+// load of the machine and start from the same bodies. Each prints its median
+// beside the other's, and the bodies of both worlds at the start and the end.
 
+#include "BenchGoal.h"
 #include "RecordedWorld.h"
 
 #include "app/GameContent.h"
@@ -38,7 +45,9 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,6 +58,8 @@ constexpr float FRAME = 1.0f / 60.0f;
 constexpr int BROKEN_SHELLS = 13;  // × SHELL_PIECES = 104 pieces
 constexpr int FRAMES_PER_ATTACK = 60;
 constexpr int FRAMES_PER_THROW = 120;
+constexpr int WARM_UP_FRAMES = 120;
+constexpr int MEASURED_FRAMES = 3000;
 
 // The fight, set up once and kept for every benchmark of this file.
 struct Fight {
@@ -101,6 +112,12 @@ struct Fight {
         for (size_t i = 0; i < pieces.size(); ++i)
             if (Rigidbody* rb = pieces[i].get()) rb->SetVelocity({static_cast<float>(i % 7) - 3.f, 9.f});
     }
+
+    int LivePieces() const {
+        int n = 0;
+        for (const Ref<Rigidbody>& p : pieces) n += p.get() ? 1 : 0;
+        return n;
+    }
 };
 
 Fight& TheFight() {
@@ -109,18 +126,19 @@ Fight& TheFight() {
 }
 
 // A Box2D world with the same bodies as the arena's physics world: the
-// eggs (heavier than half a unit) and the pieces.
+// eggs (heavier than half a unit) and the pieces. It draws nothing from the
+// game's random generator, so that the fight beside it goes as it would.
 struct Bare {
     bench::RecordedWorld recorded;
     std::unique_ptr<b2World>& world = recorded.world;
     std::vector<b2Body*>& pieces = recorded.light;
     std::vector<b2Body*>& eggs = recorded.heavy;
 
-    explicit Bare(Fight&) : recorded(SceneManager::GetActiveScene()->physics(), 0.5f) {}
+    Bare() : recorded(SceneManager::GetActiveScene()->physics(), 0.5f) {}
 
     void Step(int frame) {
         if (frame % FRAMES_PER_ATTACK == 0)
-            for (b2Body* egg : eggs) egg->SetLinearVelocity(b2Vec2(Random::Range(-8.f, 8.f), 14.f));
+            for (b2Body* egg : eggs) egg->SetLinearVelocity(b2Vec2((frame / FRAMES_PER_ATTACK) % 2 ? 6.f : -6.f, 14.f));
         if (frame % FRAMES_PER_THROW == 0)
             for (size_t i = 0; i < pieces.size(); ++i)
                 pieces[i]->SetLinearVelocity(b2Vec2(static_cast<float>(i % 7) - 3.f, 9.f));
@@ -128,23 +146,78 @@ struct Bare {
     }
 };
 
-void BM_FightFrame(benchmark::State& state) {
+struct Measurement {
+    double frameUs = 0, bareUs = 0;  // medians
+    int bodiesAtStart = 0, bodiesAtEnd = 0, bareBodies = 0;
+    int piecesAtStart = 0, piecesAtEnd = 0;
+    int drawn = 0;
+};
+
+using Clock = std::chrono::steady_clock;
+double Us(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+Measurement Measure() {
     Fight& fight = TheFight();
     int frame = 0;
-    for (auto _ : state) fight.Step(frame++);
-    state.counters["pieces"] = static_cast<double>(fight.pieces.size());
-    state.counters["drawn"] = static_cast<double>(fight.backend.lastFrameStats().drawCalls);
+    for (; frame < WARM_UP_FRAMES; ++frame) fight.Step(frame);
+    Measurement m;
+    const PhysicsWorld& ours = SceneManager::GetActiveScene()->physics();
+    Bare bare;
+    m.bodiesAtStart = ours.BodyCount();
+    m.bareBodies = bare.world->GetBodyCount();
+    m.piecesAtStart = fight.LivePieces();
+    std::vector<double> frames, steps;
+    frames.reserve(MEASURED_FRAMES);
+    steps.reserve(MEASURED_FRAMES);
+    for (int i = 0; i < MEASURED_FRAMES; ++i, ++frame) {
+        const auto t0 = Clock::now();
+        fight.Step(frame);
+        const auto t1 = Clock::now();
+        bare.Step(frame);
+        const auto t2 = Clock::now();
+        frames.push_back(Us(t1 - t0));
+        steps.push_back(Us(t2 - t1));
+    }
+    m.bodiesAtEnd = SceneManager::GetActiveScene()->physics().BodyCount();
+    m.piecesAtEnd = fight.LivePieces();
+    m.drawn = fight.backend.lastFrameStats().drawCalls;
+    m.frameUs = bench::Percentile(frames, 50);
+    m.bareUs = bench::Percentile(steps, 50);
+    return m;
+}
+
+const Measurement& TheMeasurement() {
+    static const Measurement m = Measure();
+    return m;
+}
+
+std::string Bodies(const Measurement& m) {
+    return std::to_string(m.bodiesAtStart) + " bodies at the start (bare " + std::to_string(m.bareBodies) + "), " +
+           std::to_string(m.bodiesAtEnd) + " at the end";
+}
+
+void BM_FightFrame(benchmark::State& state) {
+    const Measurement& m = TheMeasurement();
+    for (auto _ : state) state.SetIterationTime(m.frameUs * 1e-6);
+    state.counters["floorUs"] = m.bareUs;
+    state.counters["bodies"] = m.bodiesAtStart;
+    state.counters["pieces"] = m.piecesAtEnd;
+    state.counters["drawn"] = m.drawn;
+    state.SetLabel("frame " + bench::Num(m.frameUs, 1) + " us beside the bare step " + bench::Num(m.bareUs, 1) +
+                   " us (" + bench::Num(m.bareUs > 0 ? m.frameUs / m.bareUs : 0, 2) + "x), medians; " + Bodies(m));
 }
 
 void BM_FightBareStep(benchmark::State& state) {
-    Bare bare(TheFight());
-    int frame = 0;
-    for (auto _ : state) bare.Step(frame++);
-    state.counters["bodies"] = static_cast<double>(bare.world->GetBodyCount());
-    state.counters["pieces"] = static_cast<double>(bare.pieces.size());
+    const Measurement& m = TheMeasurement();
+    for (auto _ : state) state.SetIterationTime(m.bareUs * 1e-6);
+    state.counters["frameUs"] = m.frameUs;
+    state.counters["bodies"] = m.bareBodies;
+    state.counters["pieces"] = m.piecesAtStart;
+    state.SetLabel("bare b2World::Step " + bench::Num(m.bareUs, 1) + " us, the floor of the frame's " +
+                   bench::Num(m.frameUs, 1) + " us, medians; " + Bodies(m));
 }
 
-BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FightBareStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FightFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FightBareStep)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

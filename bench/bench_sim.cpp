@@ -1,10 +1,14 @@
 // Goals of the headless simulation, measured in this process with the same
 // runner `kavrona sim` uses:
 //
-//   BM_SimSpeed      how many times faster than real time ordinary matches
-//                    play headless: the real seconds a person would have
-//                    spent playing them (frames × frame time) over the wall
-//                    time they took here. Goal 2000×.
+//   BM_SimSpeed      how many times faster than real time the matches of
+//                    `kavrona sim --matches 20 --seed 5` play headless: the
+//                    real seconds a person would have spent playing them
+//                    (frames × frame time) over the CPU time this process
+//                    spent on them. The same matches are played SPEED_RUNS
+//                    times and the best run counts, so that a busy machine
+//                    slows the figure down as little as it can; the median
+//                    and the slowest are printed beside it. Goal 4000×.
 //   BM_SimSoakRss    the growth of resident memory over 10 minutes of play
 //                    (real seconds of the simulated game, matches one after
 //                    the other), measured from the end of the first match, by
@@ -18,20 +22,31 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace kav;
 
-constexpr double SPEED_GOAL = 2000;
+constexpr double SPEED_GOAL = 4000;
 constexpr double SOAK_GOAL_MB = 1;
 constexpr double SOAK_SECONDS = 600;
-constexpr int SPEED_MATCHES = 4;
+constexpr int SPEED_MATCHES = 20;
+constexpr uint64_t SPEED_SEED = 5;
+constexpr int SPEED_RUNS = 5;
+
+double ProcessCpuSeconds() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 double ResidentMb() {
     long pages = 0, resident = 0;
@@ -52,32 +67,45 @@ SimRunner::Setup Ordinary(uint64_t seed) {
 
 void BM_SimSpeed(benchmark::State& state) {
     Log::Init("", true);  // as `kavrona sim` logs: warnings only, to stderr
-    double played = 0, wall = 0;
+    struct Run {
+        double played = 0, cpu = 0;
+        double speed() const { return cpu > 0 ? played / cpu : 0; }
+    };
+    std::vector<Run> runs;
     int matches = 0;
     for (auto _ : state) {
-        SimRunner runner(Ordinary(11));
-        std::string error;
-        if (!runner.Start(error)) {
-            state.SkipWithError(error.c_str());
-            return;
+        for (int r = 0; r < SPEED_RUNS; ++r) {
+            SimRunner::Setup setup;  // as `kavrona sim` plays without options
+            setup.seed = SPEED_SEED;
+            SimRunner runner(setup);
+            std::string error;
+            if (!runner.Start(error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            const double before = runner.simulatedSeconds();
+            const double t0 = ProcessCpuSeconds();
+            for (int i = 1; i <= SPEED_MATCHES; ++i) {
+                SimMatchRecord m;
+                runner.PlayMatch(i, m);
+                matches += m.finished ? 1 : 0;
+            }
+            runs.push_back({runner.simulatedSeconds() - before, ProcessCpuSeconds() - t0});
         }
-        const double before = runner.simulatedSeconds();
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 1; i <= SPEED_MATCHES; ++i) {
-            SimMatchRecord m;
-            runner.PlayMatch(i, m);
-            matches += m.finished ? 1 : 0;
-        }
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        played += runner.simulatedSeconds() - before;
+        std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.speed() > b.speed(); });
+        state.SetIterationTime(runs.front().cpu);
     }
-    const double speed = wall > 0 ? played / wall : 0;
+    const Run& best = runs.front();
+    const double median = runs[runs.size() / 2].speed(), slowest = runs.back().speed();
     state.counters["matches"] = matches;
-    bench::ReportGoal(state, speed, 0, SPEED_GOAL, speed >= SPEED_GOAL,
-                      bench::Num(played, 0) + " s of play in " + bench::Num(wall * 1000, 1) + " ms: " +
-                          bench::Num(speed, 0) + "x real time, goal >= 2000x");
+    state.counters["median"] = median;
+    bench::ReportGoal(state, best.speed(), 0, SPEED_GOAL, best.speed() >= SPEED_GOAL,
+                      bench::Num(best.played, 0) + " s of play in " + bench::Num(best.cpu * 1000, 1) +
+                          " ms of CPU, the best of " + std::to_string(SPEED_RUNS) + " runs: " +
+                          bench::Num(best.speed(), 0) + "x real time (median " + bench::Num(median, 0) +
+                          "x, slowest " + bench::Num(slowest, 0) + "x), goal >= 4000x");
 }
-BENCHMARK(BM_SimSpeed)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SimSpeed)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_SimSoakRss(benchmark::State& state) {
     Log::Init("", true);

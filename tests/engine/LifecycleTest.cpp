@@ -38,6 +38,18 @@ struct Spawner : Behaviour {
     }
 };
 
+// Enables its targets during its Update when armed.
+struct Enabler : Behaviour {
+    std::vector<Behaviour*> targets;
+    bool armed = false;
+    void Update() override {
+        calls.push_back("enabler:Update");
+        if (armed)
+            for (Behaviour* t : targets) t->SetEnabled(true);
+        armed = false;
+    }
+};
+
 }  // namespace
 
 TEST_F(EngineTest, OneFrameRunsTheHooksInTheirWrittenOrder) {
@@ -63,6 +75,39 @@ TEST_F(EngineTest, NewcomersStartNextFrameAndDisabledOnesAreSkippedMidPass) {
     calls.clear();
     Frames(1, 0.005f);
     EXPECT_EQ(calls, (std::vector<std::string>{"late:Start", "late:Update", "late:LateUpdate"}));
+}
+
+TEST_F(EngineTest, ABehaviourEnabledMidPassRunsOnlyIfItsTurnIsStillToCome) {
+    calls.clear();
+    auto* before = GameObject::Create("b")->AddComponent<Recorder>("before");
+    auto* enabler = GameObject::Create("e")->AddComponent<Enabler>();
+    auto* after = GameObject::Create("a")->AddComponent<Recorder>("after");
+    Frames(1, 0.005f);  // all started
+    before->SetEnabled(false);
+    after->SetEnabled(false);
+    enabler->targets = {before, after};
+    enabler->armed = true;
+    calls.clear();
+    Frames(1, 0.005f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"enabler:Update", "before:OnEnable", "after:OnEnable", "after:Update",
+                                               "before:LateUpdate", "after:LateUpdate"}));
+    calls.clear();
+    Frames(1, 0.005f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"before:Update", "enabler:Update", "after:Update", "before:LateUpdate",
+                                               "after:LateUpdate"}));
+}
+
+TEST_F(EngineTest, AnObjectActivatedAgainKeepsItsPlaceInCreationOrder) {
+    calls.clear();
+    GameObject* first = GameObject::Create("1");
+    first->AddComponent<Recorder>("1");
+    GameObject::Create("2")->AddComponent<Recorder>("2");
+    Frames(1, 0.005f);
+    first->SetActive(false);
+    first->SetActive(true);
+    calls.clear();
+    Frames(1, 0.005f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"1:Update", "2:Update", "1:LateUpdate", "2:LateUpdate"}));
 }
 
 TEST_F(EngineTest, DestructionIsDeferredToTheEndOfTheFrame) {

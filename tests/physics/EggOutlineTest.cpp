@@ -32,12 +32,15 @@ bool Inside(const std::vector<Vector2>& convex, Vector2 q) {
 }  // namespace
 
 TEST(EggOutline, PiecesAreConvexAndFitBox2D) {
-    for (int corners : {8, 16, 24, 40}) {
+    for (int corners : {8, 16, 24, 40, 64}) {
         std::vector<std::vector<Vector2>> pieces = EggOutline::Pieces(1, 1.3f, corners);
-        ASSERT_GE(pieces.size(), corners > 8 ? 2u : 1u);
+        if (corners <= ConvexPieces::MAX_VERTICES)
+            EXPECT_EQ(pieces.size(), 1u) << "an outline Box2D takes whole stays whole, " << corners << " corners";
+        else
+            EXPECT_GE(pieces.size(), 2u) << corners << " corners";
         float area = 0;
         for (const auto& piece : pieces) {
-            EXPECT_LE(piece.size(), 8u);
+            EXPECT_LE(piece.size(), static_cast<size_t>(ConvexPieces::MAX_VERTICES));
             EXPECT_GE(piece.size(), 3u);
             EXPECT_TRUE(StrictlyConvexCounterClockwise(piece)) << corners << " corners";
             area += ConvexPieces::TwiceSignedArea(piece) / 2;
@@ -81,7 +84,7 @@ TEST(EggOutline, EggColliderInTheWorldIsTheSameOutline) {
     def.type = BodyDef::Type::Static;
     def.position = {3, 2};
     ColliderId egg = world.AddCollider(world.CreateBody(def), ColliderDef::Egg(1, 1.4f));
-    ASSERT_GT(world.GetPieceCount(egg), 1);
+    EXPECT_EQ(world.GetPieceCount(egg), 1) << "an egg is one convex fixture";
     // Just inside and just outside the outline, at the bottom and the top.
     for (float y : {-0.45f, 0.45f}) {
         float half = EggOutline::HalfWidthAt(1, 1.4f, y);
@@ -100,14 +103,11 @@ TEST(ConvexPieces, HullDropsInsideTwinAndCollinearPoints) {
 }
 
 TEST(ConvexPieces, LargePolygonColliderIsSplitAndStillSolid) {
-    std::vector<Vector2> circle;
-    for (int i = 0; i < 20; ++i) {
-        float a = 2 * PI * static_cast<float>(i) / 20;
-        circle.push_back({std::cos(a), std::sin(a)});
-    }
+    // More than twice the corners Box2D takes in one polygon.
+    const std::vector<Vector2> circle = kav::test::Ellipse(2 * ConvexPieces::MAX_VERTICES + 12, 1, 1);
     std::vector<std::vector<Vector2>> pieces = ConvexPieces::Split(ConvexPieces::Hull(circle));
     EXPECT_GE(pieces.size(), 3u);
-    for (const auto& p : pieces) EXPECT_LE(p.size(), 8u);
+    for (const auto& p : pieces) EXPECT_LE(p.size(), static_cast<size_t>(ConvexPieces::MAX_VERTICES));
 
     kav::test::PhysicsTestWorld t;
     BodyDef def;

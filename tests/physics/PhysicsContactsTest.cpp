@@ -1,6 +1,7 @@
 // Contact events of PhysicsWorld: what a step reports and what handlers may do.
 
 #include "PhysicsTestWorld.h"
+#include "platform/physics/ConvexPieces.h"
 
 #include <gtest/gtest.h>
 
@@ -75,14 +76,16 @@ TEST(PhysicsContacts, DroppedBallReportsEnterThenStayThenExitWithPointsOnTheFloo
     EXPECT_EQ(t.Of(Kind::Exit).size(), 1u);
 }
 
-TEST(PhysicsContacts, AnEggOfSeveralPiecesIsOnePairWithTheFloor) {
+TEST(PhysicsContacts, AColliderOfSeveralPiecesIsOnePairWithTheFloor) {
     PhysicsTestWorld t;
     BodyDef def;
-    def.position = {0, 1.5f};
-    def.angle = 90;  // lying on its side: several pieces touch the floor at once
-    BodyId egg = t.world.CreateBody(def);
-    ColliderId eggCollider = t.world.AddCollider(egg, ColliderDef::Egg(1.0f, 1.3f));
-    ASSERT_GT(t.world.GetPieceCount(eggCollider), 1);
+    def.position = {0, 1.0f};
+    BodyId slab = t.world.CreateBody(def);
+    // A flat ellipse of more corners than one polygon takes: cut into pieces,
+    // of which several rest on the floor at once.
+    ColliderId slabCollider = t.world.AddCollider(
+        slab, ColliderDef::Polygon(kav::test::Ellipse(2 * ConvexPieces::MAX_VERTICES + 12, 2.0f, 0.4f)));
+    ASSERT_GT(t.world.GetPieceCount(slabCollider), 2);
 
     t.Run(80);
     EXPECT_EQ(t.Of(Kind::Enter).size(), 1u);
@@ -90,7 +93,7 @@ TEST(PhysicsContacts, AnEggOfSeveralPiecesIsOnePairWithTheFloor) {
     // One Stay per step however many pieces rest on the floor.
     t.delivered.clear();
     t.Run(4);
-    EXPECT_EQ(CountPair(t.delivered, eggCollider, t.floorCollider), 4);
+    EXPECT_EQ(CountPair(t.delivered, slabCollider, t.floorCollider), 4);
 }
 
 TEST(PhysicsContacts, LayerMatrixDecidesWhetherAPairMeets) {

@@ -1,6 +1,7 @@
 // Ray casts, overlap tests and the debug shape walk of PhysicsWorld.
 
 #include "PhysicsTestWorld.h"
+#include "platform/physics/ConvexPieces.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,10 @@ TEST(PhysicsQueries, RayCastAllListsEachColliderOnceNearestFirst) {
 TEST(PhysicsQueries, RayIgnoresTheColliderHoldingItsOrigin) {
     struct Case {
         ColliderDef shape;
-    } cases[] = {{ColliderDef::Circle(0.5f)}, {ColliderDef::Box({0.5f, 0.5f})}, {ColliderDef::Egg(1, 1.3f)}};
+    } cases[] = {{ColliderDef::Circle(0.5f)},
+                 {ColliderDef::Box({0.5f, 0.5f})},
+                 {ColliderDef::Egg(1, 1.3f)},
+                 {ColliderDef::Polygon(kav::test::Ellipse(2 * ConvexPieces::MAX_VERTICES + 12, 0.6f, 0.5f))}};
     for (const Case& c : cases) {
         PhysicsWorld world;
         std::vector<ColliderId> walls = BuildWalls(world, {{4, 1}});
@@ -110,7 +114,7 @@ TEST(PhysicsQueries, RayIgnoresTheColliderHoldingItsOrigin) {
         def.type = BodyDef::Type::Static;
         BodyId body = world.CreateBody(def);
         world.AddCollider(body, c.shape);
-        // From the centre: an egg's pieces meet there, so its inner edges are in the way.
+        // From the centre: a polygon cut into pieces has their inner edges there, in the way.
         for (Vector2 direction : {Vector2{1, 0}, Vector2{1, 0.3f}}) {
             std::optional<RayHit> hit = world.RayCast({0, 0}, direction, 10);
             ASSERT_TRUE(hit.has_value());

@@ -4,11 +4,22 @@
 
 #include "platform/physics/PhysicsWorld.h"
 
+#include <cmath>
 #include <vector>
 
 namespace kav::test {
 
 constexpr float STEP = 1.0f / 50.0f;
+
+/// An ellipse's outline, counter-clockwise from its right end.
+inline std::vector<Vector2> Ellipse(int corners, float halfWidth, float halfHeight) {
+    std::vector<Vector2> points;
+    for (int i = 0; i < corners; ++i) {
+        const float a = 2 * PI * static_cast<float>(i) / static_cast<float>(corners);
+        points.push_back({halfWidth * std::cos(a), halfHeight * std::sin(a)});
+    }
+    return points;
+}
 
 struct PhysicsTestWorld {
     PhysicsWorld world{{0, -10}};

@@ -149,7 +149,7 @@ TEST_F(ParrotShip, StandsItsBombsRangeFromTheOpponentOnTheParrotsSideAndInsideTh
         {-4, 4, -7, -1},    // mirrored
         {12, 8, -3, -1},    // no room behind the parrot (19 is past the wall): the opponent's other side
         {-14, -9, 2, 1},    // the same at the other wall
-        {0, 16, 5, -1},     // an opponent at the wall, the parrot inside it
+        {0, 14.7f, 3.7f, -1},  // an opponent against the wall (its inner face at 15.5), the parrot inside it
     };
     for (const Case& c : cases) {
         TearDown();

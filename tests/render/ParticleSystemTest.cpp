@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "engine/EngineFixture.h"
 #include "render/AllocationCounter.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Pool.h"
 #include "platform/render/Camera.h"
@@ -185,6 +190,61 @@ TEST_F(ParticleTest, GravityDragSizeAndColourOverLife) {
     EXPECT_NEAR(p.velocity.y, -5, 1e-4);
     EXPECT_NEAR(ps->SizeOf(p), 1, 1e-4);
     EXPECT_NEAR(ps->ColorOf(p).a, 0.5f, 1e-4);
+}
+
+TEST_F(ParticleTest, HeadlessOrDrawnAParticleEndsOnTheFrameItsLifetimeIsUsedUp) {
+    // A particle lives while the frame times summed since it was made stay
+    // below its lifetime. Both ways of ageing are held against that sum, made
+    // here particle by particle, through bursts, a steady rate, particles
+    // dying at different ages and a change of game speed, in a roomy buffer
+    // and in one that is always full.
+    for (auto [headless, room] : {std::pair{false, 200}, {true, 200}, {false, 12}, {true, 12}}) {
+        SCOPED_TRACE(std::string(headless ? "headless" : "drawn") + ", room for " + std::to_string(room));
+        Application::headless = headless;
+        ParticleSettings s;
+        s.looping = true;
+        s.duration = 0.5f;
+        s.rateOverTime = 40;
+        s.bursts = {{0, 9}, {0.3f, 5}};
+        s.lifetime = FloatRange(0.05f, 0.9f);
+        s.maxParticles = room;
+        ParticleSystem* ps = Make(s);
+        ps->Play();
+        struct Alive {
+            float lifetime, age;
+        };
+        std::vector<Alive> expected;
+        for (const auto& p : ps->particles()) expected.push_back({p.lifetime, 0});
+        for (int frame = 0; frame < 300; ++frame) {
+            const float dt = frame < 100 ? 1 / 60.f * 1.2f : (frame < 200 ? 1 / 60.f * 0.3f : 0.0173f);
+            ps->Simulate(dt);
+            std::vector<Alive> survivors;
+            for (Alive a : expected)
+                if (a.age + dt < a.lifetime) survivors.push_back({a.lifetime, a.age + dt});
+            // The survivors come first (headless, in an order of its own),
+            // then the particles made this frame.
+            const size_t count = static_cast<size_t>(ps->particleCount());
+            const auto& now = ps->particles();
+            ASSERT_EQ(now.size(), count) << "frame " << frame;
+            ASSERT_GE(now.size(), survivors.size()) << "frame " << frame;
+            std::vector<float> got, wanted;
+            for (size_t i = 0; i < survivors.size(); ++i) {
+                got.push_back(now[i].lifetime);
+                wanted.push_back(survivors[i].lifetime);
+            }
+            std::sort(got.begin(), got.end());
+            std::sort(wanted.begin(), wanted.end());
+            ASSERT_EQ(got, wanted) << "frame " << frame;
+            expected = survivors;
+            for (size_t i = survivors.size(); i < now.size(); ++i) expected.push_back({now[i].lifetime, 0});
+            ASSERT_LE(ps->particleCount(), room);
+        }
+        EXPECT_GT(ps->particleCount(), 5);
+        ps->Stop();
+        ps->Simulate(1);
+        EXPECT_FALSE(ps->isPlaying());
+    }
+    Application::headless = false;
 }
 
 TEST_F(ParticleTest, OneShotEffectsGoBackToTheirPoolAndAreReused) {

@@ -3,10 +3,13 @@
 //   input → Start (newcomers) → Update → physics steps (each: FixedUpdate, step,
 //   collision callbacks) → due invokes, routines and tweens → LateUpdate →
 //   render → destruction of what was destroyed this frame.
-// Dispatch iterates a snapshot in creation order: a behaviour destroyed or
-// disabled mid-pass is skipped, one created mid-pass starts next frame.
+// Dispatch goes through the live behaviours (enabled, on an active object) in
+// creation order: a behaviour destroyed or disabled mid-pass is skipped, one
+// enabled mid-pass runs when its turn is still to come, one created mid-pass
+// starts next frame.
 // No hook but Awake/OnEnable/OnDisable/OnDestroy runs before Start.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -75,7 +78,10 @@ public:
 
 private:
     bool started_ = false;
-    int dispatchIndex_ = -1;
+    bool listedLive_ = false;       // in the engine's list of live behaviours
+    uint8_t unusedHooks_ = 0;       // a bit per pass whose hook is the base one
+    int dispatchIndex_ = -1;        // place among all behaviours
+    uint64_t creationOrder_ = 0;    // grows with every behaviour made
 };
 
 }  // namespace kav

@@ -1,5 +1,6 @@
 #include "platform/engine/Collider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -205,9 +206,23 @@ void DeliverSide(const ContactEvent& e) {
     if (bodyOwner) Notify(bodyOwner, e.kind, col, e.isTrigger);
 }
 
-std::vector<Ref<Rigidbody>>& Bodies() {
-    static std::vector<Ref<Rigidbody>> bodies;
-    return bodies;
+// The rigid bodies enabled on an active object, in the order their bodies
+// were made: the order in which a step syncs them. `edits` counts changes, so
+// that the sync after a step, whose contact handlers may enable and disable
+// bodies, finds its place again.
+struct SteppedBodies {
+    std::vector<Rigidbody*> list;
+    uint64_t edits = 0;
+    uint64_t nextOrder = 1;
+};
+SteppedBodies& Stepped() {
+    static SteppedBodies stepped;
+    return stepped;
+}
+
+auto PlaceOf(const std::vector<Rigidbody*>& list, uint64_t order) {
+    return std::lower_bound(list.begin(), list.end(), order,
+                            [](const Rigidbody* r, uint64_t o) { return r->stepOrder() < o; });
 }
 
 }  // namespace
@@ -227,7 +242,6 @@ uint64_t NewToken(Component* c) {
     slot.collider = dynamic_cast<Collider*>(c);
     slot.used = true;
     ++slot.generation;
-    if (auto* rb = dynamic_cast<Rigidbody*>(c)) Bodies().push_back(Ref<Rigidbody>(rb));
     return (static_cast<uint64_t>(slot.generation) << 32) | (index + 1);
 }
 
@@ -246,6 +260,18 @@ Component* FromToken(uint64_t token) {
     return slot ? slot->component.get() : nullptr;
 }
 
+uint64_t NewStepOrder() { return Stepped().nextOrder++; }
+
+void SetStepped(Rigidbody* body, bool stepped) {
+    auto& list = Stepped().list;
+    auto at = PlaceOf(list, body->stepOrder());
+    const bool there = at != list.end() && *at == body;
+    if (stepped && !there) list.insert(at, body);
+    else if (!stepped && there) list.erase(at);
+    else return;
+    ++Stepped().edits;
+}
+
 void StepScene(Scene& scene, float dt) {
     PhysicsWorld& world = scene.physics();
     world.SetContactHandler([](const ContactEvent& e) {
@@ -257,14 +283,24 @@ void StepScene(Scene& scene, float dt) {
         world.Step(dt);
         return;
     }
-    auto& bodies = Bodies();
-    std::erase_if(bodies, [](const Ref<Rigidbody>& r) { return !r; });
-    for (auto& r : bodies)
-        if (Rigidbody* rb = r.get(); rb->world() == &world && rb->isActiveAndEnabled()) rb->SyncBeforeStep();
+    SteppedBodies& stepped = Stepped();
+    for (Rigidbody* rb : stepped.list)
+        if (rb->world() == &world) rb->SyncBeforeStep();
     world.Step(dt);
-    for (size_t i = 0; i < bodies.size(); ++i)
-        if (Rigidbody* rb = bodies[i].get(); rb && rb->world() == &world && rb->isActiveAndEnabled())
-            rb->SyncAfterStep();
+    // Bodies made by the contact handlers come last and are synced too;
+    // those they disabled are not.
+    const auto& list = stepped.list;
+    uint64_t edits = stepped.edits, visited = 0;
+    for (size_t i = 0;;) {
+        if (stepped.edits != edits) {
+            edits = stepped.edits;
+            i = static_cast<size_t>(PlaceOf(list, visited + 1) - list.begin());
+        }
+        if (i >= list.size()) break;
+        Rigidbody* rb = list[i++];
+        visited = rb->stepOrder();
+        if (rb->world() == &world) rb->SyncAfterStep();
+    }
 }
 
 }  // namespace PhysicsSystem

@@ -61,6 +61,11 @@ namespace PhysicsSystem {
 uint64_t NewToken(Component* c);
 void ForgetToken(uint64_t token);
 Component* FromToken(uint64_t token);
+/// The next place in the order in which steps sync the rigid bodies.
+uint64_t NewStepOrder();
+/// A rigid body enabled on an active object is synced around every step of
+/// its world; Rigidbody puts itself on and off that list.
+void SetStepped(Rigidbody* body, bool stepped);
 /// One physics step of a scene: transforms to bodies, Step, bodies to
 /// transforms, contact callbacks.
 void StepScene(Scene& scene, float dt);

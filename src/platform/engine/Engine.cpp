@@ -32,8 +32,8 @@ GameObject* EngineAccess::NewObject(Scene& scene, const std::string& name) {
 void EngineAccess::RegisterBehaviour(Behaviour* b) {
     auto& st = State();
     b->dispatchIndex_ = static_cast<int>(st.behaviours.size());
+    b->creationOrder_ = st.nextCreationOrder++;
     st.behaviours.push_back(b);
-    st.unusedHooks.push_back(0);
     st.pendingStart.push_back(Ref<Behaviour>(b));
 }
 
@@ -45,6 +45,35 @@ void EngineAccess::UnregisterBehaviour(Behaviour* b) {
         st.behavioursHaveGaps = true;
     }
     b->dispatchIndex_ = -1;
+    if (b->listedLive_) SetLive(b, false);
+}
+
+namespace {
+
+uint8_t BitOf(EngineAccess::Pass pass) { return static_cast<uint8_t>(1u << static_cast<unsigned>(pass)); }
+
+}  // namespace
+
+void EngineAccess::List(Behaviour* b, Pass pass, bool listed) {
+    auto& list = State().live[static_cast<size_t>(pass)];
+    // The list stays in creation order: newcomers go to the end, a behaviour
+    // enabled again goes back to its place.
+    auto at = std::lower_bound(list.begin(), list.end(), b->creationOrder_,
+                               [](const Behaviour* x, uint64_t order) { return x->creationOrder_ < order; });
+    const bool there = at != list.end() && *at == b;
+    if (listed && !there) list.insert(at, b);
+    else if (!listed && there) list.erase(at);
+    else return;
+    ++State().liveEdits;
+}
+
+void EngineAccess::SetLive(Component* c, bool live) {
+    c->liveState_ = live;
+    Behaviour* b = c->asBehaviour();
+    if (!b || b->listedLive_ == live || b->creationOrder_ == 0) return;
+    b->listedLive_ = live;
+    for (Pass pass : {Pass::Update, Pass::FixedUpdate, Pass::LateUpdate})
+        if (!(b->unusedHooks_ & BitOf(pass))) List(b, pass, live);
 }
 
 void EngineAccess::StopRoutinesOf(const Behaviour* b) {
@@ -75,7 +104,7 @@ void EngineAccess::DestroyObjectNow(GameObject* object) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (c->liveState_) {
-                c->liveState_ = false;
+                SetLive(c, false);
                 c->OnDisable();
             }
         }
@@ -170,7 +199,10 @@ void Engine::Shutdown() {
     st.routines.clear();
     st.invokes.clear();
     st.behaviours.clear();
-    st.unusedHooks.clear();
+    for (auto& list : st.live) {
+        for (Behaviour* b : list) b->listedLive_ = false;
+        list.clear();
+    }
     st.pendingStart.clear();
     st.destroyQueue.clear();
     st.componentDestroyQueue.clear();
@@ -184,26 +216,31 @@ void Engine::Shutdown() {
     initialized_ = false;
 }
 
-namespace {
-uint8_t BitOf(detail::EngineAccess::Pass pass) { return static_cast<uint8_t>(1u << static_cast<unsigned>(pass)); }
-}  // namespace
-
-void detail::EngineAccess::HookUnused(const Behaviour* b, Pass pass) {
-    auto& st = State();
-    const int i = b->dispatchIndex_;
-    if (i >= 0 && i < static_cast<int>(st.behaviours.size()) && st.behaviours[static_cast<size_t>(i)] == b)
-        st.unusedHooks[static_cast<size_t>(i)] = static_cast<uint8_t>(st.unusedHooks[static_cast<size_t>(i)] | BitOf(pass));
+void detail::EngineAccess::HookUnused(Behaviour* b, Pass pass) {
+    b->unusedHooks_ = static_cast<uint8_t>(b->unusedHooks_ | BitOf(pass));
+    List(b, pass, false);
 }
 
 void detail::EngineAccess::RunPass(Pass pass) {
     auto& st = State();
-    auto& list = st.behaviours;
-    const uint8_t bit = BitOf(pass);
-    const size_t n = list.size();  // newcomers wait for the next frame
-    for (size_t i = 0; i < n; ++i) {
-        if (st.unusedHooks[i] & bit) continue;
-        Behaviour* b = list[i];
-        if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
+    const auto& list = st.live[static_cast<size_t>(pass)];
+    const uint64_t newcomers = st.nextCreationOrder;  // made from now on: next frame
+    uint64_t edits = st.liveEdits;
+    uint64_t visited = 0;  // creation order of the last behaviour visited
+    for (size_t i = 0;;) {
+        if (st.liveEdits != edits) {
+            // A hook enabled or disabled behaviours: carry on after the last
+            // one visited, so that each runs once and those still to come run.
+            edits = st.liveEdits;
+            auto next = std::lower_bound(list.begin(), list.end(), visited + 1,
+                                         [](const Behaviour* x, uint64_t order) { return x->creationOrder_ < order; });
+            i = static_cast<size_t>(next - list.begin());
+        }
+        if (i >= list.size()) break;
+        Behaviour* b = list[i++];
+        if (b->creationOrder_ >= newcomers) break;
+        visited = b->creationOrder_;
+        if (!b->started_) continue;
         switch (pass) {
             case Pass::Update: b->Update(); break;
             case Pass::FixedUpdate: b->FixedUpdate(); break;
@@ -309,17 +346,14 @@ void detail::EngineAccess::FlushDestroys() {
     }
     if (st.behavioursHaveGaps) {
         auto& list = st.behaviours;
-        auto& unused = st.unusedHooks;
         size_t kept = 0;
         for (size_t i = 0; i < list.size(); ++i) {
             if (!list[i]) continue;
             list[kept] = list[i];
-            unused[kept] = unused[i];
             list[kept]->dispatchIndex_ = static_cast<int>(kept);
             ++kept;
         }
         list.resize(kept);
-        unused.resize(kept);
         st.behavioursHaveGaps = false;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's private registries. Only engine .cpp files include this.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,11 +46,15 @@ struct SceneDef {
 };
 
 struct EngineState {
-    std::vector<Behaviour*> behaviours;  // dispatch order; null where removed
-    // Beside each behaviour: a bit per pass whose hook it leaves to the base
-    // class (which does nothing), learnt on the first call; that pass skips it.
-    std::vector<uint8_t> unusedHooks;
+    std::vector<Behaviour*> behaviours;  // creation order; null where removed
     bool behavioursHaveGaps = false;
+    // For each pass (Update, FixedUpdate, LateUpdate): the behaviours enabled
+    // on an active object (Component's live state) whose hook for that pass
+    // is their own, in creation order. `liveEdits` counts the changes, so
+    // that a pass under way finds its place again after one.
+    std::array<std::vector<Behaviour*>, 3> live;
+    uint64_t liveEdits = 0;
+    uint64_t nextCreationOrder = 1;
     std::vector<Ref<Behaviour>> pendingStart;
     std::vector<InvokeEntry> invokes;
     std::vector<RoutineEntry> routines;
@@ -78,14 +83,19 @@ struct EngineAccess {
     static void DestroyAllObjects(Scene& scene);
     static void RegisterBehaviour(Behaviour* b);
     static void UnregisterBehaviour(Behaviour* b);
+    /// Sets a component's live state (OnEnable has run without a matching
+    /// OnDisable) and keeps the list of live behaviours in step with it.
+    static void SetLive(Component* c, bool live);
     static void StopRoutinesOf(const Behaviour* b);
     static void CancelInvokesOf(const Behaviour* b);
     static void SwitchScene(const std::string& name);
     static void RunStarts();
     enum class Pass { Update, FixedUpdate, LateUpdate };
     static void RunPass(Pass pass);
+    /// Puts a live behaviour on the list of one pass, or takes it off.
+    static void List(Behaviour* b, Pass pass, bool listed);
     /// A base hook ran: `b` does not override it, and the pass stops calling it.
-    static void HookUnused(const Behaviour* b, Pass pass);
+    static void HookUnused(Behaviour* b, Pass pass);
     static void FlushDestroys();
     static void PostAppEvent(int e);
 };

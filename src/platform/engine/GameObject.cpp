@@ -69,10 +69,10 @@ void GameObject::RefreshActiveState() {
         }
         const bool live = objectActive && c->enabled_ && !c->destroying_;
         if (live && !c->liveState_) {
-            c->liveState_ = true;
+            detail::EngineAccess::SetLive(c, true);
             c->OnEnable();
         } else if (!live && c->liveState_) {
-            c->liveState_ = false;
+            detail::EngineAccess::SetLive(c, false);
             c->OnDisable();
             // Routines stop with their object, not with a disabled behaviour.
             if (!objectActive)
@@ -93,7 +93,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
         raw->awakened_ = true;
         raw->Awake();
         if (raw->enabled_ && !raw->destroying_ && !raw->liveState_) {
-            raw->liveState_ = true;
+            detail::EngineAccess::SetLive(raw, true);
             raw->OnEnable();
         }
     }
@@ -114,7 +114,7 @@ void GameObject::Destroy(Component* component) {
     if (!component || component->destroying_) return;
     component->destroying_ = true;
     if (component->liveState_) {
-        component->liveState_ = false;
+        detail::EngineAccess::SetLive(component, false);
         component->OnDisable();
     }
     State().componentDestroyQueue.push_back(Ref<Component>(component));

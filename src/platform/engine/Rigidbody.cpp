@@ -9,6 +9,7 @@
 namespace kav {
 
 Rigidbody::~Rigidbody() {
+    PhysicsSystem::SetStepped(this, false);
     if (world_ && !body_.IsNull()) world_->DestroyBody(body_);
     if (token_) PhysicsSystem::ForgetToken(token_);
 }
@@ -19,6 +20,7 @@ void Rigidbody::CreateBody() {
     if (hasBody() || !gameObject()->scene()) return;
     world_ = &gameObject()->scene()->physics();
     token_ = PhysicsSystem::NewToken(this);
+    stepOrder_ = PhysicsSystem::NewStepOrder();
     BodyDef def;
     def.type = kinematic_ ? BodyDef::Type::Kinematic : BodyDef::Type::Dynamic;
     def.position = transform().position().xy();
@@ -45,13 +47,16 @@ void Rigidbody::OnEnable() {
     world_->SetTransform(body_, transform().position().xy(), transform().rotationZ());
     syncedVersion_ = transform().version();
     world_->SetEnabled(body_, true);
+    PhysicsSystem::SetStepped(this, true);
 }
 
 void Rigidbody::OnDisable() {
+    PhysicsSystem::SetStepped(this, false);
     if (hasBody()) world_->SetEnabled(body_, false);
 }
 
 void Rigidbody::OnDestroy() {
+    PhysicsSystem::SetStepped(this, false);
     if (world_ && hasBody()) world_->DestroyBody(body_);
     body_ = {};
 }

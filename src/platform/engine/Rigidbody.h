@@ -67,6 +67,9 @@ public:
     /// Engine use: brings transform and body in line around a step.
     void SyncBeforeStep();
     void SyncAfterStep();
+    /// Engine use: where this body comes in the order of syncing (the order
+    /// the bodies were made); 0 before it has a body.
+    uint64_t stepOrder() const { return stepOrder_; }
     uint64_t ownerToken() const { return token_; }
 
 protected:
@@ -88,6 +91,7 @@ private:
     PhysicsWorld* world_ = nullptr;
     BodyId body_;
     uint64_t token_ = 0;
+    uint64_t stepOrder_ = 0;
     unsigned syncedVersion_ = ~0u;
 };
 

@@ -16,7 +16,7 @@ struct ColliderDef {
     enum class Shape {
         Circle,   // radius around offset
         Box,      // halfExtents around offset, turned by angle
-        Polygon,  // the convex hull of points; hulls of more than 8 corners are split into pieces
+        Polygon,  // the convex hull of points; hulls of more than ConvexPieces::MAX_VERTICES corners are split into pieces
         Egg,      // the egg outline of EggOutline, eggWidth by eggHeight around offset, head toward +y
     };
 

@@ -1,7 +1,8 @@
 #pragma once
 // ConvexPieces: the polygon geometry behind polygon and egg colliders. Box2D
-// takes convex polygons of at most 8 corners, so a larger outline becomes a
-// hull and the hull becomes several pieces. Pure geometry, no world needed.
+// takes convex polygons of at most MAX_VERTICES corners, so a larger outline
+// becomes a hull and the hull becomes several pieces. Pure geometry, no world
+// needed.
 
 #include "platform/engine/Math.h"
 
@@ -9,8 +10,10 @@
 
 namespace kav::ConvexPieces {
 
-/// Most corners of one piece (Box2D's limit).
-constexpr int MAX_VERTICES = 8;
+/// Most corners of one piece: the limit our build of Box2D is compiled with
+/// (b2_maxPolygonVertices), as many as an egg outline has, so that an egg is
+/// one piece.
+constexpr int MAX_VERTICES = 24;
 /// Points closer than this count as one corner (Box2D welds them anyway).
 constexpr float WELD_DISTANCE = 0.0025f;
 

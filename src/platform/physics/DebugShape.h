@@ -5,6 +5,7 @@
 #include "platform/engine/Math.h"
 #include "platform/physics/BodyDef.h"
 #include "platform/physics/ColliderId.h"
+#include "platform/physics/ConvexPieces.h"
 
 #include <array>
 
@@ -12,7 +13,7 @@ namespace kav {
 
 struct DebugShape {
     enum class Kind { Circle, Polygon };
-    static constexpr int MAX_VERTICES = 8;
+    static constexpr int MAX_VERTICES = ConvexPieces::MAX_VERTICES;
 
     Kind kind = Kind::Polygon;
     BodyDef::Type bodyType = BodyDef::Type::Dynamic;

@@ -95,7 +95,8 @@ public:
     float GetAngle(BodyId body) const;
     Vector2 GetCenterOfMass(BodyId body) const;
     /// Teleports the body (no velocity: a kinematic body moved this way
-    /// pushes nothing out of the way, it just appears there).
+    /// pushes nothing out of the way, it just appears there). A body already
+    /// at that pose (as GetPosition and GetAngle give it) is left alone.
     void SetTransform(BodyId body, Vector2 position, float angle);
     void SetPosition(BodyId body, Vector2 position);
     void SetAngle(BodyId body, float angle);

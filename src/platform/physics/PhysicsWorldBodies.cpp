@@ -131,16 +131,31 @@ Vector2 PhysicsWorld::GetCenterOfMass(BodyId id) const {
     return b ? FromB2(b->body->GetWorldCenter()) : Vector2{};
 }
 
+namespace {
+
+// Box2D's SetTransform moves every fixture in the broad phase and has the
+// next step look for new contacts even when the body stays where it is. The
+// angle is compared in degrees, as GetAngle hands it out, so that a pose read
+// back from the body counts as the same.
+bool AtPose(const b2Body* body, Vector2 position, float degrees) {
+    return body->GetPosition() == ToB2(position) && body->GetAngle() * RAD2DEG == degrees;
+}
+
+}  // namespace
+
 void PhysicsWorld::SetTransform(BodyId id, Vector2 position, float angle) {
-    if (BodySlot* b = state_->Body(id, "SetTransform")) b->body->SetTransform(ToB2(position), angle * DEG2RAD);
+    BodySlot* b = state_->Body(id, "SetTransform");
+    if (b && !AtPose(b->body, position, angle)) b->body->SetTransform(ToB2(position), angle * DEG2RAD);
 }
 
 void PhysicsWorld::SetPosition(BodyId id, Vector2 position) {
-    if (BodySlot* b = state_->Body(id, "SetPosition")) b->body->SetTransform(ToB2(position), b->body->GetAngle());
+    BodySlot* b = state_->Body(id, "SetPosition");
+    if (b && b->body->GetPosition() != ToB2(position)) b->body->SetTransform(ToB2(position), b->body->GetAngle());
 }
 
 void PhysicsWorld::SetAngle(BodyId id, float angle) {
-    if (BodySlot* b = state_->Body(id, "SetAngle")) b->body->SetTransform(b->body->GetPosition(), angle * DEG2RAD);
+    BodySlot* b = state_->Body(id, "SetAngle");
+    if (b && b->body->GetAngle() * RAD2DEG != angle) b->body->SetTransform(b->body->GetPosition(), angle * DEG2RAD);
 }
 
 void PhysicsWorld::MoveKinematic(BodyId id, Vector2 position, float angle) {

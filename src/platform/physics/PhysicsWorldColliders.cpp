@@ -11,6 +11,11 @@
 
 namespace kav {
 
+// The pieces are cut to the limit of the Box2D we build (tools/box2d); headers
+// of another build of it would give polygons of another size.
+static_assert(b2_maxPolygonVertices == ConvexPieces::MAX_VERTICES,
+              "Box2D's headers are not those of our own build of it");
+
 namespace {
 
 // Box2D asserts on a polygon without area; such a piece is dropped first.

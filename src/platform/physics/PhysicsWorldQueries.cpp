@@ -25,7 +25,7 @@ public:
         if (!s_.Visible(fixture, mask_, triggers_)) return -1;  // as if the fixture were not there
         uint32_t collider = WorldState::ColliderIndexOf(fixture);
         // Box2D skips a piece that holds the origin but not the neighbouring
-        // piece of the same egg, whose inner edge the ray then "hits".
+        // piece of the same collider, whose inner edge the ray then "hits".
         if (ColliderContains(s_, collider, origin_)) return -1;
         RayHit hit;
         hit.point = FromB2(point);

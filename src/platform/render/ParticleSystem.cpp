@@ -69,8 +69,21 @@ float ParticleSystem::Rand(float lo, float hi) {
 
 void ParticleSystem::Reserve() {
     settings.maxParticles = std::max(0, settings.maxParticles);
-    if (particles_.capacity() < static_cast<size_t>(settings.maxParticles))
-        particles_.reserve(static_cast<size_t>(settings.maxParticles));
+    const size_t most = static_cast<size_t>(settings.maxParticles);
+    if (particles_.capacity() < most) particles_.reserve(most);
+    if (Application::headless && batches_.capacity() < most) batches_.reserve(most);
+}
+
+void ParticleSystem::ClearParticles() {
+    particles_.clear();
+    batches_.clear();
+    ended_ = 0;
+    batched_ = 0;
+}
+
+const std::vector<ParticleSystem::Particle>& ParticleSystem::particles() const {
+    if (ended_ > 0) DropEnded();
+    return particles_;
 }
 
 void ParticleSystem::Awake() { Reserve(); }
@@ -80,7 +93,7 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() {
-    particles_.clear();
+    ClearParticles();
     playing_ = false;
     wasAlive_ = false;
 }
@@ -102,12 +115,12 @@ void ParticleSystem::Play(bool withChildren) {
 void ParticleSystem::Stop(bool withChildren, bool clear) {
     if (withChildren) ForEachChildSystem(*gameObject(), true, [clear](ParticleSystem& c) { c.Stop(false, clear); });
     playing_ = false;
-    if (clear) particles_.clear();
+    if (clear) ClearParticles();
 }
 
 void ParticleSystem::Clear(bool withChildren) {
     if (withChildren) ForEachChildSystem(*gameObject(), true, [](ParticleSystem& c) { c.Clear(false); });
-    particles_.clear();
+    ClearParticles();
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
@@ -125,9 +138,11 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitOne() {
-    if (particles_.size() >= static_cast<size_t>(settings.maxParticles)) return;
+    if (particleCount() >= settings.maxParticles) return;
     const ParticleSettings& s = settings;
     if (Application::headless) {
+        // Room for it within the buffer made once, where the ended lie.
+        if (particles_.size() == particles_.capacity() && ended_ > 0) DropEnded();
         // Nothing is drawn: a particle only has to live its lifetime, so that
         // the effect ends when it would. Every random number is drawn as when
         // drawn, and the lifetimes come out the same.
@@ -178,26 +193,70 @@ void ParticleSystem::EmitOne() {
     particles_.push_back(p);
 }
 
+void ParticleSystem::AgeDrawn(float dt) {
+    const Vector2 g = settings.gravity;
+    const float keep = std::max(0.f, 1 - settings.drag * dt);
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity = (p.velocity + g * dt) * keep;
+        p.position.x += p.velocity.x * dt;
+        p.position.y += p.velocity.y * dt;
+        p.rotation += p.angularVelocity * dt;
+    }
+    // Order is kept (older drawn first), and erasing in place allocates nothing.
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [](const Particle& p) { return p.age >= p.lifetime; }),
+                     particles_.end());
+}
+
+void ParticleSystem::AgeHeadless(float dt) {
+    // Particles made since the last frame start a batch. They were all born
+    // at age 0 and take the same additions from now on, so the batch's one
+    // age is, bit for bit, the age each of them would have drawn.
+    if (particles_.size() > batched_) {
+        std::sort(particles_.begin() + static_cast<std::ptrdiff_t>(batched_), particles_.end(),
+                  [](const Particle& a, const Particle& b) { return a.lifetime < b.lifetime; });
+        batches_.push_back({0, particles_[batched_].lifetime, static_cast<uint32_t>(batched_),
+                            static_cast<uint32_t>(particles_.size())});
+        batched_ = particles_.size();
+    }
+    bool emptied = false;
+    for (Batch& b : batches_) {
+        b.age += dt;
+        if (b.age < b.nextEnd) continue;
+        do {
+            ++b.first;
+            ++ended_;
+        } while (b.first < b.end && b.age >= particles_[b.first].lifetime);
+        if (b.first < b.end) b.nextEnd = particles_[b.first].lifetime;
+        else emptied = true;
+    }
+    if (emptied) std::erase_if(batches_, [](const Batch& b) { return b.first == b.end; });
+    // Moving the living together costs one step per particle: done once the
+    // ended are as many, it stays one step per particle that ends.
+    if (ended_ > static_cast<size_t>(particleCount())) DropEnded();
+}
+
+void ParticleSystem::DropEnded() const {
+    size_t kept = 0;
+    for (Batch& b : batches_) {
+        const size_t first = kept;
+        for (size_t i = b.first; i < b.end; ++i) particles_[kept++] = particles_[i];
+        b.first = static_cast<uint32_t>(first);
+        b.end = static_cast<uint32_t>(kept);
+    }
+    const size_t batched = kept;
+    for (size_t i = batched_; i < particles_.size(); ++i) particles_[kept++] = particles_[i];
+    particles_.resize(kept);
+    batched_ = batched;
+    ended_ = 0;
+}
+
 void ParticleSystem::Simulate(float dt) {
     dt = std::max(0.f, dt);
-    if (dt > 0 && !particles_.empty()) {
-        const Vector2 g = settings.gravity;
-        const float keep = std::max(0.f, 1 - settings.drag * dt);
-        if (Application::headless) {
-            for (Particle& p : particles_) p.age += dt;
-        } else {
-            for (Particle& p : particles_) {
-                p.age += dt;
-                p.velocity = (p.velocity + g * dt) * keep;
-                p.position.x += p.velocity.x * dt;
-                p.position.y += p.velocity.y * dt;
-                p.rotation += p.angularVelocity * dt;
-            }
-        }
-        // Order is kept (older drawn first), and erasing in place allocates nothing.
-        particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                        [](const Particle& p) { return p.age >= p.lifetime; }),
-                         particles_.end());
+    if (dt > 0 && particleCount() > 0) {
+        if (Application::headless) AgeHeadless(dt);
+        else AgeDrawn(dt);
     }
 
     const float duration = std::max(0.001f, settings.duration);
@@ -242,7 +301,7 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::Update() {
     // Most systems of a fight wait idle for their next Play: nothing to move.
-    if (playing_ || !particles_.empty()) Simulate(Time::deltaTime);
+    if (playing_ || particleCount() > 0) Simulate(Time::deltaTime);
     CheckDone();
 }
 

@@ -22,6 +22,10 @@
 // back to its pool (Pool::Recycle) — the way pooled one-shot effects return.
 // In a headless run (Application::headless) particles only age: they are
 // neither placed nor moved, and live and end exactly as they would drawn.
+// Their age is kept per batch (the particles made between two frames age
+// together), so a frame costs one addition per batch and one step per
+// particle that ends; Particle::age stays 0 there, and particles() lists a
+// batch's particles in the order they end.
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
@@ -65,12 +69,13 @@ public:
     bool emissionEnabled() const { return emissionEnabled_; }
 
     /// Emitting, or particles still alive (this system only).
-    bool isPlaying() const { return playing_ || !particles_.empty(); }
+    bool isPlaying() const { return playing_ || particleCount() > 0; }
     /// Emitting, or particles alive, here or under this object.
     bool IsAlive(bool withChildren = true) const;
     bool isEmitting() const { return playing_ && emissionEnabled_; }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    int particleCount() const { return static_cast<int>(particles_.size() - ended_); }
+    /// The particles alive.
+    const std::vector<Particle>& particles() const;
     /// Seconds into the current cycle (negative during the start delay).
     float cycleTime() const { return cycleTime_; }
 
@@ -90,12 +95,30 @@ protected:
 
 private:
     void Reserve();
+    void ClearParticles();
+    void AgeDrawn(float dt);
+    void AgeHeadless(float dt);
+    void DropEnded() const;
     void EmitOne();
     float Rand(float lo, float hi);
     float Rand(FloatRange r) { return Rand(r.min, r.max); }
     void CheckDone();
 
-    std::vector<Particle> particles_;
+    // Headless: the particles made between two frames, aged together. They
+    // follow each other in particles_ in order of lifetime, so those that
+    // have ended are the batch's first ones; the living are [first, end).
+    struct Batch {
+        float age = 0;
+        float nextEnd = 0;  ///< the lifetime of `first`: the batch's next particle to end
+        uint32_t first = 0, end = 0;
+    };
+
+    // Headless, ended particles stay in particles_ (before their batch's
+    // `first`) until they are many or the list is read: mutable for that.
+    mutable std::vector<Particle> particles_;
+    mutable std::vector<Batch> batches_;
+    mutable size_t ended_ = 0;   ///< ended particles still in particles_
+    mutable size_t batched_ = 0; ///< particles_ up to here belong to a batch
     float cycleTime_ = 0;
     float rateCarry_ = 0;
     size_t nextBurst_ = 0;
