@@ -129,10 +129,11 @@ Side BuildSide(GameObject* row, bool player) {
 
     GameObject* healthFrame = BarFrame(half, player ? "PlayerHealthFrame" : "OpponentHealthFrame",
                                        {s * HEALTH_CENTRE_X, 0}, HEALTH_WIDTH, HEALTH_HEIGHT, 1);
-    // The damage trail fills with the health bar at the start, hidden under it.
+    // The damage trail fills with the health bar at the start, hidden under it:
+    // the opponent's starts empty and is filled by its egg together with the
+    // health bar (a trail of its own clock ran ahead and showed as a red strip).
     side.trail = player ? Strip(healthFrame, "PlayerHealthBarRed", HEALTH_WIDTH, HEALTH_HEIGHT, TRAIL_COLOR, 1, true, 1)
-                        : Strip(healthFrame, "OpponentHealthBarRed", HEALTH_WIDTH, HEALTH_HEIGHT, TRAIL_COLOR, 1, false, 1,
-                                EggController::OPPONENT_HEALTH_BAR_DELAY, EggController::OPPONENT_HEALTH_BAR_RATE);
+                        : Strip(healthFrame, "OpponentHealthBarRed", HEALTH_WIDTH, HEALTH_HEIGHT, TRAIL_COLOR, 1, false, 0);
     side.health = Strip(healthFrame, player ? "PlayerHealthBar" : "OpponentHealthBar", HEALTH_WIDTH, HEALTH_HEIGHT,
                         HEALTH_COLOR, 2, player, player ? 1.f : 0.f);
 
