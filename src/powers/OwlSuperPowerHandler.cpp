@@ -1,6 +1,7 @@
 #include "powers/OwlSuperPowerHandler.h"
 
 #include "fight/EggController.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/GameObject.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Pool.h"
@@ -52,6 +53,7 @@ void OwlSuperPowerHandler::Init(EggController* allMighty, EggController* opponen
     OpponentEye = SpawnEggEye(FunnyEyeAnimationPref, opponentBody);
     MyEye = SpawnEggEye(EvilEyeAnimationPref, allMighty);
 
+    if (!NightSound.empty()) Audio::PlayOneShot(Audio::Clip(NightSound));
     if (MeshRenderer* box = BlackBox.get()) {
         blackBoxColor_ = box->material().color;
         FadeBlackBox(Color::Clear(), blackBoxColor_, BlackBoxFadeDuration);
@@ -142,6 +144,7 @@ void OwlSuperPowerHandler::Update() {
                     ps->settings.sortingOrder = SlashSortingOrder;
                 if (auto* ps = slash->GetComponent<ParticleSystem>()) ps->Play(true);
             }
+        if (!SlashSound.empty()) Audio::PlayClipAtPoint(Audio::Clip(SlashSound), eye->transform.position());
         ++slashes_;
         GameObject::Destroy(eye);
         EyeList[i].reset();

@@ -57,6 +57,9 @@ public:
     int NumberOfEyes = 10;
     Ref<GameObject> OpponentEye;
     std::string SlashPref;
+    /// Clips: as the night falls, and with each eye's slash.
+    std::string NightSound = "powers/owl_power";
+    std::string SlashSound = "powers/owl_slash";
     /// The slash draws over the darkness.
     int SlashSortingOrder = 205;
     std::vector<Vector3> StartingPoses;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,6 +18,8 @@
 #include "core/EggRaceData.h"
 #include "core/EggTypeManager.h"
 #include "fight/FightHarness.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
@@ -120,6 +123,12 @@ TEST_P(EveryPower, RunsToItsEndWithoutAnErrorAndLeavesBothEggsFree) {
     ASSERT_NE(character, nullptr);
     firing->SelectedEgg = character;
 
+    auto* audio = dynamic_cast<HeadlessAudioBackend*>(&Audio::Backend());
+    ASSERT_NE(audio, nullptr);
+    std::map<std::string, int> before;
+    for (const char* clip : {"powers/owl_power", "powers/owl_slash", "powers/parrot_ship"})
+        before[clip] = audio->StartedCount(Audio::Clip(clip));
+
     auto* powers = firing->gameObject()->GetComponent<EggSuperPowerController>();
     powers->PlaySuperPowerHelper();
     EXPECT_TRUE(EggSuperPowerController::PowerActive);
@@ -142,6 +151,17 @@ TEST_P(EveryPower, RunsToItsEndWithoutAnErrorAndLeavesBothEggsFree) {
     EXPECT_LT(lostAt, 0) << "out of view at " << lostAt << " s: " << lost;
     EXPECT_TRUE(Free(firing));
     EXPECT_TRUE(Free(other));
+
+    // The clips made for these powers play where they belong (counted from
+    // the power's start: the audio back end outlives a test).
+    auto started = [&](const char* clip) { return audio->StartedCount(Audio::Clip(clip)) - before.at(clip); };
+    if (c.race == RaceTypes::Owl) {
+        EXPECT_EQ(started("powers/owl_power"), 1);
+        EXPECT_GE(started("powers/owl_slash"), 1);
+    }
+    if (c.race == RaceTypes::Parrot) {
+        EXPECT_EQ(started("powers/parrot_ship"), 1);
+    }
 
     auto& sinks = spdlog::default_logger()->sinks();
     sinks.erase(std::remove(sinks.begin(), sinks.end(), errors), sinks.end());
