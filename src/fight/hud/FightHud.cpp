@@ -37,6 +37,7 @@ constexpr float SUPER_CENTRE_X = 305, SUPER_Y = -34;
 constexpr float MARKER_X1 = 128, MARKER_X2 = 98, MARKER_Y = -35, MARKER_SIZE = 26;
 constexpr float CLOCK_SIZE = 118;
 constexpr float BUTTON_SIZE = 170;
+constexpr float SUPER_BUTTON_FROM_EDGE = 115, SUPER_BUTTON_Y = 20;
 // World units from the fight camera: a little above the middle of the view, in front of the eggs.
 constexpr Vector3 FIGHT_QUAD_FROM_CAMERA{0, 2.4f, -7};
 
@@ -188,8 +189,13 @@ GameObject* BuildClock(GameObject* row) {
 GameObject* BuildSuperButton(GameObject* hud) {
     GameObject* holder = Child(hud, "SuperButtonHolder");
     auto* anchor = holder->AddComponent<UiAnchor>();
-    anchor->side = UiAnchor::Side::BottomRight;
-    anchor->offset = {-120, 120};
+    // At the right edge, a little above the middle: the camera keeps the
+    // player's egg 3 units or more below the view's centre (its offset, or
+    // the floor), which is lower than the button's bottom at every zoom, so
+    // the button never covers it — in a bottom corner it covered the egg
+    // whenever the egg stood by the wall on that side.
+    anchor->side = UiAnchor::Side::Right;
+    anchor->offset = {-SUPER_BUTTON_FROM_EDGE, SUPER_BUTTON_Y};
     auto* glow = Sprite(holder, "SuperButtonGlow", HudArt::GLOW, {}, {250, 250}, 0, Color::Bytes(255, 210, 80));
     auto* pulse = glow->gameObject()->AddComponent<UiTweenAlpha>();
     pulse->from = 0.4f;
