@@ -1,5 +1,7 @@
 #include "powers/OwlSuperPowerHandler.h"
 
+#include <algorithm>
+
 #include "fight/EggController.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/GameObject.h"
@@ -10,6 +12,7 @@
 #include "platform/engine/Template.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffects.h"
 #include "platform/render/ParticleSystem.h"
@@ -82,7 +85,27 @@ Routine OwlSuperPowerHandler::CreateEyes() {
     for (int i = 0; i < NumberOfEyes; ++i) {
         co_await Wait(Random::Range(0.2f, 1.f));
         float z = BlackBox ? BlackBox->transform().position().z + 1 : 1;
-        Vector3 at{Random::Range(-MaxX, MaxX), Random::Range(MinY, MaxY), z};
+        float xLo = -MaxX, xHi = MaxX, yLo = MinY, yHi = MaxY;
+        if (const Camera* cam = Camera::main()) {
+            const Vector3 c = cam->transform().position();
+            const float ratio = Camera::screenHeight > 0
+                                    ? static_cast<float>(Camera::screenWidth) / static_cast<float>(Camera::screenHeight)
+                                    : 16.f / 9.f;
+            const float h = cam->orthographicSize, w = h * ratio;
+            // What the player sees now, cut further to the eyes' own area
+            // when the two overlap.
+            const float vxLo = c.x - w + EYE_VIEW_MARGIN, vxHi = c.x + w - EYE_VIEW_MARGIN;
+            const float vyLo = c.y - h + EYE_VIEW_MARGIN, vyHi = c.y + h * (1 - HUD_SHARE) - EYE_VIEW_MARGIN;
+            auto cut = [](float& lo, float& hi, float viewLo, float viewHi) {
+                if (viewLo > viewHi) viewLo = viewHi = (viewLo + viewHi) * 0.5f;
+                const float l = std::max(lo, viewLo), u = std::min(hi, viewHi);
+                if (l <= u) lo = l, hi = u;
+                else lo = viewLo, hi = viewHi;
+            };
+            cut(xLo, xHi, vxLo, vxHi);
+            cut(yLo, yHi, vyLo, vyHi);
+        }
+        Vector3 at{Random::Range(xLo, xHi), Random::Range(yLo, yHi), z};
         GameObject* eye = SpawnFrom(EvilEyeAnimationPref, at, &transform());
         if (!eye) continue;
         eye->transform.SetLocalScale(Vector3::one() * Random::Range(0.5f, 1.f));
