@@ -92,6 +92,8 @@ private:
     Routine EndPower();
     void FadeBlackBox(Color from, Color to, float time);
     GameObject* SpawnEggEye(const std::string& templateName, EggController* egg);
+    /// Cuts an area (world units) to the camera's view (see above).
+    static void CutToView(float& xLo, float& xHi, float& yLo, float& yHi);
 
     Color blackBoxColor_;
     int slashes_ = 0;
