@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffects.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/TextMesh.h"
 
 namespace kav {
 
@@ -20,6 +21,9 @@ namespace {
 constexpr int COLUMNS = 6;
 constexpr float SPACING = 4.5f;
 constexpr float REPLAY_PERIOD = 1.0f;
+/// Each tile's name, along its bottom edge (world units).
+constexpr float LABEL_SIZE = 0.42f;
+constexpr float LABEL_FROM_CENTRE = SPACING * 0.5f - 0.5f;
 
 /// Plays the one-shot effects again and again, and a game sound with each round.
 class EffectsGallery : public Behaviour {
@@ -64,6 +68,13 @@ void BuildGallery(Scene&) {
         tile->size = {SPACING - 0.3f, SPACING - 0.3f};
         tile->sortingOrder = -10;
         tile->material().color = (col + row) % 2 ? Color::Bytes(60, 96, 132) : Color::Bytes(52, 86, 120);
+        // The effect's name, under it, so a look at the gallery tells which is which.
+        auto* label = GameObject::Create("Label " + names[i])->AddComponent<TextMesh>();
+        label->transform().SetPosition({at.x, at.y - LABEL_FROM_CENTRE, 0.5f});
+        label->text = names[i];
+        label->characterSize = LABEL_SIZE;
+        label->style.outline = 2;
+        label->sortingOrder = 1000;
         const auto systems = ParticleEffects::Systems(names[i]);
         bool looping = false;
         for (const auto& s : systems) looping = looping || s.looping;

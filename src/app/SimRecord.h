@@ -19,7 +19,7 @@ struct SimRoundRecord {
     enum class End { KnockOut, TimeOut, Endless };
 
     int round = 0;
-    bool playerWon = false;
+    bool playerWon = false;  ///< never for the round that ends an endless run
     End end = End::KnockOut;
     /// From the round start (physics takes over) to the moment it was decided.
     float seconds = 0;
@@ -47,7 +47,10 @@ struct SimMatchRecord {
     SimEggName player, opponent;
     float difficulty = 0;
     bool finished = false;  ///< false: the match did not end within the run's limit
-    bool playerWon = false;
+    /// An endless run: it ends when the player's egg breaks and has no
+    /// winner (the match counts it as the player's, the report does not).
+    bool endless = false;
+    bool playerWon = false;  ///< never for an endless run
     int playerRounds = 0, opponentRounds = 0;
     /// Game time from the match's first load to its deciding round's end.
     float seconds = 0;

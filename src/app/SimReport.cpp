@@ -81,14 +81,22 @@ double Round2(double v) { return std::round(v * 100.0) / 100.0; }
 void PrintMatchText(const SimMatchRecord& m, std::ostream& out) {
     out << "match " << m.match << ": " << m.player.eggName << " (tier " << m.player.tier << ") vs " << m.opponent.eggName
         << " (tier " << m.opponent.tier << "), difficulty " << Fixed(m.difficulty) << ": ";
-    if (m.finished)
+    const int broken = m.rounds.empty() ? 0 : m.rounds.back().opponentsBroken;
+    if (m.finished && m.endless)
+        out << "endless run over, the player's egg broke after " << broken << " opponents, " << Fixed(m.seconds)
+            << " s\n";
+    else if (m.finished)
         out << "winner " << Winner(m.playerWon) << " " << m.playerRounds << "-" << m.opponentRounds << ", "
             << Fixed(m.seconds) << " s\n";
     else
         out << "UNFINISHED after " << Fixed(m.seconds) << " s\n";
     for (const SimRoundRecord& r : m.rounds) {
-        out << "  round " << r.round << ": winner " << Winner(r.playerWon) << " by " << SimEndName(r.end) << " after "
-            << Fixed(r.seconds) << " s; health " << Fixed(r.health.player) << "/" << Fixed(r.maxHealth.player)
+        out << "  round " << r.round << ": ";
+        if (r.end == SimRoundRecord::End::Endless)
+            out << "the player's egg broke";
+        else
+            out << "winner " << Winner(r.playerWon) << " by " << SimEndName(r.end);
+        out << " after " << Fixed(r.seconds) << " s; health " << Fixed(r.health.player) << "/" << Fixed(r.maxHealth.player)
             << " vs " << Fixed(r.health.opponent) << "/" << Fixed(r.maxHealth.opponent) << "; powers "
             << std::lround(r.powers.player) << "-" << std::lround(r.powers.opponent) << "; longest combo "
             << std::lround(r.longestCombo.player) << "-" << std::lround(r.longestCombo.opponent) << "; hits "
@@ -111,8 +119,9 @@ void PrintSummaryText(const SimSummary& s, std::ostream& out) {
 nlohmann::json MatchJson(const SimMatchRecord& m) {
     nlohmann::json rounds = nlohmann::json::array();
     for (const SimRoundRecord& r : m.rounds) {
+        const bool runOver = r.end == SimRoundRecord::End::Endless;
         nlohmann::json jr = {{"round", r.round},
-                             {"winner", Winner(r.playerWon)},
+                             {"winner", runOver ? nlohmann::json(nullptr) : nlohmann::json(Winner(r.playerWon))},
                              {"end", SimEndName(r.end)},
                              {"seconds", Round2(r.seconds)},
                              {"health", Sides(r.health, false)},
@@ -128,7 +137,7 @@ nlohmann::json MatchJson(const SimMatchRecord& m) {
             {"opponent", EggJson(m.opponent)},
             {"difficulty", Round2(m.difficulty)},
             {"finished", m.finished},
-            {"winner", m.finished ? nlohmann::json(Winner(m.playerWon)) : nlohmann::json(nullptr)},
+            {"winner", m.finished && !m.endless ? nlohmann::json(Winner(m.playerWon)) : nlohmann::json(nullptr)},
             {"playerRounds", m.playerRounds},
             {"opponentRounds", m.opponentRounds},
             {"seconds", Round2(m.seconds)},
@@ -161,10 +170,11 @@ bool MatchFromJson(const nlohmann::json& j, SimMatchRecord& m) {
     m.opponentRounds = j.value("opponentRounds", 0);
     m.seconds = j.value("seconds", 0.f);
     m.rounds.clear();
+    m.endless = false;
     for (const nlohmann::json& jr : j["rounds"]) {
         SimRoundRecord r;
         r.round = jr.value("round", 0);
-        r.playerWon = jr.value("winner", "") == "player";
+        r.playerWon = jr.contains("winner") && jr["winner"].is_string() && jr["winner"] == "player";
         const std::string end = jr.value("end", "");
         r.end = end == "timeout"   ? SimRoundRecord::End::TimeOut
                 : end == "endless" ? SimRoundRecord::End::Endless
@@ -176,6 +186,7 @@ bool MatchFromJson(const nlohmann::json& j, SimMatchRecord& m) {
             return false;
         r.opponentsBroken = jr.value("opponentsBroken", 0);
         m.rounds.push_back(r);
+        if (r.end == SimRoundRecord::End::Endless) m.endless = true;
     }
     return true;
 }

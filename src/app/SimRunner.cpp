@@ -127,7 +127,7 @@ struct SimRunner::Session {
         const MatchManager::RoundResult& result = match->roundResults.back();
         SimRoundRecord r;
         r.round = result.round;
-        r.playerWon = result.userWon;
+        r.playerWon = result.userWon && result.reason != MatchManager::RoundResult::Reason::EndlessOver;
         switch (result.reason) {
             case MatchManager::RoundResult::Reason::TimeOut: r.end = SimRoundRecord::End::TimeOut; break;
             case MatchManager::RoundResult::Reason::KnockOut: r.end = SimRoundRecord::End::KnockOut; break;
@@ -353,7 +353,11 @@ void SimRunner::PlayMatch(int number, SimMatchRecord& out) {
         if (s.matchDecided && decidedAt == 0) decidedAt = Time::time;
     }
     out.finished = s.matchDecided;
-    out.playerWon = out.playerRounds > out.opponentRounds;
+    // The match counts an endless run as the player's two rounds; what
+    // happened is that the player's egg broke, so the record names no winner.
+    out.endless = std::any_of(out.rounds.begin(), out.rounds.end(),
+                              [](const SimRoundRecord& r) { return r.end == SimRoundRecord::End::Endless; });
+    out.playerWon = !out.endless && out.playerRounds > out.opponentRounds;
     out.seconds = (decidedAt > 0 ? decidedAt : Time::time) - startGame;
     s.record = nullptr;
     if (!out.finished && !StopSignal::Requested())

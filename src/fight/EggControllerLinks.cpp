@@ -141,8 +141,10 @@ void EggController::BindHud() {
     healthbar = hud->OpponentHealthBar;
     healthbarRedForCombo = hud->OpponentHealthBarRed;
     superComboBar = hud->OpponentSuperBar;
+    // The damage trail fills in step with the bar, so no red shows while it fills.
     Invoke("FillOpponentHealthBar", OPPONENT_HEALTH_BAR_DELAY, [this] {
         if (ProfileBarController* bar = healthbar.get()) bar->setFillRate(1, OPPONENT_HEALTH_BAR_RATE);
+        if (ProfileBarController* trail = healthbarRedForCombo.get()) trail->setFillRate(1, OPPONENT_HEALTH_BAR_RATE);
     });
 }
 void EggController::ShowHealthOnHud(float rate) {

@@ -9,6 +9,7 @@
 #include "fight/announcer/FightTextController.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
 
 namespace kav {
@@ -75,6 +76,28 @@ InGameComboManager* InGameComboManager::Create(Vector3 userTextPosition, Vector3
     m->textComboUser = user;
     m->textComboOpponent = opponent;
     return m;
+}
+
+InGameComboManager* InGameComboManager::CreateOnCamera(Vector3 userTextPosition, Vector3 opponentTextPosition,
+                                                       GameObject& camera, float referenceZoom) {
+    GameObject* holder = GameObject::Create("ComboTexts", &camera.transform);
+    InGameComboManager* m = Create(userTextPosition, opponentTextPosition, &holder->transform);
+    m->textHolder = holder;
+    m->referenceZoom = referenceZoom;
+    m->LateUpdate();
+    return m;
+}
+
+// The holder grows with the camera's half-height, so the texts (whose font
+// follows their scale) stay where they are on the screen, whatever the zoom.
+void InGameComboManager::LateUpdate() {
+    GameObject* holder = textHolder.get();
+    if (!holder || referenceZoom <= 0) return;
+    Transform* parent = holder->transform.parent();
+    const Camera* cam = parent ? parent->gameObject()->GetComponent<Camera>() : nullptr;
+    if (!cam) return;
+    const float s = cam->orthographicSize / referenceZoom;
+    if (holder->transform.localScale().x != s) holder->transform.SetLocalScale({s, s, 1});
 }
 
 InGameComboManager::~InGameComboManager() {

@@ -97,6 +97,17 @@ public:
     /// `opponentTextPosition` (world units, children of `parent` when given).
     static InGameComboManager* Create(Vector3 userTextPosition, Vector3 opponentTextPosition,
                                       Transform* parent = nullptr);
+    /// As above, under a camera: the positions are camera-local at the
+    /// orthographic half-height `referenceZoom`, and the texts keep their
+    /// place and size on the screen as the camera zooms (they sit between the
+    /// announcer's line and the eggs at every zoom, never over the HUD).
+    static InGameComboManager* CreateOnCamera(Vector3 userTextPosition, Vector3 opponentTextPosition,
+                                              GameObject& camera, float referenceZoom);
+
+    /// The object holding both texts when they ride on a camera.
+    Ref<GameObject> textHolder;
+    /// The camera half-height the holder's layout is made for (0: none).
+    float referenceZoom = 0;
 
     ~InGameComboManager() override;
 
@@ -104,6 +115,7 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:

@@ -23,6 +23,13 @@
 // on screen; eggs too far apart for the widest view keep the player's own in
 // it, `FRAME_MARGIN` from the edges. When the power ends it goes back to
 // following the player's egg.
+// While it frames both eggs, and for `AFTER_POWER_WATCH` seconds after any
+// power (an egg a power threw in the air, the chameleon's and the penguins'
+// aftermath), it also holds both eggs wholly inside the view, clear of the
+// HUD's bars at the top (`KeepBothInView`): the zoom opens up at once as far
+// as needed (up to the arena's width) and the camera's position is held
+// where both fit, the player's egg first when they cannot — in Update and
+// again in LateUpdate, after the frame's physics has moved the eggs.
 //
 // Main thread only.
 
@@ -57,6 +64,12 @@ public:
     /// view's centre above their midpoint.
     static constexpr Vector2 FRAME_MARGIN{2.5f, 3.5f};
     static constexpr float FRAME_LIFT = 2.f;
+    /// Holding both eggs in view: room kept around each egg's centre (its
+    /// half size and a little more), the share of the half-height the HUD's
+    /// bars cover at the top, and how long after a power ends.
+    static constexpr Vector2 EGG_VIEW_MARGIN{1.0f, 1.0f};
+    static constexpr float HUD_SHARE = 0.34f;
+    static constexpr float AFTER_POWER_WATCH = 6.f;
 
     Ref<GameObject> target;    ///< what the camera follows: the player's egg
     Ref<GameObject> player;    ///< the player's egg
@@ -90,16 +103,34 @@ public:
     /// The smallest half-height that holds points `a` and `b` with the
     /// framing margins on a screen of `ratio`.
     static float ZoomToFrame(Vector3 a, Vector3 b, float ratio);
+    /// The smallest half-height that holds both eggs with EGG_VIEW_MARGIN
+    /// and the HUD's share kept clear.
+    static float ZoomToKeepInView(Vector3 a, Vector3 b, float ratio);
+    /// The camera position nearest `p` that holds `mine` and `theirs` inside
+    /// a view of half-height `zoom` (the player's egg `mine` alone when both
+    /// cannot fit), within `arena` (which wins: the view never shows past
+    /// the arena).
+    static Vector3 KeepBothInView(Vector3 p, Vector3 mine, Vector3 theirs, float zoom, float ratio,
+                                  const CameraRect& arena);
+    /// Both eggs are being held in view now.
+    bool WatchingBothEggs() const;
 
 protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
     void FindEggs();
+    /// The widest half-height while holding both eggs in view.
+    float WatchZoomLimit() const;
+    /// Moves the camera where both eggs are inside its view (KeepBothInView).
+    void HoldBothEggs();
     bool FramingBothEggs() const;
+    /// Game time until which both eggs are held in view after a power.
+    float watchUntil_ = -1;
 };
 
 }  // namespace kav

@@ -157,6 +157,12 @@ public:
                                               "powers/snake_strike3"};
     int LastSnakeSoundPlayed = 0;
     bool SnakeHitting = false;
+    /// A strike is rising, for SnakeRiseLeft more seconds of physics time
+    /// (FlyDuration at the kick): the turn to the fall comes after
+    /// FlyDuration of simulated time whatever the frame rate, so every
+    /// strike rises as high.
+    bool SnakeRising = false;
+    float SnakeRiseLeft = 0;
 
     /// Collision layers of the egg's shell: normal, and under the floor.
     static constexpr int EGG_LAYER = EggTemplates::EGG_LAYER;
@@ -169,7 +175,9 @@ public:
     void EndEaglePower();
     Routine PlaySnakePower();
     void SnakePowerUpdate();
-    Routine HitWithSnake(float x);
+    void HitWithSnake(float x);
+    /// The strike's turn from rising to falling (a physics step's work).
+    void EndSnakeRise();
     Routine EndSnakePower();
     /// Starts a strike at x; y is ignored.
     void DoSnakeJump(float x, float y);
@@ -273,6 +281,7 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnDestroy() override;
 
 private:

@@ -113,7 +113,7 @@ void EggSuperPowerController::ReadAIDifficulty() {
 
 void EggSuperPowerController::ShowPowerCaption() {
     if (FightTextController* announcer = Singleton<FightTextController>::TryInstance())
-        announcer->ShowSuperPowerText(EggRace());
+        announcer->ShowSuperPowerText(EggRace(), IsUserEgg());
 }
 
 void EggSuperPowerController::SetCameraFollow(bool follow) {

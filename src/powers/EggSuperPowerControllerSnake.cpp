@@ -8,9 +8,11 @@
 #include "platform/engine/Pool.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Rigidbody.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
 #include "powers/EggSuperPowerController.h"
 #include "powers/SnakePowerImage.h"
+#include "powers/SnakeStrikeHint.h"
 
 namespace kav {
 
@@ -48,6 +50,9 @@ Routine EggSuperPowerController::PlaySnakePower() {
     co_await Wait(SINK_TIME);
     transform().SetLocalEulerAngles({0, 0, 0});
     SnakePowerActive = true;
+    // Under the floor the snake is out of sight: the player is shown where it
+    // is and that a tap strikes.
+    if (IsUserEgg()) SnakeStrikeHint::Create(*this);
 
     co_await Wait(STRIKING_TIME);
     // A strike in the air lands first; the update brings the snake back then.
@@ -69,18 +74,19 @@ void EggSuperPowerController::SnakePowerUpdate() {
 
     if (IsUserEgg()) {
         float x = 0;
-        if (FirstTouchWorldX(x)) StartCoroutine(HitWithSnake(x));
+        if (FirstTouchWorldX(x)) HitWithSnake(x);
         return;
     }
     if (Random::Range(0.f, 2 - AIDiff) < AI_STRIKE_CHANCE) {
         GameObject* player = OpponentEggObject();
         if (!player) return;
         const float x = player->transform.position().x + Random::Range(AIDiff - 3, 3 - AIDiff);
-        StartCoroutine(HitWithSnake(x));
+        // Never beyond the walls, where nobody could see the strike.
+        HitWithSnake(Mathf::Clamp(x, -SNAKE_RETURN_X_LIMIT, SNAKE_RETURN_X_LIMIT));
     }
 }
 
-Routine EggSuperPowerController::HitWithSnake(float x) {
+void EggSuperPowerController::HitWithSnake(float x) {
     if (!SnakePowerSounds.empty()) {
         LastSnakeSoundPlayed %= static_cast<int>(SnakePowerSounds.size());
         PlayOwnSound(SnakePowerSounds[static_cast<size_t>(LastSnakeSoundPlayed)]);
@@ -107,7 +113,30 @@ Routine EggSuperPowerController::HitWithSnake(float x) {
         if (auto* image = picture->GetComponent<SnakePowerImage>()) image->SetHorizontal(x, x);
     }
 
-    co_await Wait(FlyDuration);
+    SnakeRiseLeft = FlyDuration;
+    SnakeRising = true;
+}
+
+// Counted in physics steps of their own length, never in frames: a frame
+// boundary after 0.25 s would add a step or two of rise at a low frame rate.
+void EggSuperPowerController::FixedUpdate() {
+    if (!SnakeRising) return;
+    if (!SnakeHitting) {  // the strike was called off: only its effects stop
+        SnakeRising = false;
+        SetSpin(gameObject(), false);
+        SetFlyTrail(gameObject(), false);
+        return;
+    }
+    // Half a step of slack: the steps that fit in FlyDuration rise, rounded.
+    if (SnakeRiseLeft < 0.5f * Time::fixedDeltaTime)
+        EndSnakeRise();
+    else
+        SnakeRiseLeft -= Time::fixedDeltaTime;
+}
+
+void EggSuperPowerController::EndSnakeRise() {
+    SnakeRising = false;
+    SnakeRiseLeft = 0;
     if (Rigidbody* body = rigidbody.get()) body->SetVelocity({0, -SnakeDownPullForce});
     SetSpin(gameObject(), false);
     SetFlyTrail(gameObject(), false);
@@ -130,6 +159,6 @@ Routine EggSuperPowerController::EndSnakePower() {
     SnakeHitting = false;
 }
 
-void EggSuperPowerController::DoSnakeJump(float x, float /*y*/) { StartCoroutine(HitWithSnake(x)); }
+void EggSuperPowerController::DoSnakeJump(float x, float /*y*/) { HitWithSnake(x); }
 
 }  // namespace kav

@@ -1,6 +1,9 @@
 #include "powers/OwlSuperPowerHandler.h"
 
+#include <algorithm>
+
 #include "fight/EggController.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/GameObject.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Pool.h"
@@ -9,6 +12,7 @@
 #include "platform/engine/Template.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffects.h"
 #include "platform/render/ParticleSystem.h"
@@ -52,6 +56,7 @@ void OwlSuperPowerHandler::Init(EggController* allMighty, EggController* opponen
     OpponentEye = SpawnEggEye(FunnyEyeAnimationPref, opponentBody);
     MyEye = SpawnEggEye(EvilEyeAnimationPref, allMighty);
 
+    if (!NightSound.empty()) Audio::PlayOneShot(Audio::Clip(NightSound));
     if (MeshRenderer* box = BlackBox.get()) {
         blackBoxColor_ = box->material().color;
         FadeBlackBox(Color::Clear(), blackBoxColor_, BlackBoxFadeDuration);
@@ -76,11 +81,34 @@ void OwlSuperPowerHandler::FadeBlackBox(Color from, Color to, float time) {
     });
 }
 
+// What the player sees now, EYE_VIEW_MARGIN in from the edges and below the
+// HUD's bars; the given area is cut to it when the two overlap, else it
+// becomes it.
+void OwlSuperPowerHandler::CutToView(float& xLo, float& xHi, float& yLo, float& yHi) {
+    const Camera* cam = Camera::main();
+    if (!cam) return;
+    const Vector3 c = cam->transform().position();
+    const float ratio = Camera::screenHeight > 0
+                            ? static_cast<float>(Camera::screenWidth) / static_cast<float>(Camera::screenHeight)
+                            : 16.f / 9.f;
+    const float h = cam->orthographicSize, w = h * ratio;
+    auto cut = [](float& lo, float& hi, float viewLo, float viewHi) {
+        if (viewLo > viewHi) viewLo = viewHi = (viewLo + viewHi) * 0.5f;
+        const float l = std::max(lo, viewLo), u = std::min(hi, viewHi);
+        if (l <= u) lo = l, hi = u;
+        else lo = viewLo, hi = viewHi;
+    };
+    cut(xLo, xHi, c.x - w + EYE_VIEW_MARGIN, c.x + w - EYE_VIEW_MARGIN);
+    cut(yLo, yHi, c.y - h + EYE_VIEW_MARGIN, c.y + h * (1 - HUD_SHARE) - EYE_VIEW_MARGIN);
+}
+
 Routine OwlSuperPowerHandler::CreateEyes() {
     for (int i = 0; i < NumberOfEyes; ++i) {
         co_await Wait(Random::Range(0.2f, 1.f));
         float z = BlackBox ? BlackBox->transform().position().z + 1 : 1;
-        Vector3 at{Random::Range(-MaxX, MaxX), Random::Range(MinY, MaxY), z};
+        float xLo = -MaxX, xHi = MaxX, yLo = MinY, yHi = MaxY;
+        CutToView(xLo, xHi, yLo, yHi);
+        Vector3 at{Random::Range(xLo, xHi), Random::Range(yLo, yHi), z};
         GameObject* eye = SpawnFrom(EvilEyeAnimationPref, at, &transform());
         if (!eye) continue;
         eye->transform.SetLocalScale(Vector3::one() * Random::Range(0.5f, 1.f));
@@ -122,7 +150,22 @@ void OwlSuperPowerHandler::Update() {
             Pool::Recycle(eyes);
             OpponentEye.reset();
         }
-    if (!EyesAttack) return;
+    if (!EyesAttack) {
+        // The camera moves on while the eyes gather: they keep to the view.
+        for (size_t i = 0; i < EyeList.size() && i < StartingPoses.size(); ++i) {
+            GameObject* eye = EyeList[i].get();
+            if (!eye) continue;
+            float xLo = -1e9f, xHi = 1e9f, yLo = -1e9f, yHi = 1e9f;
+            CutToView(xLo, xHi, yLo, yHi);
+            Vector3 at = eye->transform.position();
+            const Vector3 kept{Mathf::Clamp(at.x, xLo, xHi), Mathf::Clamp(at.y, yLo, yHi), at.z};
+            if (kept.x != at.x || kept.y != at.y) {
+                eye->transform.SetPosition(kept);
+                StartingPoses[i] = kept;
+            }
+        }
+        return;
+    }
     const float now = Time::time;
     for (size_t i = 0; i < EyeList.size() && i < AttackEndTimes.size(); ++i) {
         GameObject* eye = EyeList[i].get();
@@ -142,6 +185,7 @@ void OwlSuperPowerHandler::Update() {
                     ps->settings.sortingOrder = SlashSortingOrder;
                 if (auto* ps = slash->GetComponent<ParticleSystem>()) ps->Play(true);
             }
+        if (!SlashSound.empty()) Audio::PlayClipAtPoint(Audio::Clip(SlashSound), eye->transform.position());
         ++slashes_;
         GameObject::Destroy(eye);
         EyeList[i].reset();

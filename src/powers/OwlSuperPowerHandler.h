@@ -15,7 +15,9 @@
 //   D          eyes removed, callback, handler destroyed
 //
 // The handler stands at the world origin, so the eyes' area (x in ±MaxX, y
-// in MinY … MaxY) is in arena coordinates. Main thread only.
+// in MinY … MaxY) is in arena coordinates. It is cut to what the camera
+// shows when an eye appears, below the HUD's bars and EYE_VIEW_MARGIN from
+// the edges, so no eye sits under the bars or off the screen. Main thread only.
 
 #include <functional>
 #include <string>
@@ -52,11 +54,18 @@ public:
     bool EyesAttack = false;
     std::string FunnyEyeAnimationPref;
     float MaxX = 15, MaxY = 3.5f, MinY = -6.5f;
+    /// Room kept between an eye and the view's edges (world units), and the
+    /// share of the view's half-height the HUD's bars cover at the top.
+    static constexpr float EYE_VIEW_MARGIN = 1.2f;
+    static constexpr float HUD_SHARE = 0.34f;
     Ref<GameObject> MoonAndSun;
     Ref<GameObject> MyEye;
     int NumberOfEyes = 10;
     Ref<GameObject> OpponentEye;
     std::string SlashPref;
+    /// Clips: as the night falls, and with each eye's slash.
+    std::string NightSound = "powers/owl_power";
+    std::string SlashSound = "powers/owl_slash";
     /// The slash draws over the darkness.
     int SlashSortingOrder = 205;
     std::vector<Vector3> StartingPoses;
@@ -83,6 +92,8 @@ private:
     Routine EndPower();
     void FadeBlackBox(Color from, Color to, float time);
     GameObject* SpawnEggEye(const std::string& templateName, EggController* egg);
+    /// Cuts an area (world units) to the camera's view (see above).
+    static void CutToView(float& xLo, float& xHi, float& yLo, float& yHi);
 
     Color blackBoxColor_;
     int slashes_ = 0;

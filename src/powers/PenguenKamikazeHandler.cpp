@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fight/EggController.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Collision.h"
 #include "platform/engine/GameObject.h"
@@ -115,6 +116,7 @@ void PenguenKamikazeHandler::OnCollisionExit(const Collision& collision) {
 void PenguenKamikazeHandler::DestroyMe() {
     if (exploded_) return;
     exploded_ = true;
+    if (!ExplodeSound.empty()) Audio::PlayClipAtPoint(Audio::Clip(ExplodeSound), transform().position());
     SharedEffect::PlayAt(ExplodeEffectInstance, ExplodeEffect, transform().position());
     GameObject::Destroy(gameObject());
 }

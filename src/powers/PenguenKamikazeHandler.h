@@ -50,8 +50,9 @@ public:
     float Damage = 6;
     /// Texture of the computer's penguins.
     std::string EnemyTexture;
-    /// Particle effect (template name) of the explosion.
+    /// Particle effect (template name) of the explosion, and its clip.
     std::string ExplodeEffect;
+    std::string ExplodeSound = "powers/penguin_explode";
     float JumpSpeedMax = 420;
     float JumpSpeedMin = 260;
     float MinDistToJump = 5;

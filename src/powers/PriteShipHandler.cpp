@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/base/Log.h"
@@ -68,6 +69,7 @@ void PriteShipHandler::Init(Rigidbody* mighty, float duration, bool isAI) {
     FadeStartTime = Time::time;
     isFadeIn = true;
     SetTransparency(0);
+    if (!ArriveSound.empty()) Audio::PlayOneShot(Audio::Clip(ArriveSound));
 }
 
 PirateCanonHandler* PriteShipHandler::NextCannon(bool** shotFlag) {

@@ -70,6 +70,8 @@ public:
     std::string ShootEffectPref;
     /// The shot sound's source on the ship.
     Ref<AudioSource> ShootSoundFX;
+    /// Clip played as the ship fades in.
+    std::string ArriveSound = "powers/parrot_ship";
     float ShootStartTime = 0;
     bool isFadeIn = true;
 

@@ -85,11 +85,12 @@ TEST_F(FollowTest, WhileAPowerRunsTheCameraFramesBothEggsThenFollowsThePlayerAga
         EXPECT_LE(std::fabs(e.y - p.y), z);
     }
 
-    // Without a power, or without the power asking for it, the player's egg alone.
+    // Without a power (once the watch after it is over), or without the
+    // power asking for it, the player's egg alone.
     for (bool powerRuns : {false, true}) {
         EggSuperPowerController::PowerActive.SetWithoutEvent(powerRuns);
         follow->frameBothEggs = !powerRuns;
-        RunFor(3);
+        RunFor(SmoothFollow2D::AFTER_POWER_WATCH + 3);
         EXPECT_NEAR(camObject->transform.position().x, 4, 0.05f) << powerRuns;
         EXPECT_NEAR(camObject->transform.position().y, 5, 0.05f) << powerRuns;
     }
@@ -105,9 +106,37 @@ TEST_F(FollowTest, EggsTooFarApartForTheWidestViewKeepThePlayersOwnInIt) {
     opponent->transform.SetPosition({0, -7, 0});
     RunFor(3);
     const float z = cam->orthographicSize;
-    EXPECT_NEAR(z, follow->zoomlimitations.y + SmoothFollow2D::ZOOM_BASE, 0.05f);  // as wide as it goes
+    // As wide as it goes while both eggs are held: the arena's width.
+    const float ratio = 1280.f / 720.f;
+    EXPECT_NEAR(z, (SmoothFollow2D::ARENA_LOW_X + SmoothFollow2D::ARENA_HIGH_X) * 0.5f / ratio, 0.05f);
     EXPECT_LE(22 - camObject->transform.position().y, z - SmoothFollow2D::FRAME_MARGIN.y + 0.05f);
     EggSuperPowerController::PowerActive.SetWithoutEvent(false);
+}
+
+// After a power, until the watch ends, both eggs stay inside the view, clear
+// of the HUD's bars, while the camera follows the player's egg thrown high.
+TEST_F(FollowTest, AfterAPowerBothEggsStayInViewUntilTheWatchEnds) {
+    const float ratio = 1280.f / 720.f;
+    follow->isMatchStarted = true;
+    player->transform.SetPosition({3, -7, 0});
+    opponent->transform.SetPosition({-3, -7, 0});
+    EggSuperPowerController::PowerActive.SetWithoutEvent(true);
+    RunFor(1);
+    EggSuperPowerController::PowerActive.SetWithoutEvent(false);
+    // The player's egg flies up; the other stays on the floor.
+    auto inView = [&](Vector3 e) {
+        const Vector3 p = camObject->transform.position();
+        const float z = cam->orthographicSize;
+        return std::fabs(e.x - p.x) <= z * ratio && e.y - 0.75f >= p.y - z && e.y + 0.75f <= p.y + z * (1 - SmoothFollow2D::HUD_SHARE);
+    };
+    for (int i = 0; i < 60; ++i) {
+        player->transform.SetPosition({3, -7 + i * 0.2f, 0});  // 12 units up in a second
+        RunFor(1.f / 60);
+        ASSERT_TRUE(inView(opponent->transform.position())) << "frame " << i;
+        ASSERT_TRUE(inView(player->transform.position())) << "frame " << i;
+    }
+    RunFor(SmoothFollow2D::AFTER_POWER_WATCH + 3);  // the watch is over: the player's egg alone
+    EXPECT_NEAR(camObject->transform.position().y, player->transform.position().y + 3, 0.1f);
 }
 
 TEST_F(FollowTest, TheViewNeverShowsBeyondTheArenaEdges) {

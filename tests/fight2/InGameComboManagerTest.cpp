@@ -3,6 +3,7 @@
 #include "FightTestSupport.h"
 #include "fight/InGameComboManager.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
 
 using namespace kav;
@@ -168,4 +169,33 @@ TEST_F(ComboTest, WithoutAManagerHitsAreIgnored) {
     InGameComboManager::hitByUser();
     InGameComboManager::hitHeadBlock();
     EXPECT_TRUE(bars.fillOpponent.empty());
+}
+
+// Regression: the combo texts stood at fixed world places under the camera,
+// so a zoomed-in view put "Combo X3" over the opponent's HUD panel. On the
+// camera they keep their place and size on the screen at every zoom.
+TEST_F(FightTest, ComboTextsOnTheCameraKeepTheirScreenPlaceAtEveryZoom) {
+    GameObject* camObject = GameObject::Create("Camera");
+    camObject->transform.SetPosition({3, -2, 10});
+    auto* cam = camObject->AddComponent<Camera>();
+    const float reference = 6.5f;
+    InGameComboManager* m = InGameComboManager::CreateOnCamera({5.1f, 1.6f, -10}, {-5.1f, 1.6f, -10}, *camObject, reference);
+    ASSERT_NE(m, nullptr);
+    auto screenOf = [&](GameObject* text) { return cam->WorldToScreenPoint(text->transform.position(), 1280, 720); };
+    cam->orthographicSize = reference;
+    Frames(1);
+    const Vector2 user = screenOf(m->textComboUser.get()), opponent = screenOf(m->textComboOpponent.get());
+    const float size = m->textComboUser->transform.lossyScale().y / reference;
+    for (float zoom : {4.f, 10.f, 11.5f}) {
+        cam->orthographicSize = zoom;
+        Frames(1);
+        EXPECT_NEAR(screenOf(m->textComboUser.get()).x, user.x, 0.5f) << zoom;
+        EXPECT_NEAR(screenOf(m->textComboUser.get()).y, user.y, 0.5f) << zoom;
+        EXPECT_NEAR(screenOf(m->textComboOpponent.get()).x, opponent.x, 0.5f) << zoom;
+        // The font follows the scale: the same pixels high on the screen.
+        EXPECT_NEAR(m->textComboUser->transform.lossyScale().y / zoom, size, 1e-4f) << zoom;
+    }
+    // Under the announcer's line (canvas 170 above the middle of 768) and the HUD's panels.
+    EXPECT_LT(user.y - 360, (170.f - 31 - 33) / 768 * 720);
+    EXPECT_LT(user.x, 640);  // world +x is the screen's left: the player's side
 }

@@ -288,6 +288,11 @@ TEST(FightHud, BarsFillAtTheStartAndFollowTheEggsHealth) {
     EXPECT_FLOAT_EQ(opponentHealth->getFillRate(), 0);
     EXPECT_EQ(UiSystem::FindDrawn("OpponentHealthBar"), nullptr);  // slid out of its frame
     EXPECT_EQ(UiSystem::FindDrawn("OpponentHealthBarRed"), nullptr);
+    // Regression: the trail ran ahead of the filling bar and showed a red strip.
+    for (int frame = 0; frame < 240; ++frame) {
+        h.Frames(1);
+        ASSERT_LE(opponentTrail->getFillRate(), opponentHealth->getFillRate() + 1e-5f) << "frame " << frame;
+    }
     ASSERT_TRUE(h.RunUntilRoundStarted());
     h.RunFor(2);
     EXPECT_NEAR(opponentHealth->getFillRate(), 1, 0.01f);

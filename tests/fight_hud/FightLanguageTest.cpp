@@ -118,7 +118,7 @@ TEST(FightLanguage, ATurkishDeviceGetsATurkishFight) {
     GameEventManager::TriggerHitToOpponent(5);
     ASSERT_TRUE(text->IsTextShowing());
     EXPECT_TRUE(IsTurkishTextOf(line->text(), FightTextContent::TextKeys())) << line->text();
-    text->ShowSuperPowerText(RaceTypes::Owl);
+    text->ShowSuperPowerText(RaceTypes::Owl, true);
     EXPECT_EQ(line->text(), Localization::GetIn("SuperOwl", Language::Turkish));
 
     // A time-out and a knock-out.

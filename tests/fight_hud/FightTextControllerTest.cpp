@@ -12,6 +12,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Resources.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiTexture.h"
 
@@ -95,6 +96,33 @@ TEST_F(AnnouncerTest, AnOverridingTextReplacesTheLineAndItsHideTime) {
     RunFor(0.5f);  // past the first text's end
     EXPECT_TRUE(LineShown());
     RunFor(2.6f);
+    EXPECT_FALSE(LineShown());
+}
+
+// Regressions: "FIGHT!" and a power caption showed at once, and the caption
+// followed the player's immunity instead of who fired.
+TEST_F(AnnouncerTest, APowerCaptionReplacesTheFightPictureAndIsColouredByWhoFired) {
+    GameObject* quad = GameObject::Create("StaticFightQuad");
+    quad->AddComponent<MeshRenderer>();
+    text->StaticFightQuad = quad;
+    for (int race = 0; race < 8; ++race) text->SuperPowerSoundsEnglish.push_back({"Power " + std::to_string(race) + "!", ""});
+
+    text->ShowFight();
+    RunFor(0.5f);
+    ASSERT_TRUE(quad->activeSelf());
+    text->ShowSuperPowerText(RaceTypes::Snake, false);
+    EXPECT_FALSE(quad->activeSelf());
+    ASSERT_TRUE(LineShown());
+    EXPECT_EQ(line->text(), "Power 6!");
+    EXPECT_EQ(line->color, text->BadTextColor);
+    RunFor(2.f);  // past the moment the picture would have faded and hidden
+    EXPECT_FALSE(quad->activeSelf());
+    EXPECT_TRUE(LineShown());
+
+    text->ShowSuperPowerText(RaceTypes::Eagle, true);  // replaces the computer's caption
+    EXPECT_EQ(line->text(), "Power 7!");
+    EXPECT_EQ(line->color, text->GoodTextColor);
+    RunFor(3.1f);
     EXPECT_FALSE(LineShown());
 }
 

@@ -203,6 +203,9 @@ TEST_F(PowersInFight, ThePowerIsAnnouncedGoodForThePlayerAndBadForTheComputerAnd
     EXPECT_EQ(Powers(h.player()).SuperPowerUseCount, 1);
     ASSERT_TRUE(h.RunUntil([] { return !EggSuperPowerController::PowerActive; }, 10));
 
+    // Regression: the player's egg still immune (a parrot's last second) made
+    // the computer's caption good.
+    Powers(h.player()).PowerImmunityOn = true;
     Powers(h.opponent()).PlaySuperPowerHelper();
     h.RunFor(0.5f);
     EXPECT_EQ(announcer->FightTestLabel->text(), announcer->SuperPowerSoundsEnglish[0].Text);

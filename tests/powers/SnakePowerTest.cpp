@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "PowerArena.h"
 #include "platform/engine/Collider.h"
@@ -28,11 +29,12 @@ protected:
         ASSERT_NE(body, nullptr);
     }
     float Y() const { return snake->transform().position().y; }
-    /// Runs until the strike under way has landed below the floor; returns the highest y reached.
-    float RunStrike() {
+    /// Runs until the strike under way has landed below the floor, in
+    /// frames of `dt`; returns the highest y reached.
+    float RunStrike(float dt = 0.02f) {
         float top = Y();
-        for (int i = 0; i < 200 && snake->SnakeHitting; ++i) {
-            Engine::Get().Frame(0.02f);
+        for (int i = 0; i < 2000 && snake->SnakeHitting; ++i) {
+            Engine::Get().Frame(dt);
             top = std::max(top, Y());
         }
         return top;
@@ -69,6 +71,34 @@ TEST_F(SnakePowerTest, AStrikeRisesThroughTheFloorAndLandsBackBelowIt) {
     EXPECT_LT(Y(), -11.0f);
     EXPECT_TRUE(body->isKinematic());
     EXPECT_EQ(Pool::CountSpawned("SnakePicture") + Pool::CountAvailable("SnakePicture"), 1);
+}
+
+/// The highest y its object reaches at any physics step (a frame's end may
+/// fall between the rise's top and the fall).
+class StepTop : public Behaviour {
+public:
+    float top = -1e9f;
+
+protected:
+    void FixedUpdate() override { top = std::max(top, transform().position().y); }
+};
+
+// Regression: the rise ended at the first frame after 0.25 s, so a low frame
+// rate gave a higher strike.
+TEST_F(SnakePowerTest, AStrikeRisesAsHighAtEveryFrameRate) {
+    snake->StartCoroutine(snake->PlaySnakePower());
+    RunFor(1.05f);
+    auto* watch = snake->gameObject()->AddComponent<StepTop>();
+    std::vector<float> tops;
+    for (float dt : {1.f / 144, 1.f / 60, 1.f / 30, 1.f / 20}) {
+        watch->top = -1e9f;
+        snake->DoSnakeJump(0, 0);
+        RunStrike(dt);
+        ASSERT_FALSE(snake->SnakeHitting) << dt;
+        tops.push_back(watch->top);
+    }
+    EXPECT_GT(tops[0], -7.0f);
+    for (size_t i = 1; i < tops.size(); ++i) EXPECT_NEAR(tops[i], tops[0], 0.05f) << "strike " << i;
 }
 
 TEST_F(SnakePowerTest, StrikeSoundsCycleThroughTheWholeList) {

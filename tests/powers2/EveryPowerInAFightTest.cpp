@@ -7,6 +7,8 @@
 #include <spdlog/sinks/base_sink.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,7 +18,11 @@
 #include "core/EggRaceData.h"
 #include "core/EggTypeManager.h"
 #include "fight/FightHarness.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/engine/Rigidbody.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Camera.h"
 #include "fight/hud/HudCloseingHelper.h"
 #include "powers/EggSuperPowerController.h"
 
@@ -58,6 +64,46 @@ bool Free(EggController* egg) {
            c->JumpEffectsActive && !egg->body()->isKinematic();
 }
 
+/// Half the egg's size that must be on the screen (world units): its whole
+/// body, not only its middle.
+constexpr Vector2 EGG_HALF{0.6f, 0.75f};
+/// The arenas' floor surface.
+constexpr float FLOOR_TOP = -8.f;
+
+/// Runs `seconds` in steps of 0.1 s; after each, both eggs must be wholly
+/// inside the camera's view. Returns the first moment one was not, or a
+/// negative number.
+float RunWatchingBothEggs(FightHarness& h, float seconds, EggController* a, EggController* b, std::string& what,
+                          EggController* hidden = nullptr) {
+    const int steps = static_cast<int>(std::lround(seconds / 0.1f));
+    for (int i = 0; i < steps; ++i) {
+        h.RunFor(0.1f);
+        for (EggController* egg : {a, b}) {
+            // The computer's owl and chameleon hide its egg while they run.
+            if (egg == hidden && EggSuperPowerController::PowerActive) continue;
+            const Vector3 centre = egg->transform().position();
+            if (centre.y < FLOOR_TOP) continue;  // the snake under the floor, out of sight by design
+            const Vector3 c = egg->transform().position();
+            for (Vector3 corner : {c + Vector3{EGG_HALF.x, EGG_HALF.y, 0}, c - Vector3{EGG_HALF.x, EGG_HALF.y, 0}}) {
+                const Vector2 f = h.ScreenFractionOf(corner);
+                if (f.x < 0 || f.x > 1 || f.y < 0 || f.y > 1) {
+                    if (!what.empty()) return Time::time;
+                    what = std::string(egg->isUserEgg ? "the player's" : "the computer's") + " egg at (" +
+                           std::to_string(c.x) + ", " + std::to_string(c.y) + ") shows at (" + std::to_string(f.x) +
+                           ", " + std::to_string(f.y) + ") of the screen (the other at " +
+                           std::to_string((egg == a ? b : a)->transform().position().x) + ", " +
+                           std::to_string((egg == a ? b : a)->transform().position().y) + "; the view " +
+                           std::to_string(Camera::main()->orthographicSize) + " high from " +
+                           std::to_string(Camera::main()->transform().position().x) + ", " +
+                           std::to_string(Camera::main()->transform().position().y) + ")";
+                    return Time::time;
+                }
+            }
+        }
+    }
+    return -1;
+}
+
 TEST_P(EveryPower, RunsToItsEndWithoutAnErrorAndLeavesBothEggsFree) {
     const Case c = GetParam();
     auto errors = std::make_shared<ErrorLines>();
@@ -77,20 +123,45 @@ TEST_P(EveryPower, RunsToItsEndWithoutAnErrorAndLeavesBothEggsFree) {
     ASSERT_NE(character, nullptr);
     firing->SelectedEgg = character;
 
+    auto* audio = dynamic_cast<HeadlessAudioBackend*>(&Audio::Backend());
+    ASSERT_NE(audio, nullptr);
+    std::map<std::string, int> before;
+    for (const char* clip : {"powers/owl_power", "powers/owl_slash", "powers/parrot_ship"})
+        before[clip] = audio->StartedCount(Audio::Clip(clip));
+
     auto* powers = firing->gameObject()->GetComponent<EggSuperPowerController>();
     powers->PlaySuperPowerHelper();
     EXPECT_TRUE(EggSuperPowerController::PowerActive);
     EXPECT_EQ(EggSuperPowerController::LastPowerType, c.race);
     // A player's parrot and duck act on taps: tap on the other egg now and then.
+    // Both eggs stay in the camera's view through the power and after it.
+    std::string lost;
+    float lostAt = -1;
     for (int i = 0; i < 30 && EggSuperPowerController::PowerActive; ++i) {
         Vector2 at = h.ScreenFractionOf(other->transform().position());
         h.input().Tap(at.x, at.y);
-        h.RunFor(0.5f);
+        const bool hides = !c.byPlayer && (c.race == RaceTypes::Owl || c.race == RaceTypes::Chameleon);
+        const float t = RunWatchingBothEggs(h, 0.5f, firing, other, lost, hides ? firing : nullptr);
+        if (lostAt < 0) lostAt = t;
     }
     EXPECT_FALSE(EggSuperPowerController::PowerActive) << "the power never ended";
-    h.RunFor(4.5f);  // the longest immunity after a power, and the dizziness it leaves
+    // The longest immunity after a power, and the dizziness it leaves.
+    const float after = RunWatchingBothEggs(h, 4.5f, firing, other, lost);
+    if (lostAt < 0) lostAt = after;
+    EXPECT_LT(lostAt, 0) << "out of view at " << lostAt << " s: " << lost;
     EXPECT_TRUE(Free(firing));
     EXPECT_TRUE(Free(other));
+
+    // The clips made for these powers play where they belong (counted from
+    // the power's start: the audio back end outlives a test).
+    auto started = [&](const char* clip) { return audio->StartedCount(Audio::Clip(clip)) - before.at(clip); };
+    if (c.race == RaceTypes::Owl) {
+        EXPECT_EQ(started("powers/owl_power"), 1);
+        EXPECT_GE(started("powers/owl_slash"), 1);
+    }
+    if (c.race == RaceTypes::Parrot) {
+        EXPECT_EQ(started("powers/parrot_ship"), 1);
+    }
 
     auto& sinks = spdlog::default_logger()->sinks();
     sinks.erase(std::remove(sinks.begin(), sinks.end(), errors), sinks.end());

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/Camera.h"
 #include "powers/OwlSuperPowerHandler.h"
+
+#include <cmath>
 #include "powers2/PowersFixture.h"
 
 namespace kav::test {
@@ -109,6 +112,32 @@ TEST_F(OwlNight, AnOpponentBrokenInTheNightKeepsNoStartledEyes) {
     EXPECT_TRUE(handler->MyEye);  // the owl's own stay until the night ends
     RunFor(10);
     EXPECT_EQ(done, 1);
+}
+
+// Regression: the eyes appeared anywhere in a fixed part of the arena, under
+// the HUD's bars or off the screen when the camera had zoomed in elsewhere.
+TEST_F(OwlNight, EyesAppearInsideTheViewBelowTheHudBars) {
+    MakeBothEggs(10, 6);
+    const int oldWidth = Camera::screenWidth, oldHeight = Camera::screenHeight;
+    Camera::screenWidth = 1280;
+    Camera::screenHeight = 720;
+    GameObject* camObject = GameObject::Create("Main Camera");
+    camObject->transform.SetPosition({8, -3, 10});
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->orthographicSize = 4;
+    ASSERT_EQ(Camera::main(), cam);
+    Night(10);
+    RunFor(7);
+    ASSERT_GT(handler->StartingPoses.size(), 3u);
+    const float ratio = 1280.f / 720.f, h = 4;
+    for (const Vector3& at : handler->StartingPoses) {
+        EXPECT_LE(std::fabs(at.x - 8), h * ratio - OwlSuperPowerHandler::EYE_VIEW_MARGIN + 1e-3f) << at.x;
+        EXPECT_GE(at.y, -3 - h + OwlSuperPowerHandler::EYE_VIEW_MARGIN - 1e-3f) << at.y;
+        EXPECT_LE(at.y, -3 + h * (1 - OwlSuperPowerHandler::HUD_SHARE) - OwlSuperPowerHandler::EYE_VIEW_MARGIN + 1e-3f)
+            << at.y;
+    }
+    Camera::screenWidth = oldWidth;
+    Camera::screenHeight = oldHeight;
 }
 
 }  // namespace

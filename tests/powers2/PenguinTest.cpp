@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/HeadlessAudioBackend.h"
 #include "powers/PenguenKamikazeHandler.h"
 #include "powers2/PowersFixture.h"
 
@@ -87,10 +89,16 @@ TEST_F(Penguins, NeverExplodesOnItsOwnersEgg) {
 TEST_F(Penguins, ExplodesOnTheEnemyEggTakingItsDamage) {
     MakeBothEggs(3, -3);
     float enemyHealth = enemy->Health();
-    Ref<GameObject> penguin = PenguinOnFloor(user, -1.4f)->gameObject();
+    PenguenKamikazeHandler* handler = PenguinOnFloor(user, -1.4f);
+    Ref<GameObject> penguin = handler->gameObject();
+    auto* audio = dynamic_cast<HeadlessAudioBackend*>(&Audio::Backend());
+    ASSERT_NE(audio, nullptr);
+    const AudioClip boom = Audio::Clip(handler->ExplodeSound);
+    const int booms = audio->StartedCount(boom);
     enemy->body()->SetVelocity({4, 0});
     RunFor(0.5f);
     EXPECT_FALSE(penguin);
+    EXPECT_EQ(audio->StartedCount(boom), booms + 1);  // its own explosion's clip
     EXPECT_EQ(enemy->Health(), enemyHealth - 6);
     EXPECT_EQ(UserHits(), 1);  // counted for the owner's side
 }

@@ -112,6 +112,31 @@ TEST_F(SimTool, EggsAndTheComputersDifficultyAreTheOnesAskedFor) {
     EXPECT_EQ(m["opponent"]["egg"], "Chicken:1");
 }
 
+// Regression: an endless run was reported as "winner player 2-0" when the
+// player's egg broke in its only round.
+TEST_F(SimTool, AnEndlessRunEndsWhenThePlayersEggBreaksAndNamesNoWinner) {
+    const SimRun json = RunSim("--matches 1 --seed 4 --mode endless --skill 0 --json", tmp.string());
+    const SimRun text = RunSim("--matches 1 --seed 4 --mode endless --skill 0", tmp.string());
+    ASSERT_EQ(json.status, 0) << json.out;
+    ASSERT_EQ(text.status, 0) << text.out;
+    const nlohmann::json doc = nlohmann::json::parse(json.out);
+    const nlohmann::json& m = doc["matches"][0];
+    EXPECT_TRUE(m["finished"].get<bool>());
+    EXPECT_TRUE(m["winner"].is_null()) << m.dump();
+    ASSERT_EQ(m["rounds"].size(), 1u);
+    const nlohmann::json& r = m["rounds"][0];
+    EXPECT_EQ(r["end"], "endless");
+    EXPECT_TRUE(r["winner"].is_null());
+    EXPECT_LE(r["health"]["player"].get<double>(), 1);  // the player's egg is the one that broke
+    EXPECT_EQ(doc["summary"]["playerWins"], 0);
+
+    const std::string broken = std::to_string(r["opponentsBroken"].get<int>());
+    EXPECT_NE(text.out.find("endless run over, the player's egg broke after " + broken + " opponents"), std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("round 1: the player's egg broke after "), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("winner player"), std::string::npos) << text.out;
+}
+
 TEST_F(SimTool, BadOptionsStopWithoutPlaying) {
     struct Case {
         const char* args;

@@ -365,7 +365,9 @@ def encode(samples, out, tmp, quality="4", ceiling_db=-1.0):
     wav = os.path.join(tmp, "x.wav")
     for _ in range(4):
         write_wav(wav, samples)
-        subprocess.run(["sox", wav, "-C", quality, out], check=True)
+        # -R: sox's repeatable mode, a fixed seed for its dither and the Ogg
+        # stream's serial number, so making the sounds again changes no byte.
+        subprocess.run(["sox", "-R", wav, "-C", quality, out], check=True)
         peak = decoded_peak_db(out)
         if peak <= ceiling_db:
             return

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes assets/sounds/README.md: every clip, its length and what plays it."""
 
+import csv
 import json
 import os
 import subprocess
@@ -81,13 +82,18 @@ def main():
     uses = dict(USES)
     voices = json.load(open(os.path.join(SOUNDS, "voices.json"), encoding="utf-8"))
     field_of = {}
+    with open(os.path.join(ROOT, "assets", "Kavrona-Localization - Sheet1.csv"), encoding="utf-8", newline="") as f:
+        table = {row[0]: (row[1], row[2]) for row in csv.reader(f) if len(row) >= 3}
     for field, value in voices["fields"].items():
         entries = [value] if isinstance(value, str) else value
         for k, e in enumerate(entries):
             sound = e if isinstance(e, str) else e["sound"]
             label = f"`{field}`" if isinstance(value, str) else f"`{field}`[{k}]"
             if isinstance(e, dict):
-                label += f" \"{e['text']}\""
+                # The text itself is in the localisation table, under the key.
+                turkish = field.endswith("TR") or field.endswith("Turkish")
+                text = e["text"] if "text" in e else table.get(e["key"], (e["key"], e["key"]))[1 if turkish else 0]
+                label += f" \"{text}\""
             field_of.setdefault(sound, []).append(label)
     for name, c in voices["clips"].items():
         uses[name] = f"says \"{c['say']}\"; " + ", ".join(field_of.get(name, ["(spare)"]))

@@ -47,7 +47,8 @@ def main():
             # Trim the silence espeak leaves around the words, keep a short tail for the reverb.
             level = -1.5
             for _ in range(4):
-                subprocess.run(["sox", raw, "-C", "4", out,
+                # -R: repeatable (seeded dither and Ogg serial number).
+                subprocess.run(["sox", "-R", raw, "-C", "4", out,
                                 # trim espeak's silences, with soft edges
                                 "silence", "1", "0.01", "0.5%", "reverse", "silence", "1", "0.01", "0.5%",
                                 "fade", "t", "0.01", "reverse", "fade", "t", "0.01",

@@ -3,7 +3,6 @@
 #include "core/GameEventManager.h"
 #include "core/Localization.h"
 #include "fight/EggController.h"
-#include "fight/EggSuperPowerState.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
 #include "platform/audio/AudioSource.h"
@@ -68,6 +67,18 @@ void FightTextController::Start() {
     subscribed_ = true;
     if (MatchManager::CurrentGameMode != MatchManager::GameType::Endless)
         Invoke("ShowRoundStart", ROUND_PICTURE_DELAY, [this] { ShowRoundStart(); });
+}
+
+// The picture rides with the camera, which zooms as the eggs move apart: it
+// is kept at the same place in the view, over the eggs' heads.
+void FightTextController::LateUpdate() {
+    GameObject* quad = StaticFightQuad.get();
+    if (!quad || !StaticFightQuadOnCamera || !quad->activeSelf()) return;
+    Camera* cam = Camera::main();
+    if (!cam || quad->transform.parent() != &cam->transform()) return;
+    Vector3 p = quad->transform.localPosition();
+    const float y = FIGHT_QUAD_VIEW_HEIGHT * cam->orthographicSize;
+    if (p.y != y) quad->transform.SetLocalPosition({p.x, y, p.z});
 }
 
 void FightTextController::OnDestroy() {
@@ -281,14 +292,7 @@ void FightTextController::HandleAssKick() {
     PlayVoice(UsesTurkish() ? SoundPerfectTR : SoundPerfect);
 }
 
-bool FightTextController::PlayerPowerImmunityOn() {
-    GameManager* gm = Singleton<GameManager>::TryInstance();
-    EggController* user = gm ? gm->EggControllerUser.get() : nullptr;
-    auto* power = user ? user->gameObject()->GetComponent<EggSuperPowerState>() : nullptr;
-    return power && power->PowerImmunityOn;
-}
-
-void FightTextController::ShowSuperPowerText(RaceTypes Race) {
+void FightTextController::ShowSuperPowerText(RaceTypes Race, bool firedByPlayer) {
     const std::vector<TextVoicePair>& list = UsesTurkish() ? SuperPowerSoundsTurkish : SuperPowerSoundsEnglish;
     const int index = static_cast<int>(Race);
     if (index < 0 || index >= static_cast<int>(list.size())) {
@@ -297,7 +301,12 @@ void FightTextController::ShowSuperPowerText(RaceTypes Race) {
     }
     const TextVoicePair& pair = list[static_cast<size_t>(index)];
     PlayVoice(pair.Sound);
-    ShowCustomText(pair.Text, SUPER_POWER_DURATION, true, PlayerPowerImmunityOn() ? 1 : -1);
+    // One announcement at a time: the caption takes the place of "FIGHT!".
+    CancelInvoke("FadeFightQuad");
+    CancelInvoke("HideFightQuad");
+    if (GameObject* quad = StaticFightQuad.get()) Tweens::Kill(quad);
+    HideFightQuad();
+    ShowCustomText(pair.Text, SUPER_POWER_DURATION, true, firedByPlayer ? 1 : -1);
 }
 
 }  // namespace kav

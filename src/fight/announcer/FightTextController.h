@@ -88,7 +88,11 @@ public:
     void ShowKo();
     void ShowFirstCrack(bool isUser);
     void ShowHeadBlock();
-    void ShowSuperPowerText(RaceTypes Race);
+    /// The power's caption for 3 s, replacing whatever text is up and the
+    /// fight-start picture: good colour when the player's egg fired it, bad
+    /// when the computer's did (it once followed the player's immunity, which
+    /// coloured the computer's caption good while the player's power ran).
+    void ShowSuperPowerText(RaceTypes Race, bool firedByPlayer);
     // ---- hub handlers ----
     void ShowFight();
     void ShowRandomComboTextByHealth(float damage);
@@ -107,9 +111,15 @@ public:
     /// The language in use is Turkish.
     static bool UsesTurkish();
 
+    /// The fight-start picture's height in the view, as a fraction of the
+    /// camera's half-height above its centre: between the eggs and the HUD's
+    /// bars at every zoom.
+    static constexpr float FIGHT_QUAD_VIEW_HEIGHT = 0.25f;
+
 protected:
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -118,7 +128,6 @@ private:
     void HideText();
     void PlayVoice(const std::string& clip);
     void HideFightQuad();
-    static bool PlayerPowerImmunityOn();
 
     bool subscribed_ = false;
     Vector3 textHome_{}, textScale_{1, 1, 1}, pictureHome_{}, quadScale_{1, 1, 1};

@@ -15,9 +15,13 @@ namespace kav::ArenaEffects {
 namespace {
 // Camera-local places (world units; the camera looks toward −z, so +x is
 // the screen's left) of the combo texts and the speed line, in the plane of
-// the eggs.
-constexpr float COMBO_TEXT_SIDE = 4.6f;
-constexpr float COMBO_TEXT_HEIGHT = 3.2f;
+// the eggs. The combo texts' are for a camera half-height of
+// COMBO_REFERENCE_ZOOM (they follow the zoom): about 300 virtual pixels to
+// each side and 95 above the middle, under the announcer's line and clear
+// of the HUD's panels.
+constexpr float COMBO_REFERENCE_ZOOM = 6.5f;
+constexpr float COMBO_TEXT_SIDE = 5.1f;
+constexpr float COMBO_TEXT_HEIGHT = 1.6f;
 constexpr int SPEED_LINE_SORTING_ORDER = 200;
 
 Ref<GameObject> FindUnder(GameObject* root, const char* name) {
@@ -53,8 +57,9 @@ void Build(const ArenaLayout& layout, GameObject& mainCamera, GameObject* hudRoo
     auto* placer = arena->AddComponent<MapEnviromentEffectPlacer>();
     placer->EnviromentEffect = layout.weatherEffect;
 
-    InGameComboManager::Create({COMBO_TEXT_SIDE, COMBO_TEXT_HEIGHT, planeDepth},
-                               {-COMBO_TEXT_SIDE, COMBO_TEXT_HEIGHT, planeDepth}, &mainCamera.transform);
+    InGameComboManager::CreateOnCamera({COMBO_TEXT_SIDE, COMBO_TEXT_HEIGHT, planeDepth},
+                                       {-COMBO_TEXT_SIDE, COMBO_TEXT_HEIGHT, planeDepth}, mainCamera,
+                                       COMBO_REFERENCE_ZOOM);
 }
 
 }  // namespace kav::ArenaEffects

@@ -37,6 +37,7 @@ constexpr float SUPER_CENTRE_X = 305, SUPER_Y = -34;
 constexpr float MARKER_X1 = 128, MARKER_X2 = 98, MARKER_Y = -35, MARKER_SIZE = 26;
 constexpr float CLOCK_SIZE = 118;
 constexpr float BUTTON_SIZE = 170;
+constexpr float SUPER_BUTTON_FROM_EDGE = 115, SUPER_BUTTON_Y = 20;
 // World units from the fight camera: a little above the middle of the view, in front of the eggs.
 constexpr Vector3 FIGHT_QUAD_FROM_CAMERA{0, 2.4f, -7};
 
@@ -129,10 +130,11 @@ Side BuildSide(GameObject* row, bool player) {
 
     GameObject* healthFrame = BarFrame(half, player ? "PlayerHealthFrame" : "OpponentHealthFrame",
                                        {s * HEALTH_CENTRE_X, 0}, HEALTH_WIDTH, HEALTH_HEIGHT, 1);
-    // The damage trail fills with the health bar at the start, hidden under it.
+    // The damage trail fills with the health bar at the start, hidden under it:
+    // the opponent's starts empty and is filled by its egg together with the
+    // health bar (a trail of its own clock ran ahead and showed as a red strip).
     side.trail = player ? Strip(healthFrame, "PlayerHealthBarRed", HEALTH_WIDTH, HEALTH_HEIGHT, TRAIL_COLOR, 1, true, 1)
-                        : Strip(healthFrame, "OpponentHealthBarRed", HEALTH_WIDTH, HEALTH_HEIGHT, TRAIL_COLOR, 1, false, 1,
-                                EggController::OPPONENT_HEALTH_BAR_DELAY, EggController::OPPONENT_HEALTH_BAR_RATE);
+                        : Strip(healthFrame, "OpponentHealthBarRed", HEALTH_WIDTH, HEALTH_HEIGHT, TRAIL_COLOR, 1, false, 0);
     side.health = Strip(healthFrame, player ? "PlayerHealthBar" : "OpponentHealthBar", HEALTH_WIDTH, HEALTH_HEIGHT,
                         HEALTH_COLOR, 2, player, player ? 1.f : 0.f);
 
@@ -187,8 +189,13 @@ GameObject* BuildClock(GameObject* row) {
 GameObject* BuildSuperButton(GameObject* hud) {
     GameObject* holder = Child(hud, "SuperButtonHolder");
     auto* anchor = holder->AddComponent<UiAnchor>();
-    anchor->side = UiAnchor::Side::BottomRight;
-    anchor->offset = {-120, 120};
+    // At the right edge, a little above the middle: the camera keeps the
+    // player's egg 3 units or more below the view's centre (its offset, or
+    // the floor), which is lower than the button's bottom at every zoom, so
+    // the button never covers it — in a bottom corner it covered the egg
+    // whenever the egg stood by the wall on that side.
+    anchor->side = UiAnchor::Side::Right;
+    anchor->offset = {-SUPER_BUTTON_FROM_EDGE, SUPER_BUTTON_Y};
     auto* glow = Sprite(holder, "SuperButtonGlow", HudArt::GLOW, {}, {250, 250}, 0, Color::Bytes(255, 210, 80));
     auto* pulse = glow->gameObject()->AddComponent<UiTweenAlpha>();
     pulse->from = 0.4f;

@@ -29,11 +29,21 @@ const HeadlessAudioBackend::Channel* HeadlessAudioBackend::Find(Voice voice) con
     return c.playing && c.serial == voice.serial ? &c : nullptr;
 }
 
+namespace {
+uint64_t KeyOf(AudioClip clip) { return (static_cast<uint64_t>(clip.generation) << 32) | clip.index; }
+}  // namespace
+
+int HeadlessAudioBackend::StartedCount(AudioClip clip) const {
+    auto it = started_.find(KeyOf(clip));
+    return it == started_.end() ? 0 : it->second;
+}
+
 Voice HeadlessAudioBackend::Play(AudioClip clip, float volume, bool loop, int channel, float pitch) {
     if (!IsValid(clip)) {
         Log::Warn("Play: no such clip ({}); nothing played", clip.index);
         return {};
     }
+    ++started_[KeyOf(clip)];
     if (channel != ANY_CHANNEL && (channel < 0 || channel >= CHANNEL_COUNT)) {
         Log::Warn("Play: channel {} out of range 0..{}; nothing played", channel, CHANNEL_COUNT - 1);
         return {};

@@ -6,6 +6,8 @@
 #include "platform/audio/AudioBackend.h"
 
 #include <array>
+#include <cstdint>
+#include <unordered_map>
 
 namespace kav {
 
@@ -35,6 +37,9 @@ public:
     float Pan(Voice voice) const;
     /// 1 when it is not playing.
     float Pitch(Voice voice) const;
+    /// How many times `clip` has been started since the back end was made
+    /// (a short clip that has already ended counts too).
+    int StartedCount(AudioClip clip) const;
 
 protected:
     bool LoadNative(const std::string& path, void*& native, double& length) override;
@@ -55,6 +60,8 @@ private:
     Channel* Find(Voice voice) { return const_cast<Channel*>(static_cast<const HeadlessAudioBackend*>(this)->Find(voice)); }
 
     std::array<Channel, CHANNEL_COUNT> channels_{};
+    /// Starts by clip (index and generation), one entry per clip ever played.
+    std::unordered_map<uint64_t, int> started_;
     uint32_t nextSerial_ = 0;
     bool paused_ = false;
 };

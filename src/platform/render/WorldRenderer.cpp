@@ -20,6 +20,11 @@
 namespace kav::WorldRenderer {
 
 namespace {
+// The collider outlines: pixels wide, the drawing layer above the world,
+// and the corners of a circle.
+constexpr float PHYSICS_DEBUG_LINE_WIDTH = 2.f;
+constexpr int PHYSICS_DEBUG_LAYER = 900;
+constexpr int PHYSICS_DEBUG_CIRCLE_SEGMENTS = 32;
 
 struct Item {
     MeshRenderer* r;
@@ -182,16 +187,29 @@ void DrawPhysicsDebug(RenderBackend& be) {
     Scene* scene = SceneManager::GetActiveScene();
     if (!cam || !scene) return;
     const float ppu = cam->PixelsPerUnit(be.PixelHeight());
+    // Outlines, never fills: what the colliders are made of must not hide
+    // the egg or the arena under them.
+    auto outline = [&](std::span<const Vector2> pts, Color c) {
+        for (size_t i = 0; i < pts.size(); ++i)
+            be.DrawLine(pts[i], pts[(i + 1) % pts.size()], PHYSICS_DEBUG_LINE_WIDTH, c, PHYSICS_DEBUG_LAYER);
+    };
     scene->physics().ForEachShape([&](const DebugShape& d) {
-        Color c = d.bodyType == BodyDef::Type::Static ? Color(0.2f, 0.9f, 0.3f, 0.45f)
-                  : d.bodyType == BodyDef::Type::Kinematic ? Color(0.3f, 0.5f, 1.f, 0.45f)
-                                                           : Color(1.f, 0.6f, 0.1f, 0.5f);
+        const Color c = d.bodyType == BodyDef::Type::Static      ? Color(0.2f, 0.9f, 0.3f, 0.9f)
+                        : d.bodyType == BodyDef::Type::Kinematic ? Color(0.3f, 0.5f, 1.f, 0.9f)
+                                                                 : Color(1.f, 0.6f, 0.1f, 0.9f);
         if (d.kind == DebugShape::Kind::Circle) {
-            be.DrawCircle(cam->WorldToScreenPoint(d.center), d.radius * ppu, c, 900);
+            const Vector2 centre = cam->WorldToScreenPoint(d.center);
+            const float radius = d.radius * ppu;
+            Vector2 pts[PHYSICS_DEBUG_CIRCLE_SEGMENTS];
+            for (int i = 0; i < PHYSICS_DEBUG_CIRCLE_SEGMENTS; ++i) {
+                const float a = 2 * PI * static_cast<float>(i) / PHYSICS_DEBUG_CIRCLE_SEGMENTS;
+                pts[i] = centre + Vector2{std::cos(a), std::sin(a)} * radius;
+            }
+            outline(pts, c);
         } else {
             Vector2 pts[DebugShape::MAX_VERTICES];
             for (int i = 0; i < d.vertexCount; ++i) pts[i] = cam->WorldToScreenPoint(d.vertices[static_cast<size_t>(i)]);
-            be.DrawPolygon(std::span<const Vector2>(pts, static_cast<size_t>(d.vertexCount)), c, 900);
+            outline(std::span<const Vector2>(pts, static_cast<size_t>(d.vertexCount)), c);
         }
     });
 }
