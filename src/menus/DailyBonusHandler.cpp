@@ -29,7 +29,7 @@ namespace {
 
 // ---- layout, virtual pixels (the canvas is 768 high and at least 1024 wide) ----
 constexpr float BOARD_WIDTH = 960, BOARD_HEIGHT = 440;
-constexpr float CARD_WIDTH = 160, CARD_HEIGHT = 220, CARD_SPACING = 180, CARD_Y = -30;
+constexpr float CARD_WIDTH = 160, CARD_HEIGHT = 240, CARD_SPACING = 180, CARD_Y = -45;
 constexpr float TITLE_Y = 170;
 constexpr float CLOSE_SIZE = 84;
 // Above every screen's own panels (the fight's fade curtain is at 100).
@@ -118,12 +118,17 @@ void DailyBonusHandler::Build() {
         const Vector2 at{(static_cast<float>(k) - 2.f) * CARD_SPACING, CARD_Y};
         UiSprite* card = Sprite(panel, name.c_str(), DailyBonusArt::DAY_PANEL, at, {CARD_WIDTH, CARD_HEIGHT}, 2, AHEAD_CARD);
         GameObject* cardObject = card->gameObject();
-        DayText[k] = Label(cardObject, (name + "Text").c_str(), {0, 78}, {CARD_WIDTH - 16, 40}, 34, 4, AHEAD_CAPTION);
+        DayText[k] = Label(cardObject, (name + "Text").c_str(), {0, 92}, {CARD_WIDTH - 16, 40}, 34, 4, AHEAD_CAPTION);
+        // A day ahead keeps its reward a surprise.
+        UiLabel* mark = Label(cardObject, (name + "Ahead").c_str(), {0, -8}, {CARD_WIDTH - 16, 110}, 96, 3,
+                              Color(1, 1, 1, 0.35f));
+        mark->SetText("?");
+        ahead_[k] = mark->gameObject();
 
         const GameClock::DailyBonusReward reward = GameClock::DailyBonusRewardOf(day);
         const bool gold = reward.gold != 0;
-        GameObject* info = Child(cardObject, (name + "Reward").c_str(), {0, -14});
-        Sprite(info, (name + "Icon").c_str(), gold ? DailyBonusArt::COIN : DailyBonusArt::ENERGY, {0, 22}, {76, 76}, 3);
+        GameObject* info = Child(cardObject, (name + "Reward").c_str(), {0, 4});
+        Sprite(info, (name + "Icon").c_str(), gold ? DailyBonusArt::COIN : DailyBonusArt::ENERGY, {0, 28}, {70, 70}, 3);
         Label(info, (name + "Amount").c_str(), {0, -40}, {CARD_WIDTH - 16, 40}, 36, 4, AMOUNT_COLOR)
             ->SetText(std::to_string(gold ? reward.gold : reward.energy));
         Label(info, (name + "Unit").c_str(), {0, -72}, {CARD_WIDTH - 16, 30}, 24, 4, AMOUNT_COLOR)
@@ -189,6 +194,7 @@ void DailyBonusHandler::Show(int day) {
             info->SetActive(reached);
             info->transform.SetLocalScale({1, 1, 1});
         }
+        if (GameObject* mark = ahead_[k].get()) mark->SetActive(!reached);
         if (UiTweenScale* pulse = TweenList[k].get()) pulse->SetEnabled(false);
         if (UiLabel* caption = DayText[k].get()) {
             caption->SetText(Localization::Format(Localization::Get(DAY_KEY), {std::to_string(k + 1)}));

@@ -5,7 +5,8 @@
 // and its reward "DayNReward": 1000 gold, 2500 gold, 5 energy, 7500 gold,
 // 10 energy), highlights the days reached (a white card, its reward shown,
 // a black caption; the days ahead keep their blue card, a white caption and
-// no reward), pulses today's reward and grows today's card to 1.1 over 3 s.
+// a "?" in place of their reward), pulses today's reward and grows today's
+// card to 1.1 over 3 s.
 //
 // It closes by itself 5 s (real time, so the fight's speed and a pause do
 // not change it) after it shows, or when "DailyBonusCloseButton" is tapped.
@@ -85,6 +86,7 @@ private:
     void Show(int day);
     Routine CloseLater();
 
+    std::array<Ref<GameObject>, DAY_COUNT> ahead_;  ///< the "?" of a day not reached
     std::optional<int> pending_;
     bool subscribed_ = false;
 };

@@ -80,6 +80,8 @@ protected:
             const bool blackCaption = p->DayText[k]->color == Color::Black();
             EXPECT_EQ(white, rewardShown) << "day " << k + 1;
             EXPECT_EQ(white, blackCaption) << "day " << k + 1;
+            const Transform* mark = p->Backgrounds[k]->gameObject()->transform.Find("Day" + std::to_string(k + 1) + "Ahead");
+            EXPECT_TRUE(mark && mark->gameObject()->activeSelf() != white) << "the \"?\" of day " << k + 1;
             if (white) {
                 EXPECT_EQ(reached, k) << "a day reached after one not reached";
                 ++reached;
