@@ -36,10 +36,15 @@ void RecordPayment(int) { atPayment = {DailyBonusHandler::DailyIsOpen, UserManag
 
 class DailyBonus : public ::testing::Test {
 protected:
+    static FightHarnessOptions Due() {
+        FightHarnessOptions o;
+        o.dailyBonusDue = true;
+        return o;
+    }
     void SetUp() override {
         doneEvents = 0;
         atPayment = {};
-        h = std::make_unique<FightHarness>();
+        h = std::make_unique<FightHarness>(Due());
         store()->DailyBonusCheckComplete.Subscribe(&CountDone);
         StoreManager::DailyGoldAvailable.Subscribe(&RecordPayment);
     }
@@ -117,7 +122,7 @@ TEST_F(DailyBonus, EachStreakDayHighlightsTheDaysReachedAndAnimatesTodaysCard) {
         SCOPED_TRACE("day " + std::to_string(day));
         h.reset();
         doneEvents = 0;
-        h = std::make_unique<FightHarness>();
+        h = std::make_unique<FightHarness>(Due());
         store()->DailyBonusCheckComplete.Subscribe(&CountDone);
         PaidYesterday(day - 1);
         ASSERT_TRUE(h->Load("GameScene01"));
@@ -202,7 +207,7 @@ TEST_F(DailyBonus, AStreakDayOutsideOneToFiveShowsTheNearestDay) {
     // A tampered saved streak goes through the store's own check as day 1.
     for (int stored : {9, -3, 0}) {
         h.reset();
-        h = std::make_unique<FightHarness>();
+        h = std::make_unique<FightHarness>(Due());
         PaidYesterday(stored);
         ASSERT_TRUE(h->Load("GameScene01"));
         RunUntilShown();
