@@ -13,6 +13,7 @@
 #include "fight/EggTemplates.h"
 #include "fight/announcer/FightTextContent.h"
 #include "fight/arena/ArenaScenes.h"
+#include "menus/DailyBonusHandler.h"
 #include "objectives/ObjManager.h"
 #include "store/StoreManager.h"
 #include "platform/engine/GameObject.h"
@@ -53,6 +54,8 @@ void CreateLongLivedManagers() {
     EggSkinPainter::RegisterSkins(catalogue->ListOfAllEggsTotal);
     managers->AddComponent<UserManager>();
     managers->AddComponent<StoreManager>();
+    // Listens before the store manager's daily check, a second after start.
+    managers->AddComponent<DailyBonusHandler>();
     managers->AddComponent<GamePlayTime>();
     // After the catalogue and the wallet: loading the slots reads both.
     managers->AddComponent<ObjManager>();

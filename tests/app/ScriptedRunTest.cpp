@@ -88,7 +88,8 @@ TEST_F(ScriptedRun, ReportsAtMomentsShowTheSuperButtonLightUpAndATapOnItFiresThe
     // computer's first look at its own bar is 6 s in, so until then the
     // player's button stays lit. --report-at counts unscaled seconds (the
     // fight runs 1.2 times faster): 2 is before the round, 4 in it.
-    ASSERT_EQ(Run("5.0 tap @SuperButton\n", "--run 6 --report-at 2,4"), 0) << Log();
+    // A fresh folder's daily bonus pop-up covers the fight until it is closed.
+    ASSERT_EQ(Run("1.5 tap @DailyBonusCloseButton\n5.0 tap @SuperButton\n", "--run 6 --report-at 2,4"), 0) << Log();
     ASSERT_TRUE(fs::exists(dir / "report-2.00.json"));
     ASSERT_TRUE(fs::exists(dir / "report-4.00.json"));
     EXPECT_NE(Log().find("Super button pressed"), std::string::npos) << Log();

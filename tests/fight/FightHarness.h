@@ -57,6 +57,7 @@
 #include "platform/render/WorldRenderer.h"
 #include "platform/sdk/Device.h"
 #include "platform/ui/UiLookup.h"
+#include "store/StoreManager.h"
 
 namespace kav::test {
 
@@ -79,6 +80,10 @@ struct FightHarnessOptions {
     bool computerFighter = false;
     /// The device's language code ("en", "tr", "de"; see Device::PreferredLanguage).
     std::string deviceLanguage = "en";
+    /// A fresh folder is paid its daily bonus a second in, and the pop-up
+    /// covers the screen for 5 s. Off, today's bonus counts as paid already,
+    /// so taps reach the fight from the start.
+    bool dailyBonusDue = false;
 };
 
 class FightHarness {
@@ -91,6 +96,8 @@ public:
           languageScope_(options_.deviceLanguage) {
         MakeSaveFolder();
         Prefs::Open(saveFolder_);
+        if (!options_.dailyBonusDue)
+            Prefs::Encrypted().SetLong(StoreManager::LAST_BONUS_TIME_KEY, StoreManager::GetEpochTime());
         Log::StartCapture();
         EngineConfig config;
         config.seed = options_.seed;

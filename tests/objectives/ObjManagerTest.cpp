@@ -505,7 +505,12 @@ namespace kav::test {
 namespace {
 
 TEST_F(Tracker, BackToTheMenuChecksASecondLaterButNotOnTheFirstMenu) {
-    Start();
+    // The daily check's done event runs a check of its own: with today's
+    // bonus due, its pop-up is still up (and the event not yet raised) when
+    // this test ends.
+    FightHarnessOptions options;
+    options.dailyBonusDue = true;
+    Start(options);
     Restart(Pools({Rec(Kind::WinPerfectMatch, 1), Rec(Kind::UseSuperPower, 100)}, {Daily(Kind::WinFight, 100)}), true);
     SetCount(Kind::WinPerfectMatch, 1);
     MenuFacts::FirstTimeMenu = true;
