@@ -31,10 +31,11 @@
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Time.h"
 #include "platform/base/TimeZone.h"
+#include "platform/prefs/Prefs.h"
+#include "store/StoreManager.h"
 #include "platform/base/WallClock.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "powers/EggSuperPowerController.h"
 
@@ -237,6 +238,11 @@ bool SimRunner::Start(std::string& error) {
     }
     s.clockScope = std::make_unique<WallClock::TestScope>(s.clock);
     s.zoneScope = std::make_unique<TimeZone::TestScope>(s.zone);
+    // A run in a fresh folder plays fights, not the daily reward: today's is
+    // counted as paid, so no pop-up stands between the automatic player and
+    // the fight. A kept folder pays it as a player's would.
+    if (setup_.dataDir.empty())
+        Prefs::Encrypted().SetLong(StoreManager::LAST_BONUS_TIME_KEY, StoreManager::GetEpochTime());
 
     EngineConfig config;
     config.seed = setup_.seed;
