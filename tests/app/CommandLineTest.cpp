@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -134,6 +136,22 @@ TEST_F(CommandLine, AScriptLineWithNanOrInfinityIsABadLineAndIsLoggedShortAndEsc
     EXPECT_NE(o.err.find("\\x01\\xff"), std::string::npos) << o.err.substr(0, 400);
     EXPECT_NE(o.err.find("more bytes)"), std::string::npos);
     EXPECT_LT(o.err.size(), 2000u);
+}
+
+TEST_F(CommandLine, TheReadmesTapExampleHurtsTheOpponentWhateverTheSeed) {
+    std::ofstream(dir / "taps.txt") << "1.5 tap @DailyBonusCloseButton\n3.0 tap 0.9 0.5\n3.3 tap 0.72 0.15\n";
+    for (int seed : {1, 7, 23, 42, 99}) {
+        SCOPED_TRACE(seed);
+        const std::string folder = "fresh" + std::to_string(seed);
+        Outcome o = Run("--headless --scene GameScene01 --run 6 --input taps.txt --data-dir " + folder +
+                        " --report r.json --seed " + std::to_string(seed));
+        ASSERT_EQ(o.status, 0) << o.err;
+        std::ifstream in(dir / "r.json");
+        const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(report.contains("eggs"));
+        EXPECT_LT(report["eggs"]["opponent"]["health"].get<double>(),
+                  report["eggs"]["opponent"]["maxHealth"].get<double>());
+    }
 }
 
 TEST_F(CommandLine, ARelativeXdgDataHomeIsIgnored) {
