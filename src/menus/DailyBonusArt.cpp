@@ -1,10 +1,9 @@
 #include "menus/DailyBonusArt.h"
 
-#include "platform/engine/Resources.h"
+#include "platform/render/PaintedArt.h"
 #include "platform/render/ProceduralTexture.h"
 
 #include <cmath>
-#include <memory>
 
 namespace kav {
 
@@ -99,35 +98,17 @@ RgbaImage CloseButton() {
     return img;
 }
 
-struct Entry {
-    const char* name;
-    RgbaImage (*paint)();
-};
-
-const Entry ENTRIES[] = {
+const PaintedArt::Entry ENTRIES[] = {
     {DailyBonusArt::BOARD, Board},   {DailyBonusArt::DAY_PANEL, DayPanel},        {DailyBonusArt::COIN, Coin},
     {DailyBonusArt::ENERGY, Energy}, {DailyBonusArt::CLOSE_BUTTON, CloseButton},
 };
 
 }  // namespace
 
-void DailyBonusArt::Register() {
-    for (const Entry& e : ENTRIES) {
-        auto paint = e.paint;
-        Resources::Register<RgbaImage>(e.name, [paint] { return std::make_shared<RgbaImage>(paint()); });
-    }
-}
+void DailyBonusArt::Register() { PaintedArt::Register(ENTRIES); }
 
-std::vector<std::string> DailyBonusArt::Names() {
-    std::vector<std::string> names;
-    for (const Entry& e : ENTRIES) names.emplace_back(e.name);
-    return names;
-}
+std::vector<std::string> DailyBonusArt::Names() { return PaintedArt::Names(ENTRIES); }
 
-RgbaImage DailyBonusArt::Paint(const std::string& name) {
-    for (const Entry& e : ENTRIES)
-        if (name == e.name) return e.paint();
-    return {};
-}
+RgbaImage DailyBonusArt::Paint(const std::string& name) { return PaintedArt::Paint(ENTRIES, name); }
 
 }  // namespace kav

@@ -179,7 +179,9 @@ TEST(MatchRounds, TheArenaReloadsFourSecondsAfterARoundAndTheMatchManagerSurvive
     h.RunFor(MatchManager::ROUND_END_DELAY - 0.1f);
     EXPECT_EQ(h.fight(), first);
     EXPECT_TRUE(MatchManager::isGameEnd);
-    ASSERT_TRUE(h.RunUntil([&] { return h.fight() != first; }, 1));
+    // By handle, not address: the new fight object may take the old one's place.
+    Ref<GameManager> firstRef(first);
+    ASSERT_TRUE(h.RunUntil([&] { return !firstRef && h.fight(); }, 1));
     EXPECT_NEAR(Time::time - endedAt, MatchManager::ROUND_END_DELAY, 0.05f);
     // The new load's copy removed itself; the match goes on in the same manager.
     EXPECT_EQ(h.match(), m);

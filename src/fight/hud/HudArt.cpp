@@ -1,10 +1,9 @@
 #include "fight/hud/HudArt.h"
 
-#include "platform/engine/Resources.h"
+#include "platform/render/PaintedArt.h"
 #include "platform/render/ProceduralTexture.h"
 
 #include <cmath>
-#include <memory>
 
 namespace kav {
 
@@ -138,12 +137,7 @@ RgbaImage Glow() {
     return img;
 }
 
-struct Entry {
-    const char* name;
-    RgbaImage (*paint)();
-};
-
-const Entry ENTRIES[] = {
+const PaintedArt::Entry ENTRIES[] = {
     {HudArt::PLATE, Plate},           {HudArt::BAR_BACK, BarBack},     {HudArt::BAR_FILL, BarFill},
     {HudArt::ROUND_SLOT, RoundSlot},  {HudArt::ROUND_WIN, RoundWin},   {HudArt::CLOCK_FACE, ClockFace},
     {HudArt::CLOCK_FILL, ClockFill},  {HudArt::CRACKED_EGG, CrackedEgg}, {HudArt::SUPER_BUTTON, SuperButton},
@@ -152,23 +146,10 @@ const Entry ENTRIES[] = {
 
 }  // namespace
 
-void HudArt::Register() {
-    for (const Entry& e : ENTRIES) {
-        auto paint = e.paint;
-        Resources::Register<RgbaImage>(e.name, [paint] { return std::make_shared<RgbaImage>(paint()); });
-    }
-}
+void HudArt::Register() { PaintedArt::Register(ENTRIES); }
 
-std::vector<std::string> HudArt::Names() {
-    std::vector<std::string> names;
-    for (const Entry& e : ENTRIES) names.emplace_back(e.name);
-    return names;
-}
+std::vector<std::string> HudArt::Names() { return PaintedArt::Names(ENTRIES); }
 
-RgbaImage HudArt::Paint(const std::string& name) {
-    for (const Entry& e : ENTRIES)
-        if (name == e.name) return e.paint();
-    return {};
-}
+RgbaImage HudArt::Paint(const std::string& name) { return PaintedArt::Paint(ENTRIES, name); }
 
 }  // namespace kav
