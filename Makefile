@@ -16,7 +16,7 @@ play: release
 	./build/release/kavrona $(ARGS)
 
 test: setup
-	@cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DKAVRONA_SANITIZE=ON -DKAVRONA_BENCH=OFF >/dev/null
+	@cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" -DKAVRONA_SANITIZE=ON -DKAVRONA_BENCH=OFF >/dev/null
 	@cmake --build build/test -j $(JOBS)
 	@cd build/test && ctest --output-on-failure -j $(JOBS)
 
