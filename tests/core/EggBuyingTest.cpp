@@ -9,6 +9,7 @@
 
 #include "CatalogueFixture.h"
 #include "core/EggPurchaseReport.h"
+#include "core/GameClock.h"
 #include "core/PurchaseQuestions.h"
 #include "core/StoreOpener.h"
 #include "core/UserManager.h"
