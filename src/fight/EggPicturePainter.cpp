@@ -32,8 +32,7 @@ Color SkinAt(const RgbaImage& skin, float u, float v) {
 // of one turn of the skin, wrapped as on a round body, with light and shade.
 Color ShellAt(const RgbaImage& skin, float u, float v) {
     const float dy = (v - CY) / HALF_H;
-    const float widen = dy < 0 ? EggShape::TOP_NARROWING : 1.f;
-    const float half = HALF_W * widen * std::sqrt(std::max(0.f, 1 - dy * dy));
+    const float half = HALF_W * EggShape::Widening(dy) * std::sqrt(std::max(0.f, 1 - dy * dy));
     const float across = half > 0 ? std::clamp((u - CX) / half, -1.f, 1.f) : 0.f;
     // The left half of the skin is the face the player sees: centre 0.25.
     const float su = 0.25f + std::asin(across) / 3.14159265f * 0.25f;
@@ -79,11 +78,12 @@ RgbaImage PaintPicture(const RgbaImage& skin) {
 
 RgbaImage PaintPortrait(const EggSkin& firstEgg) {
     RgbaImage img(PORTRAIT_SIZE, PORTRAIT_SIZE);
-    const Color base = firstEgg.baseColor;
-    const Color dark{base.r * 0.35f, base.g * 0.35f, base.b * 0.35f, 1};
+    // A golden rim round a sky, brighter behind the egg, so every egg's
+    // colours stand out from it.
     PT::DrawCircle(img, {0.5f, 0.5f}, 0.49f, 0.01f, Color::Bytes(255, 214, 92));
-    PT::DrawCircle(img, {0.5f, 0.5f}, 0.45f, 0.01f, dark);
-    PT::DrawCircle(img, {0.5f, 0.42f}, 0.36f, 0.3f, Color::Lerp(base, Color::White(), 0.5f).WithAlpha(0.55f));
+    PT::DrawCircle(img, {0.5f, 0.5f}, 0.45f, 0.01f, Color::Bytes(52, 104, 178));
+    PT::DrawCircle(img, {0.5f, 0.44f}, 0.38f, 0.3f, Color::Bytes(150, 206, 255, 200));
+    PT::DrawCircle(img, {0.5f, 0.86f}, 0.2f, 0.12f, Color::Lerp(firstEgg.baseColor, Color::Black(), 0.6f).WithAlpha(0.5f));
     const RgbaImage egg = PaintPicture(EggSkinPainter::Paint(firstEgg));
     // The egg stands in the middle of the badge, a little low.
     const int ox = (PORTRAIT_SIZE - PICTURE_WIDTH) / 2, oy = (PORTRAIT_SIZE - PICTURE_HEIGHT) / 2 + 6;

@@ -14,9 +14,14 @@ RgbaImage Board() {
     RoundRect(img, 0, 0, 496, 320, 44, Color::Bytes(255, 214, 92));
     RoundRect(img, 7, 7, 482, 306, 38, Color::Bytes(150, 104, 30));
     RoundRect(img, 11, 11, 474, 298, 35, Color::Bytes(44, 52, 92));
-    // A lighter top half, so the board reads as lit from above.
-    RoundRect(img, 11, 11, 474, 150, 35, Color::Bytes(58, 70, 122));
-    RoundRect(img, 11, 120, 474, 60, 0, Color::Bytes(58, 70, 122));
+    // Lighter toward the top, fading in steps too fine to see, so the board
+    // reads as lit from above.
+    constexpr int BANDS = 24;
+    for (int b = 0; b < BANDS; ++b) {
+        const float top = 11 + static_cast<float>(b) * 8;
+        const float fade = 1 - static_cast<float>(b) / BANDS;
+        RoundRect(img, 11, 11, 474, top - 11 + 40, 35, Color(0.36f, 0.44f, 0.74f, 0.07f * fade));
+    }
     return img;
 }
 

@@ -34,11 +34,15 @@ namespace W = PopUpWidgets;
 constexpr const char* EXIT_COUNTDOWN = "ExitCountdown";
 
 // ---- layout, virtual pixels of the canvas (768 high, at least 1024 wide) ----
-constexpr float BOARD_WIDTH = 620, BOARD_HEIGHT = 400;
-constexpr Vector2 QUESTION_AT{0, 48};
-constexpr Vector2 QUESTION_BOX{540, 230};
+// The board's bottom edge runs through the middle of the answer buttons.
+constexpr float BOARD_WIDTH = 620, BOARD_HEIGHT = 380, BOARD_Y = -15;
+constexpr Vector2 QUESTION_AT{0, 40};
+constexpr Vector2 QUESTION_BOX{540, 210};
 constexpr float QUESTION_FONT = 36;
-constexpr float PRICE_Y = -118;
+constexpr float PRICE_Y = -112;
+// The price line: the icon at its origin, the amount from AMOUNT_X on; one
+// digit of the amount is about DIGIT_WIDTH wide.
+constexpr float ICON_SIZE = 58, AMOUNT_X = 41, DIGIT_WIDTH = 27;
 constexpr float BUTTON_Y = -205;
 constexpr Vector2 BUTTON_SIZE{140, 78};
 constexpr float YES_X_WITH_NO = 75, NO_X = -75;
@@ -105,14 +109,14 @@ void YesNoHandle::Build() {
     CurrencyIconArt::Register();
     GameObject* parent = W::PopUpPanel(gameObject(), "YesNoCanvas", "YesNoPanel", DIALOG_DEPTH);
     W::ModalBackdrop(parent, "YesNoBackdrop");
-    W::Sprite(parent, "YesNoBoard", YesNoArt::BOARD, {}, {BOARD_WIDTH, BOARD_HEIGHT}, 1);
+    W::Sprite(parent, "YesNoBoard", YesNoArt::BOARD, {0, BOARD_Y}, {BOARD_WIDTH, BOARD_HEIGHT}, 1);
 
     UiLabel* question = W::Label(parent, "QuestionLabel", QUESTION_AT, QUESTION_BOX, QUESTION_FONT, 3, QUESTION_COLOR, 2);
     question->maxWidth = QUESTION_BOX.x;
 
     GameObject* price = W::Child(parent, "PriceLine", {0, PRICE_Y});
-    PriceSprite = W::Sprite(price, "PriceSprite", CurrencyIconArt::COIN, {-46, 0}, {58, 58}, 3);
-    UiLabel* priceLabel = W::Label(price, "PriceLabel", {-8, 0}, {180, 56}, 46, 3, StorePalette::GoldFontColor, 2);
+    PriceSprite = W::Sprite(price, "PriceSprite", CurrencyIconArt::COIN, {}, {ICON_SIZE, ICON_SIZE}, 3);
+    UiLabel* priceLabel = W::Label(price, "PriceLabel", {AMOUNT_X, 0}, {180, 56}, 46, 3, StorePalette::GoldFontColor, 2);
     priceLabel->pivot = {0, 0.5f};
     PriceLabel = priceLabel;
     priceLine_ = price;
@@ -203,12 +207,18 @@ void YesNoHandle::AskBuyRaceQuestion(EggRaceData* race, Answer callback) {
 }
 
 void YesNoHandle::SetPrice(int Price, bool isEnergy) {
+    const std::string amount = std::to_string(Price);
     if (UiLabel* label = PriceLabel.get()) {
-        label->SetText(std::to_string(Price));
+        label->SetText(amount);
         label->color = isEnergy ? StorePalette::EnergyFontColor : StorePalette::GoldFontColor;
     }
     if (UiSprite* icon = PriceSprite.get()) icon->textureName = isEnergy ? CurrencyIconArt::ENERGY : CurrencyIconArt::COIN;
-    if (GameObject* price = priceLine_.get()) price->SetActive(true);
+    if (GameObject* price = priceLine_.get()) {
+        // The icon and the amount together stand in the middle of the board.
+        const float right = AMOUNT_X + DIGIT_WIDTH * static_cast<float>(amount.size());
+        price->transform.SetLocalPosition({-(right - ICON_SIZE / 2) / 2, PRICE_Y, 0});
+        price->SetActive(true);
+    }
 }
 
 void YesNoHandle::ButtonClicked(UiButton* button) {
