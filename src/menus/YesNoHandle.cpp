@@ -46,6 +46,7 @@ constexpr float ICON_SIZE = 58, AMOUNT_X = 41, DIGIT_WIDTH = 27;
 constexpr float BUTTON_Y = -205;
 constexpr Vector2 BUTTON_SIZE{140, 78};
 constexpr float YES_X_WITH_NO = 75, NO_X = -75;
+constexpr float PRESSED_SCALE = 0.93f;
 // Left of the board when the root stands at MainXWithCard.
 constexpr Vector2 CARD_PLACE_AT{-475, 0};
 
@@ -82,8 +83,11 @@ void YesNoHandle::Awake() {
                                       AFTER_TUTORIAL_EXIT_KEY, OPPONENT_LEFT_KEY},
                                      "the question dialog");
     Build();
-    if (UiButton* b = YesButton.get()) b->onClick.Subscribe(this, &YesNoHandle::ButtonClicked);
-    if (UiButton* b = NoButton.get()) b->onClick.Subscribe(this, &YesNoHandle::ButtonClicked);
+    for (UiButton* b : {YesButton.get(), NoButton.get()}) {
+        if (!b) continue;
+        b->onClick.Subscribe(this, &YesNoHandle::ButtonClicked);
+        b->onPress.Subscribe(this, &YesNoHandle::ButtonPressed);
+    }
     hooked_ = true;
     PurchaseQuestions::Install(this);
 }
@@ -99,8 +103,11 @@ void YesNoHandle::OnDestroy() {
     // A question left up when its scene goes is answered by nobody.
     if (IsShowing()) PopUpActive = false;
     if (!hooked_) return;
-    if (UiButton* b = YesButton.get()) b->onClick.Unsubscribe(this, &YesNoHandle::ButtonClicked);
-    if (UiButton* b = NoButton.get()) b->onClick.Unsubscribe(this, &YesNoHandle::ButtonClicked);
+    for (UiButton* b : {YesButton.get(), NoButton.get()}) {
+        if (!b) continue;
+        b->onClick.Unsubscribe(this, &YesNoHandle::ButtonClicked);
+        b->onPress.Unsubscribe(this, &YesNoHandle::ButtonPressed);
+    }
     hooked_ = false;
 }
 
@@ -219,6 +226,12 @@ void YesNoHandle::SetPrice(int Price, bool isEnergy) {
         price->transform.SetLocalPosition({-(right - ICON_SIZE / 2) / 2, PRICE_Y, 0});
         price->SetActive(true);
     }
+}
+
+void YesNoHandle::ButtonPressed(UiButton* button, bool down) {
+    // A pressed button sinks a little under the finger as well as darkening.
+    const float scale = down ? PRESSED_SCALE : 1.f;
+    button->gameObject()->transform.SetLocalScale({scale, scale, 1});
 }
 
 void YesNoHandle::ButtonClicked(UiButton* button) {

@@ -118,6 +118,8 @@ public:
     void CancelAllQuestions();
     /// Both answer buttons: hides the dialog; the answer follows next frame.
     void ButtonClicked(UiButton* button);
+    /// Both answer buttons: a pressed button sinks under the finger.
+    void ButtonPressed(UiButton* button, bool down);
 
     /// Seconds the exit countdown shows now (0..60); for the report and tests.
     int ExitSecondsLeft() const;

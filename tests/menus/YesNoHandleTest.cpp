@@ -103,6 +103,24 @@ TEST_F(QuestionDialog, AQuestionShowsItsTextAndAnswersOneFrameAfterThePress) {
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
 }
 
+TEST_F(QuestionDialog, APressedButtonDarkensAndSinksUntilTheFingerLifts) {
+    dialog()->AskQuestion("Sure?", Remember());
+    h->Frame();
+    UiButton* yes = dialog()->YesButton.get();
+    const Color idle = dialog()->YesButton->gameObject()->GetComponent<UiSprite>()->color;
+    const Vector2 at = UiLookup::Find("YesButton").screenPosition;
+    h->input().Down(at.x / h->options().screenWidth, at.y / h->options().screenHeight);
+    h->Frames(2);
+    const Color pressed = yes->gameObject()->GetComponent<UiSprite>()->color;
+    EXPECT_LT(pressed.g, idle.g * 0.9f);
+    EXPECT_LT(yes->gameObject()->transform.localScale().x, 1.f);
+    EXPECT_TRUE(answers.empty()) << "answered while the finger is still down";
+    h->input().Up();
+    h->Frames(3);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(yes->gameObject()->transform.localScale().x, 1.f);
+}
+
 TEST_F(QuestionDialog, NothingBehindTheDialogTakesATap) {
     // A button of some screen under the dialog, at the middle of the canvas.
     GameObject* screen = GameObject::Create("SomeScreen");
