@@ -86,8 +86,8 @@ const Colour CHEEK{1.0f, 0.52f, 0.55f};
 Png::Rgba AvatarPainter::Paint(std::string_view id, int width, int height) {
     const Secrets::Hash hash = Secrets::HashOf("kavrona avatar", id);
     const float hue = (hash[0] | hash[1] << 8) % 360;
-    const Colour disc = FromHsv(hue, 0.55f + hash[2] % 20 / 100.0f, 0.86f);
-    const Colour discDark = FromHsv(hue + 8, 0.7f, 0.62f);
+    const Colour disc = FromHsv(hue, 0.42f + hash[2] % 16 / 100.0f, 0.9f);
+    const Colour discDark = FromHsv(hue + 8, 0.62f, 0.64f);
     const Colour shell = SHELLS[hash[3] % SHELLS.size()];
     const Point gaze{(hash[4] % 5 - 2) * 0.012f, (hash[5] % 3 - 1) * 0.01f};
     const float smileAperture = 0.8f + hash[6] % 6 * 0.1f;

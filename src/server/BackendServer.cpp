@@ -28,6 +28,9 @@ constexpr int PICTURE_SIDE_MAX = 512;
 /// keep-alive connection holds a thread of the pool meanwhile.
 constexpr time_t KEEP_ALIVE_SECONDS = 5;
 constexpr time_t READ_WRITE_SECONDS = 10;
+/// Requests one connection may carry (the library's own is 5: a game would
+/// reconnect every few requests).
+constexpr std::size_t KEEP_ALIVE_REQUESTS = 1000;
 /// The kernel's queue of connections not yet taken (the library's own is 5).
 constexpr int LISTEN_BACKLOG = 256;
 
@@ -72,6 +75,7 @@ bool BackendServer::Start() {
     http_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     http_.set_payload_max_length(MAX_BODY_BYTES);
     http_.set_keep_alive_timeout(KEEP_ALIVE_SECONDS);
+    http_.set_keep_alive_max_count(KEEP_ALIVE_REQUESTS);
     http_.set_read_timeout(READ_WRITE_SECONDS, 0);
     http_.set_write_timeout(READ_WRITE_SECONDS, 0);
     http_.set_socket_options([this](socket_t sock) {
