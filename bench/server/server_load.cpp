@@ -95,6 +95,7 @@ std::vector<std::string> Seed(const kav::test::ServerProcess& server, int count,
         seeders.emplace_back([&, s] {
             httplib::Client http(server.Host(), server.Port());
             http.set_keep_alive(true);
+            http.set_tcp_nodelay(true);  // as the game's libcurl does
             std::mt19937 random(s);
             for (int i = s; i < std::max(count, profiles); i += SEEDERS) {
                 int status = 0;
@@ -134,6 +135,7 @@ Figures Load(const kav::test::ServerProcess& server, const std::vector<std::stri
         clients.emplace_back([&, t] {
             httplib::Client http(server.Host(), server.Port());
             http.set_keep_alive(true);
+            http.set_tcp_nodelay(true);  // as the game's libcurl does
             std::mt19937 random(1000 + t);
             for (std::size_t n = t; Clock::now() < end; n += threads) {
                 const int level = std::uniform_int_distribution(1, 60)(random);

@@ -76,6 +76,9 @@ bool BackendServer::Start() {
     http_.set_payload_max_length(MAX_BODY_BYTES);
     http_.set_keep_alive_timeout(KEEP_ALIVE_SECONDS);
     http_.set_keep_alive_max_count(KEEP_ALIVE_REQUESTS);
+    // The library writes a reply's head and body apart: with Nagle's delay the
+    // body would wait for the client's delayed acknowledgement (40 ms).
+    http_.set_tcp_nodelay(true);
     http_.set_read_timeout(READ_WRITE_SECONDS, 0);
     http_.set_write_timeout(READ_WRITE_SECONDS, 0);
     http_.set_socket_options([this](socket_t sock) {

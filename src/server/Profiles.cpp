@@ -1,6 +1,7 @@
 #include "server/Profiles.h"
 
 #include <ctime>
+#include <random>
 
 #include "platform/base/Log.h"
 #include "platform/base/SqliteStatement.h"
@@ -32,22 +33,39 @@ bool Profiles::Store(const std::string& playerId, const Profile& profile) {
 std::vector<Profile> Profiles::Between(std::int64_t lowest, std::int64_t highest, int limit,
                                        const std::string& callerId, bool& ok) {
     auto lease = db_.Borrow();
-    // random() orders the matches afresh for every request; SQLite keeps only
-    // the best `limit` while it scans the level index, so this stays cheap.
-    SqliteStatement find(lease.Handle(),
-                         "SELECT user_id, name, level, race_index, egg_index FROM profiles "
-                         "WHERE level BETWEEN ?1 AND ?2 AND player_id <> ?3 ORDER BY random() LIMIT ?4");
-    find.BindInt(1, lowest);
-    find.BindInt(2, highest);
-    find.BindText(3, callerId);
-    find.BindInt(4, limit);
+    // Two steps, so a request never sorts every match: the row ids of the
+    // matches come from the level index alone, a random few of them are drawn
+    // here, and only those rows are read. ORDER BY random() read and sorted
+    // every matching row (a thousand on a grown server) for each request.
+    std::vector<std::int64_t> rows;
+    {
+        SqliteStatement matches(lease.Handle(), "SELECT rowid FROM profiles WHERE level BETWEEN ?1 AND ?2");
+        matches.BindInt(1, lowest);
+        matches.BindInt(2, highest);
+        while (matches.Step()) rows.push_back(matches.ColumnInt(0));
+        ok = matches.Ok() && !matches.Failed();
+    }
     std::vector<Profile> found;
-    while (find.Step())
-        found.push_back({std::string(find.ColumnText(0)), std::string(find.ColumnText(1)), find.ColumnInt(2),
-                         find.ColumnInt(3), find.ColumnInt(4)});
-    ok = find.Ok() && !find.Failed();
+    SqliteStatement read(lease.Handle(),
+                         "SELECT user_id, name, level, race_index, egg_index, player_id FROM profiles "
+                         "WHERE rowid = ?1 AND level BETWEEN ?2 AND ?3");
+    ok = ok && read.Ok();
+    // A partial shuffle: each drawn row is a fresh random pick of those left.
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    for (std::size_t i = 0; ok && i < rows.size() && found.size() < static_cast<std::size_t>(limit); ++i) {
+        std::swap(rows[i], rows[std::uniform_int_distribution<std::size_t>(i, rows.size() - 1)(random)]);
+        read.Reset();
+        read.BindInt(1, rows[i]);
+        read.BindInt(2, lowest);
+        read.BindInt(3, highest);
+        // A row changed since the first step (a new level) is passed over.
+        if (read.Step() && read.ColumnText(5) != callerId)
+            found.push_back({std::string(read.ColumnText(0)), std::string(read.ColumnText(1)), read.ColumnInt(2),
+                             read.ColumnInt(3), read.ColumnInt(4)});
+        ok = !read.Failed();
+    }
     if (!ok) {
-        Log::Error("GetPlayers: the query failed (code {})", find.ResultCode());
+        Log::Error("GetPlayers: the query failed (code {})", read.ResultCode());
         found.clear();
     }
     return found;

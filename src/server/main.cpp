@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/base/Log.h"
+#include "platform/base/SqliteConnection.h"
 #include "server/BackendServer.h"
 #include "server/Secrets.h"
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
     kav::Log::Init("", false);
+    if (!kav::SqliteConnection::PrepareForThreads()) kav::Log::Warn("SQLite keeps its allocation counters");
     if (!kav::server::Secrets::Init()) return 1;
 
     kav::server::BackendServer server(o);

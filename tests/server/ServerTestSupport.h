@@ -29,6 +29,7 @@ public:
         EXPECT_TRUE(server.Started()) << server.StartError();
         http_.set_connection_timeout(5);
         http_.set_read_timeout(10);
+        http_.set_tcp_nodelay(true);
     }
 
     static Reply From(const httplib::Result& result) {

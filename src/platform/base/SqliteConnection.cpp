@@ -4,6 +4,8 @@
 
 namespace kav {
 
+bool SqliteConnection::PrepareForThreads() { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }
+
 SqliteConnection::~SqliteConnection() { Close(); }
 
 bool SqliteConnection::Open(const std::string& path) {

@@ -23,6 +23,12 @@ public:
     /// How long a statement waits for another connection's write to end.
     static constexpr int BUSY_TIMEOUT_MS = 5000;
 
+    /// Readies SQLite for a program whose threads each hold connections:
+    /// without the allocation counters, whose one lock every thread's every
+    /// allocation would take. Call first thing, before any SQLite use (it
+    /// does nothing after). false when SQLite refused.
+    static bool PrepareForThreads();
+
     SqliteConnection() = default;
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
