@@ -8,7 +8,6 @@
 
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
-#include "server/AvatarPainter.h"
 #include "server/EventRequest.h"
 #include "server/Png.h"
 #include "server/ServerAssets.h"
@@ -195,7 +194,7 @@ void BackendServer::Picture(const httplib::Request& req, httplib::Response& res)
     auto height = PictureSide(req, "height");
     if (!width || !height) return Error(res, 400, "\"width\" and \"height\" must be whole numbers from 16 to 512");
     if (auto uploaded = pictures_.UploadedFor(id)) return res.set_content(*uploaded, "image/png");
-    res.set_content(Png::Encode(AvatarPainter::Paint(id, *width, *height)), "image/png");
+    res.set_content(avatars_.PictureOf(id, *width, *height), "image/png");
 }
 
 void BackendServer::UploadPicture(const httplib::Request& req, httplib::Response& res) {

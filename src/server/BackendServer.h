@@ -24,6 +24,7 @@
 #include <string>
 
 #include "server/Accounts.h"
+#include "server/AvatarCache.h"
 #include "server/Pictures.h"
 #include "server/Profiles.h"
 #include "server/RandomUsers.h"
@@ -65,6 +66,7 @@ private:
     Profiles profiles_{db_};
     Pictures pictures_{db_, profiles_};
     RandomUsers randomUsers_;
+    AvatarCache avatars_;
     RateLimiter limiter_;
     httplib::Server http_;
     int port_ = -1;
