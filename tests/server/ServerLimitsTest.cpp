@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "server/Png.h"
 #include "server/ServerTestSupport.h"
 
 namespace kav::test {
@@ -78,28 +79,34 @@ TEST(ServerLimits, SigtermStopsTheServerWithExitZeroAndEveryRequestWasLogged) {
     EXPECT_NE(log.find("Stopped"), std::string::npos) << log;
 }
 
-TEST(ServerLimits, SigtermLetsARequestUnderWayFinish) {
+TEST(ServerLimits, SigtermLetsTheRequestsUnderWayFinish) {
     ServerProcess server;
     ServerClient client(server);
-    Player p = client.SignIn(DeviceId(1));
-    // Many requests in flight on their own connections while the stop comes.
+    client.Get("/stress/getRandomUsers.php?count=1");  // the server is up and serving
+    // Large avatars of ids never asked before take a while to draw: the stop
+    // comes while they are drawn.
+    constexpr int SENDERS = 8;
+    std::vector<Reply> replies(SENDERS);
     std::vector<std::thread> senders;
-    std::atomic<int> answered{0}, refused{0};
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < SENDERS; ++i)
         senders.emplace_back([&, i] {
             ServerClient own(server);
-            for (int n = 0; n < 20; ++n) {
-                Reply r = own.Get("/g" + std::to_string(i * 100 + n) + "/picture?width=512&height=512");
-                if (r.status == 200) ++answered;
-                else if (r.status != 0) ++refused;
-            }
+            replies[i] = own.Get("/slow" + std::to_string(i) + "/picture?width=512&height=512");
         });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(server.Stop(), 0);
     for (auto& t : senders) t.join();
-    // Every answer that came was a whole one: no request failed half-way.
-    EXPECT_GT(answered.load(), 0);
-    EXPECT_EQ(refused.load(), 0);
+    int answered = 0;
+    for (const Reply& r : replies) {
+        // A request the server took is answered in full; one it had not yet
+        // taken finds the port closed (no reply at all), never half a reply.
+        EXPECT_TRUE(r.status == 200 || r.status == 0) << r.status;
+        if (r.status != 200) continue;
+        ++answered;
+        EXPECT_EQ(kav::server::Png::Problem(r.text), "");
+        EXPECT_EQ(kav::server::Png::SizeOf(r.text), (std::pair<std::uint32_t, std::uint32_t>{512, 512}));
+    }
+    EXPECT_GT(answered, 0);
 }
 
 }  // namespace
