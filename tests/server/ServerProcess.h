@@ -38,6 +38,8 @@ class ServerProcess {
 public:
     /// How long the server may take to say where it listens.
     static constexpr int START_TIMEOUT_MS = 20000;
+    /// How long a stop may take before the server is killed.
+    static constexpr int STOP_TIMEOUT_MS = 20000;
 
     /// Starts the server with `extraArgs` after --data-dir and --port 0, in a
     /// fresh temporary folder when `dataDir` is empty (removed at the end).
@@ -86,11 +88,19 @@ public:
 
     /// Asks the server to stop (SIGTERM) and waits for it: its exit status,
     /// 128 + the signal when a signal ended it, -1 when it was not running.
+    /// A server still running after STOP_TIMEOUT_MS is killed (SIGKILL: 137).
     int Stop() {
         if (pid_ <= 0) return -1;
         ::kill(pid_, SIGTERM);
         int status = 0;
-        pid_t waited = ::waitpid(pid_, &status, 0);
+        pid_t waited = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(STOP_TIMEOUT_MS);
+        while ((waited = ::waitpid(pid_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+            ::usleep(2000);
+        if (waited == 0) {
+            ::kill(pid_, SIGKILL);
+            waited = ::waitpid(pid_, &status, 0);
+        }
         pid_ = -1;
         if (waited <= 0) return -1;
         if (WIFEXITED(status)) return WEXITSTATUS(status);
