@@ -112,6 +112,7 @@ void EngineAccess::DestroyObjectNow(GameObject* object) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             c->destroying_ = true;
+            ++GameObject::structureVersion_;
             if (c->awakened_) {
                 c->awakened_ = false;
                 c->OnDestroy();
@@ -131,6 +132,7 @@ void EngineAccess::DestroyObjectNow(GameObject* object) {
 
 void EngineAccess::DestroyComponentNow(Component* c) {
     GameObject* o = c->gameObject_;
+    ++GameObject::structureVersion_;
     if (c->awakened_) {
         c->awakened_ = false;
         c->OnDestroy();

@@ -39,6 +39,10 @@ struct State {
     // Reused by Draw.
     std::vector<std::pair<std::tuple<int, uint64_t, int, uint64_t>, UiWidget*>> order;
     std::vector<std::pair<std::pair<int, size_t>, UiAnchor*>> anchorOrder;  // (depth, registration), anchor
+    // The anchors' order holds while no anchor comes or goes and no object
+    // gets another parent.
+    bool anchorOrderStale = true;
+    uint64_t anchorOrderStructure = 0;
 };
 
 // Never destroyed: components may outlive static destruction at exit.
@@ -166,10 +170,23 @@ void UiSystem::Unregister(UiWidget* w) {
 }
 void UiSystem::Register(UiCollider* c) { Add(S().colliders, c); }
 void UiSystem::Unregister(UiCollider* c) { Remove(S().colliders, c); }
-void UiSystem::Register(UiAnchor* a) { Add(S().anchors, a); }
-void UiSystem::Unregister(UiAnchor* a) { Remove(S().anchors, a); }
+void UiSystem::Register(UiAnchor* a) {
+    Add(S().anchors, a);
+    S().anchorOrderStale = true;
+}
+void UiSystem::Unregister(UiAnchor* a) {
+    Remove(S().anchors, a);
+    S().anchorOrderStale = true;
+}
 
 void UiSystem::ApplyAnchors() {
+    State& s = S();
+    if (s.anchorOrderStale || s.anchorOrderStructure != GameObject::structureVersion()) SortAnchors();
+    for (auto& [key, a] : s.anchorOrder)
+        if (a->isActiveAndEnabled()) a->ApplyIfChanged();
+}
+
+void UiSystem::SortAnchors() {
     auto& order = S().anchorOrder;
     order.clear();
     for (UiAnchor* a : S().anchors) {
@@ -181,8 +198,8 @@ void UiSystem::ApplyAnchors() {
     // (Registration order breaks ties, so a plain sort keeps it stable without
     // the buffer std::stable_sort takes every frame.)
     std::sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    for (auto& [key, a] : order)
-        if (a->isActiveAndEnabled()) a->Apply();
+    S().anchorOrderStale = false;
+    S().anchorOrderStructure = GameObject::structureVersion();
 }
 
 void UiSystem::ProcessInput() {
