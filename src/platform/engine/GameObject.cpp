@@ -137,6 +137,7 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
     Scene* from = object->scene_;
     Scene* to = st.persistent.get();
     if (!from || from == to) return;
+    ++structureVersion_;  // objects change scenes
     // Move the whole tree, keeping creation order.
     std::vector<GameObject*> tree;
     std::vector<GameObject*> stack{object};

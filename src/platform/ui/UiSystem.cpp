@@ -63,14 +63,19 @@ void Remove(std::vector<T*>& list, T* item) {
 }
 
 // Drawing and hit order: panel depth, panel, then depth and creation.
-std::tuple<int, uint64_t, int, uint64_t> OrderKey(const GameObject* object, int depth, uint64_t sequence) {
-    UiPanel* p = UiPanel::Of(object);
+std::tuple<int, uint64_t, int, uint64_t> OrderKey(const UiPanel* p, int depth, uint64_t sequence) {
     return {p ? p->depth : 0, p ? p->sequence() : 0, depth, sequence};
 }
 
+std::tuple<int, uint64_t, int, uint64_t> OrderKey(const GameObject* object, int depth, uint64_t sequence) {
+    return OrderKey(UiPanel::Of(object), depth, sequence);
+}
+
+std::tuple<int, uint64_t, int, uint64_t> WidgetKey(const UiWidget& w) { return OrderKey(w.panel(), w.depth, w.sequence()); }
+
 std::tuple<int, uint64_t, int, uint64_t> ColliderKey(const UiCollider& c) {
     const GameObject* o = c.gameObject();
-    if (const UiWidget* w = o->GetComponent<UiWidget>()) return OrderKey(o, w->depth, w->sequence());
+    if (const UiWidget* w = o->GetComponent<UiWidget>()) return WidgetKey(*w);
     return OrderKey(o, c.depth, 0);
 }
 
@@ -258,7 +263,7 @@ void UiSystem::Draw(RenderBackend& be) {
     s.order.clear();
     for (UiWidget* w : s.widgets)
         if (w->isActiveAndEnabled() && !w->gameObject()->isDestroying())
-            s.order.push_back({OrderKey(w->gameObject(), w->depth, w->sequence()), w});
+            s.order.push_back({WidgetKey(*w), w});
     std::sort(s.order.begin(), s.order.end(), [](auto& a, auto& b) { return a.first < b.first; });
 
     s.recordCount = 0;
@@ -321,7 +326,7 @@ std::vector<UiWidget*> UiSystem::WidgetsInDrawOrder() {
 }
 
 bool UiSystem::DrawsBefore(const UiWidget& a, const UiWidget& b) {
-    return OrderKey(a.gameObject(), a.depth, a.sequence()) < OrderKey(b.gameObject(), b.depth, b.sequence());
+    return WidgetKey(a) < WidgetKey(b);
 }
 
 void UiSystem::ResetForTests() {

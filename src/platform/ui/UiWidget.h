@@ -82,6 +82,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    /// The root this widget's canvas units count from (UiRoot::Of), or null.
+    const UiRoot* canvasRoot() const { return above().root; }
 
 private:
     // What lies above this widget that every draw asks for: its root, its
