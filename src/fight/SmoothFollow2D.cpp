@@ -124,7 +124,7 @@ void SmoothFollow2D::Update() {
     if (!target || !opponent) FindEggs();
     GameObject* followed = target.get();
     if (!followed) return;
-    Camera* cam = gameObject()->GetComponent<Camera>();
+    Camera* cam = camera_.Of(*gameObject());
 
     smoothTime = Mathf::SmoothStep(smoothTime, smoothTimeInGame, 0.1f);
 
@@ -187,7 +187,7 @@ float SmoothFollow2D::WatchZoomLimit() const {
 void SmoothFollow2D::HoldBothEggs() {
     GameObject* mine = target.get();
     GameObject* theirs = opponent.get();
-    Camera* cam = gameObject()->GetComponent<Camera>();
+    Camera* cam = camera_.Of(*gameObject());
     if (!mine || !theirs || !cam) return;
     // The watch may start after this frame's Update (a power ending in a
     // delayed call): the view opens here too.

@@ -34,6 +34,7 @@
 // Main thread only.
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/ComponentCache.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -131,6 +132,7 @@ private:
     bool FramingBothEggs() const;
     /// Game time until which both eggs are held in view after a power.
     float watchUntil_ = -1;
+    ComponentCache<Camera> camera_;  // the camera on this object, asked for every frame
 };
 
 }  // namespace kav

@@ -157,3 +157,50 @@ TEST_F(EngineTest, ObjectCreatedInactiveAwakesWhenFirstActivated) {
     Frames(1, 0.005f);
     EXPECT_EQ(calls, (std::vector<std::string>{"o:Awake", "o:OnEnable", "o:Start", "o:Update", "o:LateUpdate"}));
 }
+
+namespace {
+
+// Makes a newcomer in its Start.
+struct StartMaker : Behaviour {
+    void Start() override {
+        calls.push_back("maker:Start");
+        GameObject::Create("n")->AddComponent<Recorder>("n");
+    }
+};
+
+std::vector<std::string> StartsOnly() {
+    std::vector<std::string> out;
+    for (const std::string& c : calls)
+        if (c.ends_with(":Start")) out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(EngineTest, BehavioursWaitingOnInactiveObjectsStartOnceEachInTheirOrderWhenActivated) {
+    calls.clear();
+    std::vector<GameObject*> waiting;
+    for (const char* id : {"w1", "w2", "w3"}) {
+        GameObject* o = GameObject::Create(id);
+        o->SetActive(false);
+        o->AddComponent<Recorder>(id);
+        waiting.push_back(o);
+        if (waiting.size() == 1) GameObject::Create("maker")->AddComponent<StartMaker>();
+    }
+    Frames(1, 0.005f);
+    EXPECT_EQ(StartsOnly(), (std::vector<std::string>{"maker:Start"}));
+
+    // The third and the first wake; the newcomer of the maker's Start is due too.
+    waiting[2]->SetActive(true);
+    waiting[0]->SetActive(true);
+    calls.clear();
+    Frames(1, 0.005f);
+    EXPECT_EQ(StartsOnly(), (std::vector<std::string>{"w1:Start", "w3:Start", "n:Start"}));
+
+    calls.clear();
+    Frames(2, 0.005f);
+    EXPECT_TRUE(StartsOnly().empty()) << "the second still waits, nobody starts twice";
+    waiting[1]->SetActive(true);
+    Frames(1, 0.005f);
+    EXPECT_EQ(StartsOnly(), (std::vector<std::string>{"w2:Start"}));
+}

@@ -3,7 +3,7 @@
 # the static library kavrona_box2d (alias box2d::box2d).
 #
 # The patched copy lives in the build folder and is made again only when a
-# patch or the source folder changes. Every configuration compiles it at -O2
+# patch or the source folder changes. Every configuration compiles it at -O3
 # with floating-point contraction off, so that a physics step gives the same
 # bits in every build of ours; without errno from the maths library a square
 # root is one instruction (its result is the same). Assertions follow the
@@ -56,5 +56,5 @@ add_library(kavrona_box2d STATIC ${box2d_sources})
 # before any other box2d headers installed on the machine.
 target_include_directories(kavrona_box2d SYSTEM PUBLIC "${box2d_copy}/include")
 target_include_directories(kavrona_box2d PRIVATE "${box2d_copy}/src")
-target_compile_options(kavrona_box2d PRIVATE -O2 -fno-math-errno -w)
+target_compile_options(kavrona_box2d PRIVATE -O3 -fno-math-errno -w)
 add_library(box2d::box2d ALIAS kavrona_box2d)

@@ -9,7 +9,7 @@
 
 namespace kav {
 
-UiTexture* ProfileBarController::Strip() const { return gameObject()->GetComponent<UiTexture>(); }
+UiTexture* ProfileBarController::Strip() const { return strip_.Of(*gameObject()); }
 
 void ProfileBarController::Awake() {
     if (UiTexture* strip = Strip()) initialColor = strip->color;

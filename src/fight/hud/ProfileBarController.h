@@ -15,6 +15,7 @@
 // and the damage trail, 0.07 for the opponent's health bar filling at start.
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/ComponentCache.h"
 #include "platform/engine/Math.h"
 
 namespace kav {
@@ -73,6 +74,7 @@ private:
 
     bool positionTaken_ = false;
     float colorTime_ = 0;
+    ComponentCache<UiTexture> strip_;  // asked for on every change of the fill
 };
 
 }  // namespace kav

@@ -112,6 +112,7 @@ void EngineAccess::DestroyObjectNow(GameObject* object) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             c->destroying_ = true;
+            ++GameObject::structureVersion_;
             if (c->awakened_) {
                 c->awakened_ = false;
                 c->OnDestroy();
@@ -131,6 +132,7 @@ void EngineAccess::DestroyObjectNow(GameObject* object) {
 
 void EngineAccess::DestroyComponentNow(Component* c) {
     GameObject* o = c->gameObject_;
+    ++GameObject::structureVersion_;
     if (c->awakened_) {
         c->awakened_ = false;
         c->OnDestroy();
@@ -250,22 +252,26 @@ void detail::EngineAccess::RunPass(Pass pass) {
 }
 
 void detail::EngineAccess::RunStarts() {
-    auto& st = State();
-    if (st.pendingStart.empty()) return;
-    std::vector<Ref<Behaviour>> batch;
-    batch.swap(st.pendingStart);
-    std::vector<Ref<Behaviour>> waiting;
-    for (auto& ref : batch) {
-        Behaviour* b = ref.get();
+    auto& pending = State().pendingStart;
+    // Behaviours of inactive objects wait here frame after frame (each starts
+    // when it first becomes active), so the list is walked in place and only
+    // those that start or are gone leave it. Those a Start() makes are
+    // appended behind and start next frame.
+    const size_t count = pending.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (pending.size() < count) return;  // a Start() shut the engine down
+        Behaviour* b = pending[i].get();
         if (!b || b->started()) continue;
         if (!b->isActiveAndEnabled()) {
-            waiting.push_back(ref);  // starts when it first becomes active
+            if (kept != i) pending[kept] = std::move(pending[i]);
+            ++kept;
             continue;
         }
         b->started_ = true;
         b->Start();
     }
-    st.pendingStart.insert(st.pendingStart.begin(), waiting.begin(), waiting.end());
+    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(kept), pending.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 namespace {

@@ -12,7 +12,10 @@ namespace kav {
 
 using detail::State;
 
-GameObject::~GameObject() { token_->alive = false; }
+GameObject::~GameObject() {
+    token_->alive = false;
+    ++structureVersion_;
+}
 
 GameObject* GameObject::Create(const std::string& name, Scene* scene) {
     if (!Engine::Get().initialized()) {
@@ -31,6 +34,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
 }
 
 uint64_t GameObject::hierarchyVersion_ = 1;
+uint64_t GameObject::structureVersion_ = 1;
 
 bool GameObject::activeInHierarchy() const {
     if (activeVersion_ == hierarchyVersion_) return activeCached_;
@@ -54,6 +58,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::OnParentChanged() {
     ++hierarchyVersion_;
+    ++structureVersion_;
     RefreshActiveState();
 }
 
@@ -87,6 +92,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    ++structureVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(raw)) detail::EngineAccess::RegisterBehaviour(b);
     const bool objectActive = activeInHierarchy() && !destroying_;
     if (objectActive) {
@@ -113,6 +119,7 @@ void GameObject::Destroy(GameObject* object, float delay) {
 void GameObject::Destroy(Component* component) {
     if (!component || component->destroying_) return;
     component->destroying_ = true;
+    ++structureVersion_;
     if (component->liveState_) {
         detail::EngineAccess::SetLive(component, false);
         component->OnDisable();
@@ -130,6 +137,7 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
     Scene* from = object->scene_;
     Scene* to = st.persistent.get();
     if (!from || from == to) return;
+    ++structureVersion_;  // objects change scenes
     // Move the whole tree, keeping creation order.
     std::vector<GameObject*> tree;
     std::vector<GameObject*> stack{object};

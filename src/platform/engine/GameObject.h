@@ -3,6 +3,7 @@
 // flag, a Transform and components. Scenes own their objects; everyone else
 // holds Ref<GameObject>. Destroy() takes effect at the end of the frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -54,6 +55,12 @@ public:
     void SetActive(bool active);
     bool isDestroying() const { return destroying_; }
     Scene* scene() const { return scene_; }
+    /// Grows each time an object anywhere gets another parent, a component is
+    /// added or marked for destruction, or an object goes. What a component
+    /// finds above itself by type (GetComponentInParent and the like) stays
+    /// true while this number stays the same, so a cache of it can be checked
+    /// with one comparison.
+    static uint64_t structureVersion() { return structureVersion_; }
     bool CompareTag(const std::string& t) const { return tag == t; }
 
     template <typename T, typename... Args>
@@ -126,6 +133,7 @@ private:
     // activeInHierarchy is asked for every behaviour in every pass of every
     // frame: it is kept until an active flag or a parent changes anywhere.
     static uint64_t hierarchyVersion_;
+    static uint64_t structureVersion_;
     mutable uint64_t activeVersion_ = 0;
     mutable bool activeCached_ = false;
     bool destroying_ = false;

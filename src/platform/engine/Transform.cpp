@@ -19,6 +19,7 @@ Transform::~Transform() {
     DetachFromParent();
     for (Transform* c : children_) c->parent_ = nullptr;
     ++GameObject::hierarchyVersion_;  // orphaned children may have become active
+    ++GameObject::structureVersion_;
 }
 
 Vector3 Transform::position() const {

@@ -41,19 +41,51 @@ std::vector<int> idx;
 std::vector<Vector2> eggUnit;  // unit egg outline, made once
 std::vector<std::pair<size_t, TextMesh*>> texts;  // (found as which, text)
 
-void Collect(Scene* scene) {
-    if (!scene) return;
-    for (auto& o : scene->objects()) {
-        if (o->isDestroying() || !o->activeSelf()) continue;
+// What a scene's objects draw, in object and component order: found again
+// only when the object tree changes (GameObject::structureVersion), where
+// every component of every object took three type tests every frame.
+struct Drawable {
+    GameObject* object;
+    MeshRenderer* mesh;
+    ParticleSystem* particles;
+    TextMesh* text;
+};
+struct SceneDrawables {
+    const Scene* scene = nullptr;
+    uint64_t structure = 0;
+    size_t objectCount = 0;
+    std::vector<Drawable> list;
+};
+SceneDrawables drawables[2];  // the active scene's and the persistent one's
+
+const std::vector<Drawable>& DrawablesOf(const Scene& scene, SceneDrawables& d) {
+    if (d.scene == &scene && d.structure == GameObject::structureVersion() && d.objectCount == scene.objects().size())
+        return d.list;
+    d.list.clear();
+    for (auto& o : scene.objects())
         for (auto& c : o->components()) {
-            if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
-                if (r->isVisible()) items.push_back({r, nullptr, r->sortingOrder, o->transform.position().z, items.size()});
-            } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
-                if (p->particleCount() > 0 && p->isActiveAndEnabled())
-                    items.push_back({nullptr, p, p->settings.sortingOrder, o->transform.position().z, items.size()});
-            } else if (auto* t = dynamic_cast<TextMesh*>(c.get())) {
-                if (t->isVisible()) texts.push_back({texts.size(), t});
-            }
+            if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) d.list.push_back({o.get(), r, nullptr, nullptr});
+            else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) d.list.push_back({o.get(), nullptr, p, nullptr});
+            else if (auto* t = dynamic_cast<TextMesh*>(c.get())) d.list.push_back({o.get(), nullptr, nullptr, t});
+        }
+    d.scene = &scene;
+    d.structure = GameObject::structureVersion();
+    d.objectCount = scene.objects().size();
+    return d.list;
+}
+
+void Collect(Scene* scene, SceneDrawables& cache) {
+    if (!scene) return;
+    for (const Drawable& d : DrawablesOf(*scene, cache)) {
+        GameObject* o = d.object;
+        if (o->isDestroying() || !o->activeSelf()) continue;
+        if (MeshRenderer* r = d.mesh) {
+            if (r->isVisible()) items.push_back({r, nullptr, r->sortingOrder, o->transform.position().z, items.size()});
+        } else if (ParticleSystem* p = d.particles) {
+            if (p->particleCount() > 0 && p->isActiveAndEnabled())
+                items.push_back({nullptr, p, p->settings.sortingOrder, o->transform.position().z, items.size()});
+        } else if (d.text->isVisible()) {
+            texts.push_back({texts.size(), d.text});
         }
     }
 }
@@ -107,8 +139,8 @@ int Draw(RenderBackend& be) {
     Camera::screenHeight = be.PixelHeight();
     items.clear();
     texts.clear();
-    Collect(SceneManager::GetActiveScene());
-    Collect(SceneManager::GetPersistentScene());
+    Collect(SceneManager::GetActiveScene(), drawables[0]);
+    Collect(SceneManager::GetPersistentScene(), drawables[1]);
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.z != b.z) return a.z < b.z;

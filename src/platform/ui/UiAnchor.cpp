@@ -33,6 +33,39 @@ Vector2 UiAnchor::AnchorPoint() const {
 void UiAnchor::Apply() {
     Transform& t = transform();
     t.SetPosition(UiRoot::FromCanvas(t, AnchorPoint(), t.position().z));
+    placed_ = Current();
+}
+
+bool UiAnchor::ApplyIfChanged() {
+    if (placed_.structure != 0 && Same(placed_, Current())) return false;
+    Apply();
+    return true;
+}
+
+UiAnchor::Placed UiAnchor::Current() const {
+    Placed p;
+    p.side = side;
+    p.offset = offset;
+    p.relativeOffset = relativeOffset;
+    if (const UiWidget* w = container.get()) {
+        p.container = w;
+        p.containerSize = w->size;
+        p.containerPivot = w->pivot;
+        p.containerVersion = w->transform().version();
+    }
+    p.canvasWidth = UiCanvas::Width();
+    p.version = transform().version();
+    p.structure = GameObject::structureVersion();
+    return p;
+}
+
+bool UiAnchor::Same(const Placed& a, const Placed& b) {
+    // Transform versions only grow and a new parent anywhere changes the
+    // structure, so equal numbers mean nothing above either object moved.
+    return a.side == b.side && a.offset == b.offset && a.relativeOffset == b.relativeOffset && a.container == b.container &&
+           a.containerSize == b.containerSize && a.containerPivot == b.containerPivot &&
+           a.containerVersion == b.containerVersion && a.canvasWidth == b.canvasWidth && a.version == b.version &&
+           a.structure == b.structure;
 }
 
 void UiAnchor::OnEnable() {

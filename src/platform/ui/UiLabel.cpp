@@ -59,7 +59,7 @@ void UiLabel::Draw(UiDrawContext& ctx, const UiGeometry& g, Color c, UiDrawRecor
     style.align = pivot.x < 0.34f ? TextStyle::Align::Left : pivot.x > 0.66f ? TextStyle::Align::Right : TextStyle::Align::Center;
 
     const Vector2 box = ctx.backend.MeasureText(text_, style) / s;  // canvas units at scale 1
-    const float objectScale = std::fabs(UiRoot::CanvasScale(transform()).y);
+    const float objectScale = std::fabs(UiRoot::CanvasScale(transform(), canvasRoot()).y);
     float drawScale = objectScale;
     if (overflow == Overflow::ResizeFreely) {
         size = box;

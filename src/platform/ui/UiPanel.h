@@ -21,6 +21,7 @@
 namespace kav {
 
 class GameObject;
+class UiRoot;
 
 /// An axis-aligned rectangle on the canvas, from its bottom-left corner.
 struct UiCanvasRect {
@@ -62,7 +63,17 @@ public:
     uint64_t sequence() const { return sequence_; }
 
 private:
+    // What lies above this panel, asked for by every widget of it on every
+    // draw: found again only when the object tree changes.
+    struct Above {
+        uint64_t structure = 0;  // GameObject::structureVersion() when found
+        const UiRoot* root = nullptr;
+        UiPanel* parent = nullptr;  // the nearest panel above this one
+    };
+    const Above& above() const;
+
     uint64_t sequence_;
+    mutable Above above_;
 };
 
 }  // namespace kav

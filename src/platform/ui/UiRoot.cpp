@@ -8,9 +8,11 @@ namespace kav {
 
 UiRoot* UiRoot::Of(const GameObject* object) { return object ? object->GetComponentInParent<UiRoot>() : nullptr; }
 
-Vector2 UiRoot::ToCanvas(const Transform& t, Vector3 localPoint) {
+Vector2 UiRoot::ToCanvas(const Transform& t, Vector3 localPoint) { return ToCanvas(t, Of(t.gameObject()), localPoint); }
+
+Vector2 UiRoot::ToCanvas(const Transform& t, const UiRoot* root, Vector3 localPoint) {
     Vector3 world = t.TransformPoint(localPoint);
-    if (UiRoot* root = Of(t.gameObject())) return root->transform().InverseTransformPoint(world).xy();
+    if (root) return root->transform().InverseTransformPoint(world).xy();
     return world.xy();
 }
 
@@ -21,15 +23,19 @@ Vector3 UiRoot::FromCanvas(const Transform& t, Vector2 canvas, float z) {
     return p;
 }
 
-float UiRoot::CanvasRotation(const Transform& t) {
+float UiRoot::CanvasRotation(const Transform& t) { return CanvasRotation(t, Of(t.gameObject())); }
+
+float UiRoot::CanvasRotation(const Transform& t, const UiRoot* root) {
     float r = t.rotationZ();
-    if (UiRoot* root = Of(t.gameObject())) r -= root->transform().rotationZ();
+    if (root) r -= root->transform().rotationZ();
     return r;
 }
 
-Vector2 UiRoot::CanvasScale(const Transform& t) {
+Vector2 UiRoot::CanvasScale(const Transform& t) { return CanvasScale(t, Of(t.gameObject())); }
+
+Vector2 UiRoot::CanvasScale(const Transform& t, const UiRoot* root) {
     Vector3 s = t.lossyScale();
-    if (UiRoot* root = Of(t.gameObject())) {
+    if (root) {
         Vector3 r = root->transform().lossyScale();
         if (std::fabs(r.x) > 1e-6f) s.x /= r.x;
         if (std::fabs(r.y) > 1e-6f) s.y /= r.y;

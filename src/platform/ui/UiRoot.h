@@ -29,6 +29,12 @@ public:
     static float CanvasRotation(const Transform& t);
     /// The object's scale on the canvas (its lossy scale over the root's).
     static Vector2 CanvasScale(const Transform& t);
+
+    // The same for a caller that keeps `t`'s root (Of(t.gameObject()), null
+    // for none), as widgets do between changes of the object tree.
+    static Vector2 ToCanvas(const Transform& t, const UiRoot* root, Vector3 localPoint);
+    static float CanvasRotation(const Transform& t, const UiRoot* root);
+    static Vector2 CanvasScale(const Transform& t, const UiRoot* root);
 };
 
 }  // namespace kav

@@ -39,6 +39,10 @@ struct State {
     // Reused by Draw.
     std::vector<std::pair<std::tuple<int, uint64_t, int, uint64_t>, UiWidget*>> order;
     std::vector<std::pair<std::pair<int, size_t>, UiAnchor*>> anchorOrder;  // (depth, registration), anchor
+    // The anchors' order holds while no anchor comes or goes and no object
+    // gets another parent.
+    bool anchorOrderStale = true;
+    uint64_t anchorOrderStructure = 0;
 };
 
 // Never destroyed: components may outlive static destruction at exit.
@@ -59,14 +63,19 @@ void Remove(std::vector<T*>& list, T* item) {
 }
 
 // Drawing and hit order: panel depth, panel, then depth and creation.
-std::tuple<int, uint64_t, int, uint64_t> OrderKey(const GameObject* object, int depth, uint64_t sequence) {
-    UiPanel* p = UiPanel::Of(object);
+std::tuple<int, uint64_t, int, uint64_t> OrderKey(const UiPanel* p, int depth, uint64_t sequence) {
     return {p ? p->depth : 0, p ? p->sequence() : 0, depth, sequence};
 }
 
+std::tuple<int, uint64_t, int, uint64_t> OrderKey(const GameObject* object, int depth, uint64_t sequence) {
+    return OrderKey(UiPanel::Of(object), depth, sequence);
+}
+
+std::tuple<int, uint64_t, int, uint64_t> WidgetKey(const UiWidget& w) { return OrderKey(w.panel(), w.depth, w.sequence()); }
+
 std::tuple<int, uint64_t, int, uint64_t> ColliderKey(const UiCollider& c) {
     const GameObject* o = c.gameObject();
-    if (const UiWidget* w = o->GetComponent<UiWidget>()) return OrderKey(o, w->depth, w->sequence());
+    if (const UiWidget* w = o->GetComponent<UiWidget>()) return WidgetKey(*w);
     return OrderKey(o, c.depth, 0);
 }
 
@@ -166,10 +175,23 @@ void UiSystem::Unregister(UiWidget* w) {
 }
 void UiSystem::Register(UiCollider* c) { Add(S().colliders, c); }
 void UiSystem::Unregister(UiCollider* c) { Remove(S().colliders, c); }
-void UiSystem::Register(UiAnchor* a) { Add(S().anchors, a); }
-void UiSystem::Unregister(UiAnchor* a) { Remove(S().anchors, a); }
+void UiSystem::Register(UiAnchor* a) {
+    Add(S().anchors, a);
+    S().anchorOrderStale = true;
+}
+void UiSystem::Unregister(UiAnchor* a) {
+    Remove(S().anchors, a);
+    S().anchorOrderStale = true;
+}
 
 void UiSystem::ApplyAnchors() {
+    State& s = S();
+    if (s.anchorOrderStale || s.anchorOrderStructure != GameObject::structureVersion()) SortAnchors();
+    for (auto& [key, a] : s.anchorOrder)
+        if (a->isActiveAndEnabled()) a->ApplyIfChanged();
+}
+
+void UiSystem::SortAnchors() {
     auto& order = S().anchorOrder;
     order.clear();
     for (UiAnchor* a : S().anchors) {
@@ -181,8 +203,8 @@ void UiSystem::ApplyAnchors() {
     // (Registration order breaks ties, so a plain sort keeps it stable without
     // the buffer std::stable_sort takes every frame.)
     std::sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    for (auto& [key, a] : order)
-        if (a->isActiveAndEnabled()) a->Apply();
+    S().anchorOrderStale = false;
+    S().anchorOrderStructure = GameObject::structureVersion();
 }
 
 void UiSystem::ProcessInput() {
@@ -241,7 +263,7 @@ void UiSystem::Draw(RenderBackend& be) {
     s.order.clear();
     for (UiWidget* w : s.widgets)
         if (w->isActiveAndEnabled() && !w->gameObject()->isDestroying())
-            s.order.push_back({OrderKey(w->gameObject(), w->depth, w->sequence()), w});
+            s.order.push_back({WidgetKey(*w), w});
     std::sort(s.order.begin(), s.order.end(), [](auto& a, auto& b) { return a.first < b.first; });
 
     s.recordCount = 0;
@@ -304,7 +326,7 @@ std::vector<UiWidget*> UiSystem::WidgetsInDrawOrder() {
 }
 
 bool UiSystem::DrawsBefore(const UiWidget& a, const UiWidget& b) {
-    return OrderKey(a.gameObject(), a.depth, a.sequence()) < OrderKey(b.gameObject(), b.depth, b.sequence());
+    return WidgetKey(a) < WidgetKey(b);
 }
 
 void UiSystem::ResetForTests() {

@@ -1,7 +1,7 @@
 #pragma once
 // UiSystem: runs the interface. The host calls, once a frame:
 //   ProcessInput()   after Input::BeginFrame, before Update: places anchored
-//                    objects, then routes touches (the mouse is finger 0) to
+//                    objects (those whose placing changed, UiAnchor), then routes touches (the mouse is finger 0) to
 //                    the topmost UiCollider under each finger and its
 //                    UiTouchHandler components (see UiTouchHandler.h);
 //   Draw(backend)    after the world is drawn: places anchored objects and
@@ -80,6 +80,7 @@ public:
 
 private:
     static void ApplyAnchors();
+    static void SortAnchors();
 };
 
 }  // namespace kav

@@ -19,15 +19,15 @@ UiTweenAlpha* UiTweenAlpha::Begin(GameObject* object, float duration, float to) 
 }
 
 float UiTweenAlpha::value() const {
-    if (auto* w = gameObject()->GetComponent<UiWidget>()) return w->alpha();
-    if (auto* p = gameObject()->GetComponent<UiPanel>()) return p->alpha;
+    if (auto* w = widget_.Of(*gameObject())) return w->alpha();
+    if (auto* p = panel_.Of(*gameObject())) return p->alpha;
     return 1;
 }
 
 void UiTweenAlpha::Apply(float t) {
     const float a = t == 1 ? to : from + (to - from) * t;
-    if (auto* w = gameObject()->GetComponent<UiWidget>()) w->SetAlpha(a);
-    else if (auto* p = gameObject()->GetComponent<UiPanel>()) p->alpha = a;
+    if (auto* w = widget_.Of(*gameObject())) w->SetAlpha(a);
+    else if (auto* p = panel_.Of(*gameObject())) p->alpha = a;
 }
 
 }  // namespace kav

@@ -3,11 +3,14 @@
 // widget there, of the panel on it — from `from` to `to` (see UiTweener).
 // A faded widget or panel fades everything under it.
 
+#include "platform/engine/ComponentCache.h"
 #include "platform/ui/UiTweener.h"
 
 namespace kav {
 
 class GameObject;
+class UiPanel;
+class UiWidget;
 
 class UiTweenAlpha : public UiTweener {
 public:
@@ -24,6 +27,11 @@ public:
 
 protected:
     void Apply(float t) override;
+
+private:
+    // What it fades, asked for on every step.
+    ComponentCache<UiWidget> widget_;
+    ComponentCache<UiPanel> panel_;
 };
 
 }  // namespace kav

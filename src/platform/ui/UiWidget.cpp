@@ -33,24 +33,42 @@ UiWidget::UiWidget() : sequence_(nextSequence++) {}
 
 UiWidget::~UiWidget() { UiSystem::Unregister(this); }
 
-float UiWidget::finalAlpha() const {
-    float a = color.a;
+const UiWidget::Above& UiWidget::above() const {
+    if (above_.structure == GameObject::structureVersion()) return above_;
+    const GameObject* self = gameObject();
+    above_.root = UiRoot::Of(self);
+    above_.panel = UiPanel::Of(self);
+    above_.faders.clear();
     // Every widget and panel above this one, up to the root.
     for (Transform* t = transform().parent(); t; t = t->parent()) {
-        GameObject* o = t->gameObject();
-        if (auto* w = o->GetComponent<UiWidget>(); w && w->enabled()) a *= w->color.a;
-        if (auto* p = o->GetComponent<UiPanel>(); p && p->enabled()) a *= p->alpha;
+        const GameObject* o = t->gameObject();
+        const UiWidget* w = o->GetComponent<UiWidget>();
+        const UiPanel* p = o->GetComponent<UiPanel>();
+        if (w || p) above_.faders.push_back({w, p});
     }
-    if (auto* p = gameObject()->GetComponent<UiPanel>(); p && p->enabled()) a *= p->alpha;
+    if (const UiPanel* p = self->GetComponent<UiPanel>()) above_.faders.push_back({nullptr, p});
+    above_.structure = GameObject::structureVersion();
+    return above_;
+}
+
+UiPanel* UiWidget::panel() const { return above().panel; }
+
+float UiWidget::finalAlpha() const {
+    float a = color.a;
+    for (const Fader& f : above().faders) {
+        if (f.widget && f.widget->enabled()) a *= f.widget->color.a;
+        if (f.panel && f.panel->enabled()) a *= f.panel->alpha;
+    }
     return a;
 }
 
 UiGeometry UiWidget::Geometry() const {
     UiGeometry g;
     const Transform& t = transform();
-    g.pivotPoint = UiRoot::ToCanvas(t);
-    g.rotation = UiRoot::CanvasRotation(t);
-    Vector2 scale = UiRoot::CanvasScale(t);
+    const UiRoot* root = above().root;
+    g.pivotPoint = UiRoot::ToCanvas(t, root, {});
+    g.rotation = UiRoot::CanvasRotation(t, root);
+    Vector2 scale = UiRoot::CanvasScale(t, root);
     g.size = {std::fabs(size.x * scale.x), std::fabs(size.y * scale.y)};
     const float a = g.rotation * DEG2RAD, cs = std::cos(a), sn = std::sin(a);
     Vector2 fromPivot{(0.5f - pivot.x) * g.size.x, (0.5f - pivot.y) * g.size.y};

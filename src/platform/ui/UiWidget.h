@@ -19,10 +19,12 @@
 #include "platform/ui/UiPanel.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace kav {
 
 class RenderBackend;
+class UiRoot;
 
 /// A widget's rectangle on the canvas.
 struct UiGeometry {
@@ -61,7 +63,7 @@ public:
 
     UiGeometry Geometry() const;
     /// The panel this widget belongs to (nearest at or above), or null.
-    UiPanel* panel() const { return UiPanel::Of(gameObject()); }
+    UiPanel* panel() const;
 
     /// Whether a player would see it now: enabled on an active object, not
     /// see-through, not shrunk to nothing and not cut away by its panel.
@@ -80,9 +82,28 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    /// The root this widget's canvas units count from (UiRoot::Of), or null.
+    const UiRoot* canvasRoot() const { return above().root; }
 
 private:
+    // What lies above this widget that every draw asks for: its root, its
+    // panel and, from the parent up, the widgets and panels whose alpha it
+    // takes. Found again only when the object tree changes; the alphas and
+    // enabled flags themselves are read afresh on each call.
+    struct Fader {
+        const UiWidget* widget;
+        const UiPanel* panel;
+    };
+    struct Above {
+        uint64_t structure = 0;  // GameObject::structureVersion() when found
+        const UiRoot* root = nullptr;
+        UiPanel* panel = nullptr;
+        std::vector<Fader> faders;  // parent first, then this object's own panel
+    };
+    const Above& above() const;
+
     uint64_t sequence_;
+    mutable Above above_;
 };
 
 }  // namespace kav
