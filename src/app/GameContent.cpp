@@ -14,6 +14,8 @@
 #include "fight/announcer/FightTextContent.h"
 #include "fight/arena/ArenaScenes.h"
 #include "menus/DailyBonusHandler.h"
+#include "menus/EndGameGuiHandler.h"
+#include "menus/ExitToMainMenuHelper.h"
 #include "objectives/ObjManager.h"
 #include "store/StoreManager.h"
 #include "platform/engine/GameObject.h"
@@ -32,6 +34,9 @@ void RegisterScenes() {
     RegisterEffectsGalleryScene();
     RegisterPowersGalleryScene();
     RegisterArenaScenes();
+    // What an arena brings after a match and for a pause.
+    EndGameGuiHandler::Register();
+    ExitToMainMenuHelper::Register();
     PowerTemplates::RegisterPowerTemplates();
     EggTemplates::Register();
 }
