@@ -140,7 +140,7 @@ void EndGameGuiHandler::Build() {
     UiSprite* total = Sprite(panel, "TotalRow", EndGameArt::ROW, {ROW_X, TOTAL_Y}, {ROW_WIDTH, TOTAL_HEIGHT}, 2,
                              TOTAL_COLOR);
     Aligned(total->gameObject(), "TotalTitle", {CAPTION_X, 0}, {240, 50}, 38, 3, DARK_TEXT, 0, 0)->SetKey("EndGameTotal");
-    TotalLabel = Aligned(total->gameObject(), "TotalLabel", {PRICE_X - 8, 0}, {220, 58}, 46, 3, DARK_TEXT, 1, 0);
+    TotalLabel = Aligned(total->gameObject(), "TotalLabel", {PRICE_X - 40, 0}, {220, 58}, 46, 3, DARK_TEXT, 1, 0);
     GoldPieceSprite = Sprite(total->gameObject(), "GoldPieceSprite", DailyBonusArt::COIN, {ROW_COIN_X - 6, 0},
                              {56, 56}, 4);
     TotalRow = total->gameObject();
