@@ -254,10 +254,9 @@ Routine EndGameGuiHandler::FinishPayout(std::int32_t total) {
         StartCoroutine(IncreaseLabelWithEffect(GoldCounterLabel, SaturatingAdd(shownGold_, total), flight, shownGold_));
         CoinFlight* coins = Coins.get();
         UiSprite* from = GoldPieceSprite.get();
-        UiLabel* to = GoldCounterLabel.get();
+        UiSprite* to = GoldCounterCoin.get();
         if (coins && from && to)
-            coins->Fly(FLYING_COIN_COUNT, COIN_SPACING, COIN_FLIGHT_SECONDS, from->Geometry().center,
-                       to->Geometry().center + Vector2{-32, 0});
+            coins->Fly(FLYING_COIN_COUNT, COIN_SPACING, COIN_FLIGHT_SECONDS, from->Geometry().center, to->Geometry().center);
     }
     ShowButtons();
     countingDone_ = true;

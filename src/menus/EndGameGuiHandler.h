@@ -104,6 +104,8 @@ public:
     Ref<UiButton> NextFightButton;
     Ref<UiLabel> NextFightLabel;
     Ref<UiLabel> GoldCounterLabel;
+    /// Where the flying coins land.
+    Ref<UiSprite> GoldCounterCoin;
     Ref<CoinFlight> Coins;
     Ref<AudioSource> Music;
 

@@ -9,6 +9,8 @@
 #include "menus/EndGameGuiHandler.h"
 #include "menus/PopUpWidgets.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/RgbaImage.h"
 #include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
@@ -86,6 +88,8 @@ UiButton* ShareButton(GameObject* panel, const char* name, float x, Color color,
 void EndGameGuiHandler::Build() {
     EndGameArt::Register();
     DailyBonusArt::Register();
+    // Painted while the fight runs, so the panel's first frame does not stall on them.
+    for (const std::string& name : EndGameArt::Names()) Resources::LoadAsync<RgbaImage>(name);
     GameObject* panel = PopUpPanel(gameObject(), "EndGameRoot", "EndGamePanel", SCREEN_DEPTH);
     ModalBackdrop(panel, "EndGameBackdrop", 0.5f);
     EndGamePanel = panel;
@@ -155,7 +159,7 @@ void EndGameGuiHandler::Build() {
     auto* anchor = counter->AddComponent<UiAnchor>();
     anchor->side = UiAnchor::Side::TopRight;
     anchor->offset = {-150, -44};
-    Sprite(counter, "GoldCounterCoin", DailyBonusArt::COIN, {-70, 0}, {52, 52}, 6);
+    GoldCounterCoin = Sprite(counter, "GoldCounterCoin", DailyBonusArt::COIN, {-70, 0}, {52, 52}, 6);
     GoldCounterLabel = Aligned(counter, "GoldCounterLabel", {-38, 0}, {170, 48}, 38, 6, Color::White(), 0, 3);
 
     GameObject* flight = Child(panel, "CoinFlight");
