@@ -9,6 +9,7 @@
 #include "core/LanguageSetting.h"
 #include "core/Localization.h"
 #include "core/UserManager.h"
+#include "fight/EggPicturePainter.h"
 #include "fight/EggSkinPainter.h"
 #include "fight/EggTemplates.h"
 #include "fight/announcer/FightTextContent.h"
@@ -16,6 +17,7 @@
 #include "menus/DailyBonusHandler.h"
 #include "menus/EndGameGuiHandler.h"
 #include "menus/ExitToMainMenuHelper.h"
+#include "menus/YesNoHandle.h"
 #include "objectives/ObjManager.h"
 #include "store/StoreManager.h"
 #include "platform/engine/GameObject.h"
@@ -28,6 +30,13 @@
 #include "powers/content/PowerTemplates.h"
 
 namespace kav::GameContent {
+
+namespace {
+
+// Every scene has its question dialog.
+void AddQuestionDialog(std::string) { YesNoHandle::AddToScene(); }
+
+}  // namespace
 
 void RegisterScenes() {
     RegisterSandboxScene();
@@ -49,6 +58,8 @@ void CreateLongLivedManagers() {
     Localization::LanguageChanged.Unsubscribe(&UiLabel::RefreshTranslations);
     Localization::LanguageChanged.Subscribe(&UiLabel::RefreshTranslations);
     FightReport::Track();
+    SceneManager::sceneLoaded.Unsubscribe(&AddQuestionDialog);
+    SceneManager::sceneLoaded.Subscribe(&AddQuestionDialog);
     // Once per process: a second call (a tool, a test) finds them alive.
     if (EggTypeManager::TryInstance()) return;
     LanguageSetting::Start(Device::PreferredLanguage());
@@ -57,6 +68,7 @@ void CreateLongLivedManagers() {
     GameObject::DontDestroyOnLoad(managers);
     auto* catalogue = managers->AddComponent<EggTypeManager>();
     EggSkinPainter::RegisterSkins(catalogue->ListOfAllEggsTotal);
+    EggPicturePainter::Register(catalogue->EggRace);
     managers->AddComponent<UserManager>();
     managers->AddComponent<StoreManager>();
     // Listens before the store manager's daily check, a second after start.

@@ -41,6 +41,9 @@ struct HostOptions {
     /// player's choice, as choosing it in the game would (empty: the stored
     /// choice, else the device's). Any other value stops the run (exit 2).
     std::string language;
+    /// A question to put up in the dialog at start, for a developer to look
+    /// at (QuestionDemo's kinds; empty: none).
+    std::string ask;
 };
 
 /// Runs the game until it quits, `runSeconds` pass or SIGTERM, SIGINT or

@@ -4,7 +4,7 @@
 //           [--data-dir DIR] [--input FILE] [--screenshot FILE --at SECONDS[,SECONDS…]]
 //           [--log-file FILE] [--report FILE] [--report-at SECONDS[,SECONDS…]] [--physics-debug]
 //           [--player EGG] [--opponent EGG] [--difficulty D] [--autoplay SKILL]
-//           [--language en|tr]
+//           [--language en|tr] [--ask egg|race|price|energy|exit|ok]
 //   kavrona prefs [list | get KEY | set KEY TYPE VALUE]  [--data-dir DIR]
 //   kavrona catalogue [--json] [--data-dir DIR]
 //   kavrona objectives [--json] [--data-dir DIR]
@@ -21,6 +21,7 @@
 #include "app/CatalogueTool.h"
 #include "app/CliChecks.h"
 #include "app/GameHost.h"
+#include "app/QuestionDemo.h"
 #include "app/ObjectivesTool.h"
 #include "app/PrefsTool.h"
 #include "app/SimTool.h"
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
     app.add_option("--autoplay", o.autoplay, "The automatic player of this skill (0 to 1) plays the player's egg")
         ->check(FiniteRange(0, 1));
     app.add_option("--language", o.language, "en or tr: the language shown, kept as the player's choice");
+    app.add_option("--ask", o.ask, "Put a question up in the dialog at start (developers): egg, race, price, energy, exit or ok")
+        ->check(CLI::IsMember(kav::QuestionDemo::Kinds()));
 
     auto* prefs = app.add_subcommand("prefs", "List, read and write saved values (decrypted)");
     std::vector<std::string> prefsArgs;

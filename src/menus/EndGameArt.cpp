@@ -12,12 +12,7 @@ namespace {
 
 using PT = ProceduralTexture;
 
-// A rounded rectangle given in pixels (the painter takes points as fractions
-// of each side and lengths as fractions of the width).
-void RoundRect(RgbaImage& img, float x, float y, float w, float h, float radius, Color c) {
-    const float W = static_cast<float>(img.width), H = static_cast<float>(img.height);
-    PT::DrawRoundedRect(img, {x / W, y / H}, {w / W, h / W}, radius / W, 1.5f / W, c);
-}
+using PaintedArt::RoundRect;
 
 // Pixel centre (x, y) as texture units.
 float U(const RgbaImage& img, int x) { return (static_cast<float>(x) + 0.5f) / static_cast<float>(img.width); }

@@ -4,6 +4,7 @@
 #include "core/EggGuyData.h"
 #include "core/EggRaceData.h"
 #include "core/GameClock.h"
+#include "core/StoreOpener.h"
 #include "core/UserManager.h"
 #include "fight/MatchManager.h"
 #include "menus/EndGameGuiHandler.h"
@@ -21,13 +22,6 @@ namespace kav {
 namespace {
 
 bool EndlessRun() { return MatchManager::CurrentGameMode == MatchManager::GameType::Endless; }
-
-// The store's energy page, asked for the missing amount; `closed` learns
-// whether the player came back with it.
-void OpenEnergyStore(std::int32_t missing, const std::function<void(bool)>& closed) {
-    (void)closed;
-    Log::Info("Store: the energy page opens for {} missing energy (the store screen comes with the store)", missing);
-}
 
 }  // namespace
 
@@ -69,11 +63,11 @@ void EndGameGuiHandler::HandleNextFight() {
     const std::int32_t energy = UserManager::EnergyCount();
     if (cost > 0 && energy < cost) {
         Ref<EndGameGuiHandler> self(this);
-        OpenEnergyStore(cost - energy, [self](bool) {
+        StoreOpener::Open(StoreItemType::EnergyPack, [self](bool) {
             EndGameGuiHandler* screen = self.get();
             if (screen && !screen->leaving_ && UserManager::EnergyCount() >= screen->NextFightEnergyCost())
                 screen->PayAndGo();
-        });
+        }, cost - energy);
         return;
     }
     PayAndGo();

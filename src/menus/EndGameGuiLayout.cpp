@@ -4,7 +4,7 @@
 // leaving buttons under the board and the gold counter at the top right.
 
 #include "menus/CoinFlight.h"
-#include "menus/DailyBonusArt.h"
+#include "menus/CurrencyIconArt.h"
 #include "menus/EndGameArt.h"
 #include "menus/EndGameGuiHandler.h"
 #include "menus/PopUpWidgets.h"
@@ -87,7 +87,7 @@ UiButton* ShareButton(GameObject* panel, const char* name, float x, Color color,
 
 void EndGameGuiHandler::Build() {
     EndGameArt::Register();
-    DailyBonusArt::Register();
+    CurrencyIconArt::Register();
     // Painted while the fight runs, so the panel's first frame does not stall on them.
     for (const std::string& name : EndGameArt::Names()) Resources::LoadAsync<RgbaImage>(name);
     GameObject* panel = PopUpPanel(gameObject(), "EndGameRoot", "EndGamePanel", SCREEN_DEPTH);
@@ -103,7 +103,7 @@ void EndGameGuiHandler::Build() {
     GameObject* tired = Child(panel, "EnergyNeededGroup", {PICTURE_X, -72});
     EnergyNeededText = Label(tired, "EnergyNeededText", {0, 26}, {250, 34}, 24, 4, Color::Bytes(255, 140, 110), 2);
     EnergyNeededText.get()->SetKey("EndGameTired");
-    Sprite(tired, "EnergyNeededIcon", DailyBonusArt::ENERGY, {-26, -16}, {44, 44}, 4);
+    Sprite(tired, "EnergyNeededIcon", CurrencyIconArt::ENERGY, {-26, -16}, {44, 44}, 4);
     EnergyNeededToCoolLabel = Aligned(tired, "EnergyNeededToCoolLabel", {4, -16}, {90, 44}, 36, 4, Color::White(), 0);
     EnergyNeededGroup = tired;
     tired->SetActive(false);
@@ -126,7 +126,7 @@ void EndGameGuiHandler::Build() {
         Aligned(row, name + "Label", {CAPTION_X, 0}, {300, 40}, 28, 3, CAPTION_COLOR, 0)->SetKey(ROWS[i].key);
         PriceLabels[static_cast<std::size_t>(i)] =
             Aligned(row, name + "PriceLabel", {PRICE_X, 0}, {150, 40}, 30, 3, PRICE_COLOR, 1);
-        Sprite(row, name + "Coin", DailyBonusArt::COIN, {ROW_COIN_X, 0}, {34, 34}, 3);
+        Sprite(row, name + "Coin", CurrencyIconArt::COIN, {ROW_COIN_X, 0}, {34, 34}, 3);
         Rows[static_cast<std::size_t>(i)] = row;
         row->SetActive(false);
     }
@@ -145,7 +145,7 @@ void EndGameGuiHandler::Build() {
                              TOTAL_COLOR);
     Aligned(total->gameObject(), "TotalTitle", {CAPTION_X, 0}, {240, 50}, 38, 3, DARK_TEXT, 0, 0)->SetKey("EndGameTotal");
     TotalLabel = Aligned(total->gameObject(), "TotalLabel", {PRICE_X - 40, 0}, {220, 58}, 46, 3, DARK_TEXT, 1, 0);
-    GoldPieceSprite = Sprite(total->gameObject(), "GoldPieceSprite", DailyBonusArt::COIN, {ROW_COIN_X - 6, 0},
+    GoldPieceSprite = Sprite(total->gameObject(), "GoldPieceSprite", CurrencyIconArt::COIN, {ROW_COIN_X - 6, 0},
                              {56, 56}, 4);
     TotalRow = total->gameObject();
     TotalRow.get()->SetActive(false);
@@ -159,12 +159,12 @@ void EndGameGuiHandler::Build() {
     auto* anchor = counter->AddComponent<UiAnchor>();
     anchor->side = UiAnchor::Side::TopRight;
     anchor->offset = {-150, -44};
-    GoldCounterCoin = Sprite(counter, "GoldCounterCoin", DailyBonusArt::COIN, {-70, 0}, {52, 52}, 6);
+    GoldCounterCoin = Sprite(counter, "GoldCounterCoin", CurrencyIconArt::COIN, {-70, 0}, {52, 52}, 6);
     GoldCounterLabel = Aligned(counter, "GoldCounterLabel", {-38, 0}, {170, 48}, 38, 6, Color::White(), 0, 3);
 
     GameObject* flight = Child(panel, "CoinFlight");
     auto* coins = flight->AddComponent<CoinFlight>();
-    coins->textureName = DailyBonusArt::COIN;
+    coins->textureName = CurrencyIconArt::COIN;
     coins->depth = 20;
     coins->landingSound = gameObject()->AddComponent<AudioSource>();
     Coins = coins;

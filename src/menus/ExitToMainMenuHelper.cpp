@@ -8,9 +8,11 @@
 #include "menus/FightExits.h"
 #include "menus/PopUpWidgets.h"
 #include "menus/TutorialManager.h"
+#include "menus/YesNoHandle.h"
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Singleton.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
@@ -114,15 +116,19 @@ void ExitToMainMenuHelper::HandleAnswer(bool leave) {
     if (leave) FightExits::GoToMainMenu();
 }
 
-// ---- the question dialog's part ----
-
 void ExitToMainMenuHelper::AskExitQuestion() {
-    // The question dialog comes with the store's buying; until then the
-    // fight goes on at once.
-    Log::Warn("No question dialog yet: the fight goes on");
-    HandleAnswer(false);
+    YesNoHandle* dialog = Singleton<YesNoHandle>::TryInstance();
+    if (!dialog) {
+        Log::Warn("ExitToMainMenuHelper: this scene has no question dialog; the fight goes on");
+        HandleAnswer(false);
+        return;
+    }
+    Ref<ExitToMainMenuHelper> self(this);
+    dialog->AskExitGameQuestion([self](bool leave) {
+        if (ExitToMainMenuHelper* helper = self.get()) helper->HandleAnswer(leave);
+    });
 }
 
-bool ExitToMainMenuHelper::QuestionOpen() { return false; }
+bool ExitToMainMenuHelper::QuestionOpen() { return YesNoHandle::PopUpActive; }
 
 }  // namespace kav

@@ -9,7 +9,8 @@
 // nothing asks again. On the answer the clock and the physics step go back to
 // what was running when the pause began (the knock-out slow motion goes on
 // from where it stood); "yes" leaves for the main menu (FightExits), "no"
-// plays on. Nothing pauses once the match has ended.
+// plays on. When the exit question's countdown runs out, the dialog answers
+// "yes" once. Nothing pauses once the match has ended.
 //
 // One per arena scene (made from the template TEMPLATE_NAME by the arena
 // builder). Main thread only.
@@ -52,8 +53,9 @@ private:
     void Build();
     void HandleExitButtonPress(UiButton* button, bool down);
     bool CanPause() const;
-    /// The question dialog's part: asks, and tells whether a question is up.
+    /// Asks through the scene's question dialog (YesNoHandle).
     void AskExitQuestion();
+    /// Whether any question is up.
     static bool QuestionOpen();
 
     float timeScaleBefore_ = 1;

@@ -16,22 +16,6 @@ namespace {
 constexpr Vector2 BACKDROP_SIZE{6000, 3000};
 }  // namespace
 
-GameObject* Child(GameObject* parent, const std::string& name, Vector2 at) {
-    GameObject* o = GameObject::Create(name, &parent->transform);
-    o->transform.SetLocalPosition({at.x, at.y, 0});
-    return o;
-}
-
-UiSprite* Sprite(GameObject* parent, const std::string& name, const char* texture, Vector2 at, Vector2 size,
-                 int depth, Color color) {
-    auto* s = Child(parent, name, at)->AddComponent<UiSprite>();
-    s->textureName = texture ? texture : "";
-    s->size = size;
-    s->depth = depth;
-    s->color = color;
-    return s;
-}
-
 UiLabel* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 box, float fontSize, int depth,
                Color color, float outline) {
     auto* l = Child(parent, name, at)->AddComponent<UiLabel>();

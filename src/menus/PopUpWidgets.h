@@ -11,6 +11,7 @@
 // Main thread only.
 
 #include "platform/engine/Math.h"
+#include "platform/ui/UiBuild.h"
 
 #include <string>
 
@@ -23,11 +24,8 @@ class UiSprite;
 
 namespace PopUpWidgets {
 
-/// An empty child of `parent` at `at`.
-GameObject* Child(GameObject* parent, const std::string& name, Vector2 at = {});
-/// A sprite of `texture` (none: a plain rectangle of its colour).
-UiSprite* Sprite(GameObject* parent, const std::string& name, const char* texture, Vector2 at, Vector2 size,
-                 int depth, Color color = Color::White());
+using UiBuild::Child;
+using UiBuild::Sprite;
 /// A label that keeps to its box: a longer text (a language with longer
 /// words) is drawn smaller, never out of its box.
 UiLabel* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 box, float fontSize, int depth,

@@ -219,7 +219,7 @@ TEST_F(EndScreen, NextFightStartsTheNextMatchAndATiredEggPaysItsCoolingFirst) {
     Log::StartCapture();
     h->input().TapNamed("NextFightButton");
     h->RunFor(2);
-    EXPECT_TRUE(Log::CapturedContains("energy page opens for 1 missing energy"));
+    EXPECT_TRUE(Log::CapturedContains("Store: the energy page opens (1 energy short)"));
     EXPECT_EQ(matchesStarted, 0);
     EXPECT_TRUE(h->match()->toReset);
     EXPECT_EQ(UserManager::EnergyCount(), clean - 1);
