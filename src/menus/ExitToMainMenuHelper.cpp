@@ -64,6 +64,8 @@ void ExitToMainMenuHelper::Build() {
     anchor->side = UiAnchor::Side::Top;
     anchor->offset = BUTTON_OFFSET;
     ExitButton = PopUpWidgets::Button(panel, "ExitButton", EndGameArt::PAUSE, {}, {BUTTON_SIZE, BUTTON_SIZE}, 1);
+    buttonPanel_ = panel;
+    panel->SetActive(false);
 }
 
 bool ExitToMainMenuHelper::CanPause() const {
@@ -78,6 +80,9 @@ void ExitToMainMenuHelper::HandleExitButtonPress(UiButton*, bool down) {
 }
 
 void ExitToMainMenuHelper::Update() {
+    // The pause button shows only while there is a round to pause.
+    if (GameObject* panel = buttonPanel_.get(); panel && panel->activeSelf() != GameManager::GameInProgress)
+        panel->SetActive(GameManager::GameInProgress);
     if (Input::backKeyPressed()) PauseGame();
 }
 

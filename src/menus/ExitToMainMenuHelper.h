@@ -1,6 +1,6 @@
 #pragma once
 // ExitToMainMenuHelper: the pause of a fight. While a round runs, pressing
-// the fight's pause button ("ExitButton"), the back key (Escape) or the game
+// the fight's pause button ("ExitButton", shown while a round runs), the back key (Escape) or the game
 // going to the background or losing focus pauses the fight and asks whether
 // to leave: the game clock slows to PAUSE_TIMESCALE of real time (the physics
 // step with it) and the exit question comes up.
@@ -17,6 +17,7 @@
 
 #include "fight/MatchManager.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 
 namespace kav {
@@ -58,6 +59,7 @@ private:
     /// Whether any question is up.
     static bool QuestionOpen();
 
+    Ref<GameObject> buttonPanel_;
     float timeScaleBefore_ = 1;
     float fixedStepBefore_ = 0;
     bool tutorialWhenPaused_ = false;
