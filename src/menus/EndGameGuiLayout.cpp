@@ -135,7 +135,7 @@ void EndGameGuiHandler::Build() {
     EndlessModeLabel = Label(panel, "EndlessModeLabel", {ROW_X + CAPTION_X, FIRST_ROW_Y + 20}, {300, 330}, 26, 3,
                              CAPTION_COLOR, 2);
     EndlessModeLabel.get()->pivot = {0, 1};
-    EndlessModeAmonthLabel = Label(panel, "EndlessModeAmonthLabel", {ROW_X + PRICE_X + 40, FIRST_ROW_Y + 20},
+    EndlessModeAmonthLabel = Label(panel, "EndlessModeAmonthLabel", {ROW_X + PRICE_X - 30, FIRST_ROW_Y + 20},
                                    {160, 330}, 26, 3, PRICE_COLOR, 2);
     EndlessModeAmonthLabel.get()->pivot = {1, 1};
     EndlessModeLabel.get()->gameObject()->SetActive(false);
