@@ -12,7 +12,13 @@
 // recorded from the fight's world at the moment the measurement starts,
 // with the same throws and jumps: what the physics alone costs.
 //
-// Both come from one measurement: MEASURED_FRAMES frames of the fight, each
+// BM_EndScreenFrame: the same arena with the end-of-match screen up over the
+// fight — the board, its rows counting up with the total and the gold
+// counter, 16 coins flying to the counter — drawn as the fight frame is, from
+// the moment the panel shows until the last coin lands, a few times over.
+// Its median and worst frame beside the fight frame's median.
+//
+// Both fight measurements come from one measurement: MEASURED_FRAMES frames of the fight, each
 // followed by one step of the recorded world, so that both meet the same
 // load of the machine and start from the same bodies. Each prints its median
 // beside the other's, and the bodies of both worlds at the start and the end.
@@ -25,6 +31,8 @@
 #include "fight/EggTemplates.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
+#include "menus/CoinFlight.h"
+#include "menus/EndGameGuiHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Pool.h"
@@ -45,6 +53,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -60,6 +69,8 @@ constexpr int FRAMES_PER_ATTACK = 60;
 constexpr int FRAMES_PER_THROW = 120;
 constexpr int WARM_UP_FRAMES = 120;
 constexpr int MEASURED_FRAMES = 3000;
+constexpr int END_SCREEN_SHOWINGS = 4;
+constexpr int END_SCREEN_MAX_FRAMES = 900;
 
 // The fight, set up once and kept for every benchmark of this file.
 struct Fight {
@@ -217,7 +228,56 @@ void BM_FightBareStep(benchmark::State& state) {
                    bench::Num(m.frameUs, 1) + " us, medians; " + Bodies(m));
 }
 
+struct EndScreenMeasurement {
+    double frameUs = 0, worstUs = 0;
+    int frames = 0, mostCoinsFlying = 0, drawn = 0;
+};
+
+EndScreenMeasurement MeasureEndScreen() {
+    Fight& fight = TheFight();
+    auto screenTemplate = Resources::Load<Template>(EndGameGuiHandler::TEMPLATE_NAME);
+    EndScreenMeasurement m;
+    std::vector<double> frames;
+    for (int shown = 0; shown < END_SCREEN_SHOWINGS; ++shown) {
+        if (auto* old = Singleton<EndGameGuiHandler>::TryInstance()) GameObject::Destroy(old->gameObject());
+        Engine::Get().Frame(FRAME);
+        // Every row pays, so the rows, the total and the counter all count.
+        MatchManager::MaxCombo = 9;
+        MatchManager::FirstHitCount = 2;
+        MatchManager::PerfectHitCount = 3;
+        MatchManager::CollectedGold = 12;
+        auto* screen = screenTemplate->Instantiate()->GetComponent<EndGameGuiHandler>();
+        screen->ShowEndGameScreen();
+        for (int frame = 0; frame < END_SCREEN_MAX_FRAMES && !screen->Coins->done(); ++frame) {
+            const auto t0 = Clock::now();
+            fight.Step(frame);
+            frames.push_back(Us(Clock::now() - t0));
+            m.mostCoinsFlying = std::max(m.mostCoinsFlying, screen->Coins->flyingCount());
+        }
+    }
+    m.frames = static_cast<int>(frames.size());
+    m.frameUs = bench::Percentile(frames, 50);
+    m.worstUs = bench::Percentile(frames, 100);
+    m.drawn = fight.backend.lastFrameStats().drawCalls;
+    return m;
+}
+
+void BM_EndScreenFrame(benchmark::State& state) {
+    const Measurement& fightFrame = TheMeasurement();
+    static const EndScreenMeasurement m = MeasureEndScreen();
+    for (auto _ : state) state.SetIterationTime(m.frameUs * 1e-6);
+    state.counters["worstUs"] = m.worstUs;
+    state.counters["fightFrameUs"] = fightFrame.frameUs;
+    state.counters["coinsFlying"] = m.mostCoinsFlying;
+    state.counters["frames"] = m.frames;
+    state.counters["drawn"] = m.drawn;
+    state.SetLabel("end screen frame " + bench::Num(m.frameUs, 1) + " us (worst " + bench::Num(m.worstUs, 1) +
+                   ") beside the fight frame " + bench::Num(fightFrame.frameUs, 1) + " us, medians; up to " +
+                   std::to_string(m.mostCoinsFlying) + " coins in the air");
+}
+
 BENCHMARK(BM_FightFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FightBareStep)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EndScreenFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

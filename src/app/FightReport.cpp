@@ -9,7 +9,9 @@
 #include "core/EggRaceData.h"
 #include "core/GameEventManager.h"
 #include "core/Localization.h"
+#include "core/PlayerLevel.h"
 #include "core/RaceTypes.h"
+#include "core/UserManager.h"
 #include "fight/EggController.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
@@ -132,6 +134,8 @@ nlohmann::json Build() {
     j["gameState"] = StateName(GameEventManager::GameStateCurrent());
     j["gameInProgress"] = GameManager::GameInProgress;
     j["language"] = Localization::LanguageName(Localization::CurrentLanguage());
+    j["wallet"] = {{"gold", UserManager::GoldCount()}, {"energy", UserManager::EnergyCount()}};
+    j["level"] = PlayerLevel::Current();
 
     GameManager* fight = Singleton<GameManager>::TryInstance();
     j["roundTimeRemaining"] = fight ? nlohmann::json(fight->timeRemainig) : nlohmann::json(nullptr);

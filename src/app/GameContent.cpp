@@ -15,6 +15,8 @@
 #include "fight/announcer/FightTextContent.h"
 #include "fight/arena/ArenaScenes.h"
 #include "menus/DailyBonusHandler.h"
+#include "menus/EndGameGuiHandler.h"
+#include "menus/ExitToMainMenuHelper.h"
 #include "menus/YesNoHandle.h"
 #include "objectives/ObjManager.h"
 #include "store/StoreManager.h"
@@ -41,6 +43,9 @@ void RegisterScenes() {
     RegisterEffectsGalleryScene();
     RegisterPowersGalleryScene();
     RegisterArenaScenes();
+    // What an arena brings after a match and for a pause.
+    EndGameGuiHandler::Register();
+    ExitToMainMenuHelper::Register();
     PowerTemplates::RegisterPowerTemplates();
     EggTemplates::Register();
 }

@@ -232,6 +232,9 @@ int RunGame(const HostOptions& o) {
         player->input = &script;
         player->skill = AutoPlayer::Skill::ForLevel(o.autoplay);
         player->seed = ec.seed;
+        // Once a match is paid, on to the next one — unless an input script
+        // is there to decide what follows a match.
+        if (o.inputFile.empty()) player->afterMatchButtons = {"NextFightButton", "MainMenuButton"};
     }
     std::string scene = o.scene.empty() ? GameContent::StartScene() : o.scene;
     if (!SceneManager::LoadScene(scene)) {

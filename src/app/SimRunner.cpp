@@ -152,7 +152,12 @@ struct SimRunner::Session {
             match->Player2WinCount >= MatchManager::RoundCountToWin)
             matchDecided = true;
     }
-    void OnMatchEnded() { matchEnded = true; }
+    // The runner plays the end-of-match screen's part: the objectives are
+    // checked as the match ends.
+    void OnMatchEnded() {
+        matchEnded = true;
+        if (ObjManager* objectives = ObjManager::TryInstance()) objectives->CheckAndRewardObjectiveCompletion();
+    }
 };
 
 SimRunner::SimRunner(Setup setup) : setup_(std::move(setup)) {}
@@ -275,6 +280,7 @@ bool SimRunner::Start(std::string& error) {
     MatchManager::CurrentGameMode = setup_.endless ? MatchManager::GameType::Endless : MatchManager::GameType::Single;
     // The runner plays the end-of-match screen's part: it picks the rematch.
     MatchManager::autoRematch = false;
+    MatchManager::ShowScreensAfterMatch = false;
 
     EggTypeManager* catalogue = EggTypeManager::TryInstance();
     if (!catalogue || catalogue->ListOfAllEggsTotal.empty()) {

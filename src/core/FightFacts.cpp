@@ -3,6 +3,7 @@
 namespace kav {
 
 bool FightFacts::GameInProgress = false;
+bool FightFacts::GamePaused = false;
 bool FightFacts::TutorialInAction = false;
 int FightFacts::PerfectHitCount = 0;
 GameEvent FightFacts::GameStarted;

@@ -16,6 +16,9 @@ class FightFacts {
 public:
     /// True from the start of a round until the round ends.
     static bool GameInProgress;
+    /// True while the fight is paused for the exit question: whatever drives
+    /// the game speed (the knock-out slow motion) holds still.
+    static bool GamePaused;
     /// True while the tutorial fight runs.
     static bool TutorialInAction;
     /// Bottom-peak hits by the player this match (counted by the event hub).

@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiLookup.h"
 #include "platform/ui/UiWidget.h"
 
 namespace kav {
@@ -108,9 +109,25 @@ void AutoPlayer::Update() {
         // Between rounds a tap already on its way is dropped: the egg it was
         // meant for is gone.
         if (lastLookTime_ >= 0) ForgetFight();
+        PressAfterMatchButton();
         return;
     }
+    afterMatchNext_ = 0;
+    afterMatchTapAt_ = Time::unscaledTime + AFTER_MATCH_RETRY_SECONDS;
     Think(sight);
+}
+
+void AutoPlayer::PressAfterMatchButton() {
+    if (afterMatchButtons.empty() || Time::unscaledTime < afterMatchTapAt_) return;
+    afterMatchTapAt_ = Time::unscaledTime + AFTER_MATCH_RETRY_SECONDS;
+    const std::size_t count = afterMatchButtons.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = (afterMatchNext_ + k) % count;
+        if (UiLookup::Find(afterMatchButtons[i]).status != UiLookup::Status::Found) continue;
+        input->TapNamed(afterMatchButtons[i]);
+        afterMatchNext_ = i + 1;
+        return;
+    }
 }
 
 AutoPlayer::Sight AutoPlayer::Look() {

@@ -35,6 +35,8 @@
 // do not shift the game's own random draws. Main thread only.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
@@ -75,6 +77,11 @@ public:
     /// Where the taps go; owned by the host.
     ScriptedInput* input = nullptr;
     uint64_t seed = 1;
+    /// The buttons that lead on after a match, by widget name, best first:
+    /// while no round runs, the player taps the first it can every
+    /// AFTER_MATCH_RETRY_SECONDS, the next one when the screen is still up.
+    /// Empty (the simulation): the screens after a match are left alone.
+    std::vector<std::string> afterMatchButtons;
 
     // ---- what it did (reports and tests) ----
     int divesTapped = 0;
@@ -100,6 +107,8 @@ public:
     static constexpr float BUMP_SPEED_CHANGE = 6.f;
     /// A plan that the screen has not borne out after this many seconds is dropped.
     static constexpr float PLAN_TIMEOUT = 2.5f;
+    /// Real seconds between two taps on the buttons after a match.
+    static constexpr float AFTER_MATCH_RETRY_SECONDS = 1.f;
     /// Real seconds between two presses of the super button.
     static constexpr float SUPER_RETRY_SECONDS = 1.f;
     /// After pressing the super button the player taps at the other egg for
@@ -131,6 +140,7 @@ private:
     };
 
     Sight Look();
+    void PressAfterMatchButton();
     void Learn(const Sight& sight);
     void Think(const Sight& sight);
     void PlanDive(const Sight& sight);
@@ -156,6 +166,9 @@ private:
     double lastSuperTap_ = -100;
     Vector2 lastMe_, lastFoe_, lastMyVelocity_;
     float lastLookTime_ = -1;
+    /// The after-match button to try next, and when (real seconds).
+    std::size_t afterMatchNext_ = 0;
+    float afterMatchTapAt_ = 0;
     // What the player has learnt of the fight by watching it.
     float floorY_ = 1e9f;
     float jumpSpeed_ = FIRST_GUESS_JUMP_SPEED;

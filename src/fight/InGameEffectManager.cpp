@@ -1,5 +1,7 @@
 #include "fight/InGameEffectManager.h"
 
+#include "core/FightFacts.h"
+
 #include "platform/base/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Singleton.h"
@@ -66,6 +68,8 @@ void InGameEffectManager::ApplyGameSpeed(float speed) { Time::timeScale = speed;
 void InGameEffectManager::StartSlowMotion() { isSlowMotionEffect = true; }
 
 void InGameEffectManager::Update() {
+    // The pause owns the speed until it answers; the slow motion resumes from there.
+    if (FightFacts::GamePaused) return;
     float speed = Time::timeScale;
     if (isSlowMotionEffect) {
         speed -= Time::deltaTime * multiplierToSlowMotion;

@@ -33,6 +33,7 @@ MatchManager::GameType MatchManager::CurrentGameMode = MatchManager::GameType::S
 int MatchManager::EndlessTotalEggCount = 0;
 std::vector<int> MatchManager::EndlessCrackCounts;
 bool MatchManager::autoRematch = true;
+bool MatchManager::ShowScreensAfterMatch = true;
 
 GameEvent& MatchManager::GameStarted = FightFacts::GameStarted;
 GameEvent MatchManager::RoundEnded;
@@ -50,6 +51,7 @@ void MatchManager::ResetStaticsForTests() {
     EndlessTotalEggCount = 0;
     EndlessCrackCounts.clear();
     autoRematch = true;
+    ShowScreensAfterMatch = true;
 }
 
 void MatchManager::Awake() {
@@ -208,6 +210,15 @@ void MatchManager::EndOfMatch() {
     if (auto* summoner = Singleton<FightSceenGUISummoner>::TryInstance()) summoner->SummonTopBar();
     GameEnded.Raise();
     if (autoRematch) Invoke("Rematch", REMATCH_DELAY, [this] { ReloadArena(); });
+}
+
+void MatchManager::AbandonMatch() {
+    CancelInvoke("ReloadArena");
+    CancelInvoke("EndOfMatch");
+    CancelInvoke("Rematch");
+    GameManager::GameInProgress = false;
+    toReset = true;
+    Log::Info("Match abandoned in round {} ({} : {})", RoundCount, Player1WinCount, Player2WinCount);
 }
 
 void MatchManager::ReloadArena() {

@@ -76,6 +76,12 @@ public:
     /// match starts in the same arena REMATCH_DELAY after GameEnded. The
     /// end-of-match screen switches this off and lets the player choose.
     static bool autoRematch;
+    /// The arena brings the screens that follow a match and pause it (the
+    /// templates END_SCREEN_TEMPLATE and PAUSE_TEMPLATE, when registered).
+    /// The simulation switches this off: its runner picks every rematch.
+    static bool ShowScreensAfterMatch;
+    static constexpr const char* END_SCREEN_TEMPLATE = "EndGameScreen";
+    static constexpr const char* PAUSE_TEMPLATE = "ExitToMainMenu";
 
     // ---- events ----
     static GameEvent& GameStarted;    ///< a match begins (FightFacts::GameStarted)
@@ -109,6 +115,10 @@ public:
     /// Ends the current round (the clock at 0, or a breaking egg). Does
     /// nothing unless a round is running.
     void MatchEndCalculation();
+    /// The player leaves the match before it is decided: nothing more of it
+    /// is played (no round end, no reload pending) and the next arena load
+    /// starts a new match.
+    void AbandonMatch();
     /// An endless opponent broke: count it and bring the next.
     void EndlessModeOpponentCracked();
     bool DidUserWin() const { return Player1WinCount > 1; }

@@ -445,8 +445,7 @@ void ObjManager::HandleGameEnded() {
         Log::Error("ObjManager: a match ended with no chosen egg; its race's fight count is not counted");
     }
     AddToCounter(ObjTypes::FightXTimesTotal, 1);
-    // Until the end-of-match screen pays and checks, the check runs here.
-    CheckAndRewardObjectiveCompletion();
+    // The completion check waits for the end-of-match screen's payout.
     // A kill right after a match loses none of its counting.
     Prefs::Encrypted().Save();
 }

@@ -141,6 +141,9 @@ public:
     void HandleVideoShared();
 
     // ---- counters ----
+    /// Gold a fight paid, counted toward the collect-coins objective (the
+    /// end-of-match screen, once per match).
+    static void CountFightGold(std::int32_t gold) { AddToCounter(ObjTypes::CollectXCoins, gold); }
     /// The progress counter of a kind (its name's key, default 0).
     static std::int32_t Counter(ObjTypes type);
     /// "FigWR"·race or "WChic"·race.

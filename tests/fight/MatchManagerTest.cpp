@@ -214,6 +214,8 @@ TEST(MatchRounds, OneWinEachPlaysAThirdRound) {
 
 TEST(MatchEnd, TwoWinsEndTheMatchCountTheTotalsAndARematchStartsANewMatch) {
     FightHarness h;
+    // An arena without the screens after a match rematches by itself.
+    MatchManager::ShowScreensAfterMatch = false;
     EventLog log;
     StartRound(h);
     TimeOut(h, 1, 0.5f);

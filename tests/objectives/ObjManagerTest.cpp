@@ -14,6 +14,7 @@
 #include "core/MenuFacts.h"
 #include "core/UserManager.h"
 #include "fight/InGameComboManager.h"
+#include "menus/EndGameGuiHandler.h"
 #include "objectives/ObjManager.h"
 
 namespace kav::test {
@@ -412,7 +413,7 @@ TEST_F(Tracker, TheDailyPaysEnergyRaisesThreeLevelsAndLeavesThePlaceholder) {
     EXPECT_EQ(Slot(0), &m()->DailyCompleteObj);
 }
 
-TEST_F(Tracker, TheMatchEndCheckMovesANewPlayerUp) {
+TEST_F(Tracker, TheEndScreensCheckAfterItsPayoutMovesANewPlayerUp) {
     Start();
     auto pools = [] {
         return Pools({Rec(Kind::FightXTimesTotal, 1), Rec(Kind::WinPerfectMatch, 100), Rec(Kind::UseSuperPower, 100)},
@@ -425,6 +426,13 @@ TEST_F(Tracker, TheMatchEndCheckMovesANewPlayerUp) {
     ASSERT_EQ(Slot(1)->Type, Kind::FightXTimesTotal);
     StartFight();
     EndMatch(false);  // a lost match counts as a fight
+    // Counted now, checked once the end-of-match screen has paid.
+    EXPECT_EQ(Count(Kind::FightXTimesTotal), 1);
+    EXPECT_EQ(ObjManager::CurrentLevel(), 1);
+    auto* screen = Singleton<EndGameGuiHandler>::TryInstance();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(h->RunUntil([&] { return screen->countingDone(); }, 20));
+    h->Frame();
     EXPECT_EQ(ObjManager::CurrentLevel(), 2);
     EXPECT_EQ(Slot(1)->Type, Kind::UseSuperPower);
     EXPECT_EQ(Stored("Level"), 2);

@@ -10,7 +10,9 @@
 #include "fight/hud/FightHud.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Template.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -109,6 +111,14 @@ GameObject* AddSpawnPoint(const char* name, Vector3 at) {
     return o;
 }
 
+// The end-of-match screen and the pause come with the menus: an arena built
+// without them (the simulation, a fight test) plays on and rematches.
+void AddScreensAfterMatch() {
+    if (!MatchManager::ShowScreensAfterMatch) return;
+    for (const char* name : {MatchManager::END_SCREEN_TEMPLATE, MatchManager::PAUSE_TEMPLATE})
+        if (auto t = Resources::TryLoad<Template>(name)) t->Instantiate();
+}
+
 }  // namespace
 
 void Build(Scene& scene, const ArenaLayout& a) {
@@ -136,6 +146,7 @@ void Build(Scene& scene, const ArenaLayout& a) {
     fight->SameEggOpponentColor = a.sameEggOpponentColor;
     fight->versusCamera = Ref<GameObject>(versus);
     ArenaEffects::Build(a, *camera, hud, *fight);
+    AddScreensAfterMatch();
 }
 
 }  // namespace kav::ArenaBuilder

@@ -4,7 +4,9 @@
 // arena's light), the floor tagged "Ground", the side walls tagged
 // "Border", the two spawn points, and the fight's own objects: the match
 // manager and the fight scene manager (GameManager) wired to the spawn
-// points, the cameras and the same-egg tint.
+// points, the cameras and the same-egg tint — and, when the menus have
+// registered them, the end-of-match screen and the pause
+// (MatchManager::ShowScreensAfterMatch).
 //
 // Runs as the scene's builder, with the new scene active.
 
