@@ -130,9 +130,12 @@ struct TokenTable {
     std::vector<TokenSlot> slots;
     std::vector<uint32_t> free;
 };
+// The registries below outlive every scene: objects still alive when the
+// process exits are torn down after function statics made later than the
+// engine, so they are never destroyed.
 TokenTable& Tokens() {
-    static TokenTable table;
-    return table;
+    static TokenTable* table = new TokenTable;
+    return *table;
 }
 
 const TokenSlot* SlotOf(uint64_t token) {
@@ -216,8 +219,8 @@ struct SteppedBodies {
     uint64_t nextOrder = 1;
 };
 SteppedBodies& Stepped() {
-    static SteppedBodies stepped;
-    return stepped;
+    static SteppedBodies* stepped = new SteppedBodies;
+    return *stepped;
 }
 
 auto PlaceOf(const std::vector<Rigidbody*>& list, uint64_t order) {
