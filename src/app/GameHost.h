@@ -41,6 +41,8 @@ struct HostOptions {
     /// player's choice, as choosing it in the game would (empty: the stored
     /// choice, else the device's). Any other value stops the run (exit 2).
     std::string language;
+    /// The backend's http(s) address (empty: the saved setting, else offline).
+    std::string backend;
 };
 
 /// Runs the game until it quits, `runSeconds` pass or SIGTERM, SIGINT or
