@@ -154,7 +154,9 @@ TEST_F(HttpServices, HostileEventRepliesAreErrors) {
         // Always a JSON object with the reason.
         EXPECT_TRUE(nlohmann::json::parse(r.errors).contains("error")) << r.errors;
         // The server's own reason when it gave one.
-        if (i == 3) EXPECT_NE(r.errors.find("the database is down"), std::string::npos) << r.errors;
+        if (i == 3) {
+            EXPECT_NE(r.errors.find("the database is down"), std::string::npos) << r.errors;
+        }
     }
     // A token the server does not know is dropped: the next event fails at once.
     GameBackendResponse unknown = Wait([&](auto done) { backend.LogEvent(event, done); });
@@ -243,7 +245,7 @@ TEST_F(HttpServices, PicturesDecodeOrGiveNothing) {
     EXPECT_FALSE(fetch("garbage").has_value());
     EXPECT_EQ(requests.load(), 4);
     // Ids that could reach another address are never sent.
-    for (const std::string bad : {"../auth", "a/b", "", std::string(65, 'x'), std::string("a%2fb")})
+    for (const std::string& bad : std::vector<std::string>{"../auth", "a/b", "", std::string(65, 'x'), "a%2fb"})
         EXPECT_FALSE(fetch(bad).has_value()) << bad;
     EXPECT_EQ(requests.load(), 4);
 }

@@ -188,6 +188,9 @@ TEST_F(Replies, APictureReplacesTheOldOnlyWhenOneArrives) {
     EXPECT_EQ(profileOf("b")->ProfilePic, SocialIdentity::DEFAULT_PICTURE);
     // The fight shows the current opponent's new picture.
     EXPECT_EQ(OpponentFacts::ProfilePic, profileOf("a")->ProfilePic);
+    // Two players asked for random users; once that fails too, nothing is under way.
+    EXPECT_FALSE(pool->Settled());
+    randomUsers.Fail(0);
     EXPECT_TRUE(pool->Settled());
 }
 
