@@ -53,7 +53,7 @@ std::string NewDeviceId() {
 }  // namespace
 
 HttpGameBackend::HttpGameBackend(HttpServiceSettings settings, HttpClient& client)
-    : settings_(std::move(settings)), client_(client) {}
+    : HttpService(std::move(settings), client) {}
 
 std::string HttpGameBackend::DeviceId() {
     std::string id = Prefs::Encrypted().GetString(DEVICE_ID_KEY, "");
@@ -69,19 +69,16 @@ std::string HttpGameBackend::PlayerId() const { return Prefs::Encrypted().GetStr
 HttpRequest HttpGameBackend::Post(const std::string& path, std::string body) const {
     HttpRequest request;
     request.method = HttpRequest::Method::Post;
-    request.url = OnlineAddress::Join(settings_.baseUrl, path);
+    request.url = Url(path);
     request.body = std::move(body);
     request.AddHeader("Content-Type", "application/json");
-    request.timeoutSeconds = settings_.timeoutSeconds;
-    request.connectTimeoutSeconds = std::min(settings_.timeoutSeconds, HttpRequest::CONNECT_TIMEOUT_SECONDS);
-    request.maxReplyBytes = MAX_REPLY_BYTES;
-    return request;
+    return Bounded(std::move(request), MAX_REPLY_BYTES);
 }
 
 void HttpGameBackend::DeviceAuthentication(Callback done) {
     nlohmann::json body;
     body["deviceId"] = DeviceId();
-    pending_.Keep(client_.SendForJson(Post("/auth/device", Json::Dump(body)),
+    Keep(client_.SendForJson(Post("/auth/device", Json::Dump(body)),
                                       [this, done](const HttpResult& result) { HandleSignIn(result, done); },
                                       {8, MAX_REPLY_BYTES}));
 }
@@ -114,7 +111,7 @@ void HttpGameBackend::LogEvent(const GameBackendEvent& event, Callback done) {
     }
     HttpRequest request = Post("/event", event.ToText());
     request.AddHeader("Authorization", "Bearer " + token);
-    pending_.Keep(client_.SendForJson(
+    Keep(client_.SendForJson(
         std::move(request),
         [done](const HttpResult& result) {
             GameBackendResponse response;

@@ -25,12 +25,11 @@
 
 #include "platform/net/HttpClient.h"
 #include "platform/sdk/GameBackend.h"
-#include "platform/sdk/HttpServiceSettings.h"
-#include "platform/sdk/PendingRequests.h"
+#include "platform/sdk/HttpService.h"
 
 namespace kav {
 
-class HttpGameBackend final : public GameBackend {
+class HttpGameBackend final : public GameBackend, public HttpService {
 public:
     /// Encrypted-store keys of what the backend keeps.
     static constexpr const char* DEVICE_ID_KEY = "BackendDeviceId";
@@ -46,8 +45,6 @@ public:
 
     /// The player id of the last successful sign-in (empty before one).
     std::string PlayerId() const;
-    /// Requests sent and not answered yet.
-    std::size_t inFlight() const { return pending_.Count(); }
 
     /// The stored device id, made and stored first when there is none (or
     /// what is stored is not a device id).
@@ -57,9 +54,6 @@ private:
     HttpRequest Post(const std::string& path, std::string body) const;
     void HandleSignIn(const HttpResult& result, const Callback& done);
 
-    HttpServiceSettings settings_;
-    HttpClient& client_;
-    PendingRequests pending_;
 };
 
 }  // namespace kav

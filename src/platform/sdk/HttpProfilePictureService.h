@@ -10,13 +10,12 @@
 // drops its requests in flight unanswered.
 
 #include "platform/net/HttpClient.h"
-#include "platform/sdk/HttpServiceSettings.h"
-#include "platform/sdk/PendingRequests.h"
+#include "platform/sdk/HttpService.h"
 #include "platform/sdk/ProfilePictureService.h"
 
 namespace kav {
 
-class HttpProfilePictureService final : public ProfilePictureService {
+class HttpProfilePictureService final : public ProfilePictureService, public HttpService {
 public:
     static constexpr std::size_t MAX_REPLY_BYTES = 512 * 1024;
     static constexpr int MAX_SIDE = 512;
@@ -24,12 +23,6 @@ public:
     explicit HttpProfilePictureService(HttpServiceSettings settings, HttpClient& client = HttpClient::Shared());
 
     void Fetch(const std::string& id, Callback done) override;
-    std::size_t inFlight() const { return pending_.Count(); }
-
-private:
-    HttpServiceSettings settings_;
-    HttpClient& client_;
-    PendingRequests pending_;
 };
 
 }  // namespace kav

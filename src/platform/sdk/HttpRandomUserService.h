@@ -9,25 +9,18 @@
 // drops its requests in flight unanswered.
 
 #include "platform/net/HttpClient.h"
-#include "platform/sdk/HttpServiceSettings.h"
-#include "platform/sdk/PendingRequests.h"
+#include "platform/sdk/HttpService.h"
 #include "platform/sdk/RandomUserService.h"
 
 namespace kav {
 
-class HttpRandomUserService final : public RandomUserService {
+class HttpRandomUserService final : public RandomUserService, public HttpService {
 public:
     static constexpr std::size_t MAX_REPLY_BYTES = 256 * 1024;
 
     explicit HttpRandomUserService(HttpServiceSettings settings, HttpClient& client = HttpClient::Shared());
 
     void GetRandomUsers(int count, Callback done) override;
-    std::size_t inFlight() const { return pending_.Count(); }
-
-private:
-    HttpServiceSettings settings_;
-    HttpClient& client_;
-    PendingRequests pending_;
 };
 
 }  // namespace kav
