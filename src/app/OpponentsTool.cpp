@@ -47,8 +47,15 @@ Doc ProfileJson(const OpponentHolder& p) {
     return j;
 }
 
+// Pads `text` to `width` characters (not bytes: names are UTF-8).
+std::string Padded(const std::string& text, std::size_t width) {
+    std::size_t characters = 0;
+    for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+    return text + std::string(width > characters ? width - characters : 0, ' ');
+}
+
 void PrintProfile(std::ostream& out, const Doc& p) {
-    out << std::left << std::setw(26) << p["name"].get<std::string>() << " level " << std::setw(4) << p["level"].get<int>()
+    out << Padded(p["name"].get<std::string>(), 26) << " level " << std::left << std::setw(4) << p["level"].get<int>()
         << " difficulty " << std::fixed << std::setprecision(2) << p["difficulty"].get<double>() << "  "
         << (p["race"].is_null() ? std::string("-") : p["race"].get<std::string>() + ":" + std::to_string(p["egg"].get<int>()))
         << (p["local"].get<bool>() ? "  (placeholder)" : "")
