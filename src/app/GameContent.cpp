@@ -9,11 +9,13 @@
 #include "core/LanguageSetting.h"
 #include "core/Localization.h"
 #include "core/UserManager.h"
+#include "fight/EggPicturePainter.h"
 #include "fight/EggSkinPainter.h"
 #include "fight/EggTemplates.h"
 #include "fight/announcer/FightTextContent.h"
 #include "fight/arena/ArenaScenes.h"
 #include "menus/DailyBonusHandler.h"
+#include "menus/YesNoHandle.h"
 #include "objectives/ObjManager.h"
 #include "opponents/OpponentManager.h"
 #include "store/StoreManager.h"
@@ -27,6 +29,13 @@
 #include "powers/content/PowerTemplates.h"
 
 namespace kav::GameContent {
+
+namespace {
+
+// Every scene has its question dialog.
+void AddQuestionDialog(std::string) { YesNoHandle::AddToScene(); }
+
+}  // namespace
 
 void RegisterScenes() {
     RegisterSandboxScene();
@@ -45,6 +54,8 @@ void CreateLongLivedManagers(bool opponentPool) {
     Localization::LanguageChanged.Unsubscribe(&UiLabel::RefreshTranslations);
     Localization::LanguageChanged.Subscribe(&UiLabel::RefreshTranslations);
     FightReport::Track();
+    SceneManager::sceneLoaded.Unsubscribe(&AddQuestionDialog);
+    SceneManager::sceneLoaded.Subscribe(&AddQuestionDialog);
     // Once per process: a second call (a tool, a test) finds them alive.
     if (EggTypeManager::TryInstance()) return;
     LanguageSetting::Start(Device::PreferredLanguage());
@@ -53,6 +64,7 @@ void CreateLongLivedManagers(bool opponentPool) {
     GameObject::DontDestroyOnLoad(managers);
     auto* catalogue = managers->AddComponent<EggTypeManager>();
     EggSkinPainter::RegisterSkins(catalogue->ListOfAllEggsTotal);
+    EggPicturePainter::Register(catalogue->EggRace);
     managers->AddComponent<UserManager>();
     // Before the wallet's sign-in, 0.1 s after start, so it hears the outcome.
     if (opponentPool) managers->AddComponent<OpponentManager>();

@@ -10,6 +10,7 @@
 
 #include "app/GameContent.h"
 #include "app/OnlineServices.h"
+#include "app/QuestionDemo.h"
 #include "app/SimRunner.h"
 #include "core/LanguageSetting.h"
 #include "core/UserManager.h"
@@ -221,6 +222,10 @@ int RunGame(const HostOptions& o) {
     GameContent::CreateLongLivedManagers();
     if (language) LanguageSetting::SetLanguageToUse(*language);
     if (!StageFight(o)) {
+        return stopEarly();
+    }
+    if (!o.ask.empty() && !QuestionDemo::Stage(o.ask)) {
+        Log::Error("--ask {}: not a kind of question; stopping", Log::Quoted(o.ask));
         return stopEarly();
     }
     if (o.autoplay >= 0) {

@@ -43,6 +43,9 @@ struct HostOptions {
     std::string language;
     /// The backend's http(s) address (empty: the saved setting, else offline).
     std::string backend;
+    /// A question to put up in the dialog at start, for a developer to look
+    /// at (QuestionDemo's kinds; empty: none).
+    std::string ask;
 };
 
 /// Runs the game until it quits, `runSeconds` pass or SIGTERM, SIGINT or

@@ -4,7 +4,7 @@
 //           [--data-dir DIR] [--input FILE] [--screenshot FILE --at SECONDS[,SECONDS…]]
 //           [--log-file FILE] [--report FILE] [--report-at SECONDS[,SECONDS…]] [--physics-debug]
 //           [--player EGG] [--opponent EGG] [--difficulty D] [--autoplay SKILL]
-//           [--language en|tr] [--backend URL]
+//           [--language en|tr] [--backend URL] [--ask egg|race|price|energy|exit|ok]
 //   kavrona prefs [list | get KEY | set KEY TYPE VALUE]  [--data-dir DIR]
 //   kavrona catalogue [--json] [--data-dir DIR]
 //   kavrona objectives [--json] [--data-dir DIR]
@@ -22,6 +22,7 @@
 #include "app/CatalogueTool.h"
 #include "app/CliChecks.h"
 #include "app/GameHost.h"
+#include "app/QuestionDemo.h"
 #include "app/ObjectivesTool.h"
 #include "app/OpponentsTool.h"
 #include "app/PrefsTool.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     app.add_option("--language", o.language, "en or tr: the language shown, kept as the player's choice");
     app.add_option("--backend", o.backend, "Play online against this backend (http or https address)")
         ->check(ServiceUrl());
+    app.add_option("--ask", o.ask, "Put a question up in the dialog at start (developers): egg, race, price, energy, exit or ok")
+        ->check(CLI::IsMember(kav::QuestionDemo::Kinds()));
 
     auto* prefs = app.add_subcommand("prefs", "List, read and write saved values (decrypted)");
     std::vector<std::string> prefsArgs;

@@ -24,6 +24,7 @@
 //
 // Main thread only.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,28 @@ public:
     /// wearing the egg's skin, and no collider on its root (children's
     /// colliders stay). Null (logged) when the template is missing.
     static GameObject* CreateShowEggInstance(EggGuyData* egg);
+
+    // ---- buying with gold (EggTypeManagerBuying.cpp) ----
+    using Bought = std::function<void(bool)>;
+    /// Buys `egg` with gold. Gold short: the store opens on its gold page
+    /// with the shortfall and `callback` hears false. Otherwise, with
+    /// `ShowQuestion`, the purchase question is asked first and `callback`
+    /// hears the answer once the purchase is done; without, the egg is bought
+    /// at once and `callback` hears true. On Yes the price and the owned flag
+    /// are checked again: gold that ran short meanwhile opens the gold page
+    /// (false), and an egg owned meanwhile is not charged again (true).
+    /// `callback` may be none.
+    static void BuyEggCard(EggGuyData* egg, bool ShowQuestion, Bought callback);
+    /// The purchase itself, unchecked: the analytics event, gold −= Price,
+    /// the egg owned and chosen, all committed in one save; then EggUnlocked.
+    /// Gold is written before the owned flag, so a save that never happens
+    /// leaves neither.
+    static void HandleBuyNowEgg(EggGuyData* egg);
+    /// As BuyEggCard, for a race and its own price and question.
+    static void BuyEggRace(EggRaceData* race, bool ShowQuestion, Bought callback);
+    /// The purchase itself, unchecked: gold −= Price, the race owned, its last
+    /// chosen egg 0 and its first egg chosen, in one save; then RaceUnlocked.
+    static void HandleBuyNowRace(EggRaceData* race);
 
     /// Starts background loads: every race's portrait, and the skins of the
     /// eggs of unlocked races. The results warm the resource cache.

@@ -2,7 +2,9 @@
 
 #include "core/GameClock.h"
 #include "core/Localization.h"
+#include "menus/CurrencyIconArt.h"
 #include "menus/DailyBonusArt.h"
+#include "menus/PopUpWidgets.h"
 #include "menus/TutorialManager.h"
 #include "store/StoreManager.h"
 #include "platform/base/Log.h"
@@ -11,10 +13,7 @@
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Tween.h"
 #include "platform/ui/UiButton.h"
-#include "platform/ui/UiCollider.h"
 #include "platform/ui/UiLabel.h"
-#include "platform/ui/UiPanel.h"
-#include "platform/ui/UiRoot.h"
 #include "platform/ui/UiSprite.h"
 #include "platform/ui/UiTweenScale.h"
 
@@ -26,6 +25,10 @@ namespace kav {
 bool DailyBonusHandler::DailyIsOpen = false;
 
 namespace {
+
+using PopUpWidgets::Child;
+using PopUpWidgets::Label;
+using PopUpWidgets::Sprite;
 
 // ---- layout, virtual pixels (the canvas is 768 high and at least 1024 wide) ----
 constexpr float BOARD_WIDTH = 960, BOARD_HEIGHT = 440;
@@ -40,37 +43,6 @@ const Color AHEAD_CAPTION = Color::White();
 const Color AHEAD_CARD = Color::Bytes(86, 104, 170);
 const Color TITLE_COLOR = Color::Bytes(255, 214, 92);
 const Color AMOUNT_COLOR = Color::Bytes(40, 40, 60);
-
-GameObject* Child(GameObject* parent, const char* name, Vector2 at = {}) {
-    GameObject* o = GameObject::Create(name, &parent->transform);
-    o->transform.SetLocalPosition({at.x, at.y, 0});
-    return o;
-}
-
-UiSprite* Sprite(GameObject* parent, const char* name, const char* texture, Vector2 at, Vector2 size, int depth,
-                 Color color = Color::White()) {
-    auto* s = Child(parent, name, at)->AddComponent<UiSprite>();
-    s->textureName = texture ? texture : "";
-    s->size = size;
-    s->depth = depth;
-    s->color = color;
-    return s;
-}
-
-// A label that keeps to its box: a longer text (a language with longer
-// words) is drawn smaller, never out of its card.
-UiLabel* Label(GameObject* parent, const char* name, Vector2 at, Vector2 box, float fontSize, int depth, Color color,
-               float outline = 0) {
-    auto* l = Child(parent, name, at)->AddComponent<UiLabel>();
-    l->fontSize = fontSize;
-    l->overflow = UiLabel::Overflow::ShrinkContent;
-    l->size = box;
-    l->depth = depth;
-    l->color = color;
-    l->outline = outline;
-    l->outlineColor = Color(0.05f, 0.05f, 0.1f, 1);
-    return l;
-}
 
 std::string DayName(int k) { return "Day" + std::to_string(k); }
 
@@ -97,16 +69,11 @@ void DailyBonusHandler::OnDestroy() {
 
 void DailyBonusHandler::Build() {
     DailyBonusArt::Register();
+    CurrencyIconArt::Register();
     // Its own interface root on the long-lived object: the pop-up outlives
     // the screen it was shown over.
-    GameObject* root = Child(gameObject(), "DailyBonusRoot");
-    root->AddComponent<UiRoot>();
-    GameObject* panel = Child(root, "DailyBonusPanel");
-    panel->AddComponent<UiPanel>()->depth = POPUP_DEPTH;
-
-    // The backdrop darkens the screen and, with its collider, takes every tap behind the pop-up.
-    auto* backdrop = Sprite(panel, "DailyBonusBackdrop", nullptr, {}, {6000, 3000}, 0, Color(0, 0, 0, 0.6f));
-    backdrop->gameObject()->AddComponent<UiCollider>();
+    GameObject* panel = PopUpWidgets::PopUpPanel(gameObject(), "DailyBonusRoot", "DailyBonusPanel", POPUP_DEPTH);
+    PopUpWidgets::ModalBackdrop(panel, "DailyBonusBackdrop");
 
     Sprite(panel, "DailyBonusBoard", DailyBonusArt::BOARD, {}, {BOARD_WIDTH, BOARD_HEIGHT}, 1);
     Label(panel, "DailyBonusTitle", {0, TITLE_Y}, {BOARD_WIDTH - 2 * CLOSE_SIZE - 40, 64}, 52, 2, TITLE_COLOR, 3)
@@ -128,7 +95,7 @@ void DailyBonusHandler::Build() {
         const GameClock::DailyBonusReward reward = GameClock::DailyBonusRewardOf(day);
         const bool gold = reward.gold != 0;
         GameObject* info = Child(cardObject, (name + "Reward").c_str(), {0, 4});
-        Sprite(info, (name + "Icon").c_str(), gold ? DailyBonusArt::COIN : DailyBonusArt::ENERGY, {0, 28}, {70, 70}, 3);
+        Sprite(info, (name + "Icon").c_str(), gold ? CurrencyIconArt::COIN : CurrencyIconArt::ENERGY, {0, 28}, {70, 70}, 3);
         Label(info, (name + "Amount").c_str(), {0, -40}, {CARD_WIDTH - 16, 40}, 36, 4, AMOUNT_COLOR)
             ->SetText(std::to_string(gold ? reward.gold : reward.energy));
         Label(info, (name + "Unit").c_str(), {0, -72}, {CARD_WIDTH - 16, 30}, 24, 4, AMOUNT_COLOR)

@@ -9,6 +9,16 @@ namespace kav {
 
 GameEventWithIntParameter StoreManager::DailyGoldAvailable;
 
+void StoreManager::Awake() { StoreOpener::Install(this); }
+
+void StoreManager::OnDestroy() { StoreOpener::Uninstall(this); }
+
+void StoreManager::InitWithType(StoreItemType storeType, Closed, int AmonthNeeded) {
+    const bool gold = storeType == StoreItemType::GoldPack;
+    Log::Info("Store: the {} page opens ({} {} short); the store screen is not built yet",
+              gold ? "gold" : "energy", AmonthNeeded, gold ? "gold" : "energy");
+}
+
 void StoreManager::Start() { StartCoroutine(DailyGoldRoutine()); }
 
 Routine StoreManager::DailyGoldRoutine() {

@@ -22,17 +22,22 @@
 // A first start counts as many days and pays day 1; a clock set back pays
 // nothing until it has passed the last payment by a whole day.
 //
+// The store screen: the manager is the game's StoreOpener while it lives.
+// Until the store screen is built, opening a page is a log line naming the
+// page and the shortfall (and the caller's handler is never called).
+//
 // One instance per process (Singleton<StoreManager>). Main thread only.
 
 #include <cstdint>
 
 #include "core/GameClock.h"
 #include "core/GameEventManager.h"
+#include "core/StoreOpener.h"
 #include "platform/engine/Behaviour.h"
 
 namespace kav {
 
-class StoreManager : public Behaviour {
+class StoreManager : public Behaviour, public StoreOpener {
 public:
     /// Seconds after start before the daily check.
     static constexpr float DAILY_CHECK_DELAY = 1.f;
@@ -58,7 +63,12 @@ public:
     /// The check itself (the start routine runs it once, after DAILY_CHECK_DELAY).
     void CheckDailyGold();
 
+    // ---- the store screen ----
+    void InitWithType(StoreItemType storeType, Closed callback, int AmonthNeeded) override;
+
 protected:
+    void Awake() override;
+    void OnDestroy() override;
     void Start() override;
 
 private:

@@ -143,6 +143,16 @@ def coin_drop():
     return mix(*[scale(bell(f, 0.25, 1.0), g) for f, g in ((3300, 0.6), (3500, 0.35))], at=[0, 0.07])
 
 
+@effect("fx/purchase")
+def purchase():
+    """A purchase confirmed: a bright rising arpeggio of coin bells over a
+    soft register chime."""
+    notes = [midi_hz(n) for n in (76, 81, 85, 88)]  # E5 A5 C#6 E6
+    bells = [scale(bell(f, 0.5, 0.8), 0.32) for f in notes]
+    coins = [scale(bell(f, 0.25, 1.0), 0.18) for f in (3300, 3600)]
+    return mix(*bells, *coins, at=[0, 0.07, 0.14, 0.21, 0.25, 0.31])
+
+
 @effect("fx/combo_tick")
 def combo_tick():
     return mix(env_exp(tone(1760, 0.09, "triangle"), 0.025), scale(env_exp(tone(2640, 0.09), 0.02), 0.4))

@@ -31,6 +31,7 @@ USES = {
     "fx/super_fire": "a super power fired (the super button)",
     "fx/egg_rise": "`EggRiseEffect`: the eggs rising into the arena",
     "fx/menu_click": "buttons of the interface (`PlaySoundOnInterface`)",
+    "fx/purchase": "an egg or a race bought (`PurchaseSound` of the question dialog)",
     "powers/chicken_burst": "`ChickenPowerEffect` start (the power burst on the firing egg)",
     "powers/chicken_halo": "`ChickenSoundFXHalo`: the chicken power starts (announcer's source)",
     "powers/chicken_drill": "`ChickenSoundFXDrill`: the chicken dives",

@@ -18,6 +18,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiAnchor.h"
+#include "platform/ui/UiBuild.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiPanel.h"
@@ -55,21 +56,8 @@ const Color SUPER_FULL_COLOR = Color::Bytes(175, 235, 255);
 const Color SUPER_GLOW_COLOR = Color::Bytes(120, 210, 255);
 const Color CLOCK_FILL_COLOR = Color::Bytes(255, 196, 60);
 
-GameObject* Child(GameObject* parent, const char* name, Vector2 at = {}) {
-    GameObject* o = GameObject::Create(name, &parent->transform);
-    o->transform.SetLocalPosition({at.x, at.y, 0});
-    return o;
-}
-
-UiSprite* Sprite(GameObject* parent, const char* name, const char* texture, Vector2 at, Vector2 size, int depth = 0,
-                 Color color = Color::White()) {
-    auto* s = Child(parent, name, at)->AddComponent<UiSprite>();
-    s->textureName = texture ? texture : "";
-    s->size = size;
-    s->depth = depth;
-    s->color = color;
-    return s;
-}
+using UiBuild::Child;
+using UiBuild::Sprite;
 
 UiLabel* Label(GameObject* parent, const char* name, Vector2 at, float fontSize, float outline, int depth) {
     auto* l = Child(parent, name, at)->AddComponent<UiLabel>();

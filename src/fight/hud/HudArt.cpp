@@ -1,5 +1,6 @@
 #include "fight/hud/HudArt.h"
 
+#include "fight/EggShape.h"
 #include "platform/render/PaintedArt.h"
 #include "platform/render/ProceduralTexture.h"
 
@@ -11,12 +12,7 @@ namespace {
 
 using PT = ProceduralTexture;
 
-// A rounded rectangle given in pixels (the painter takes points as fractions
-// of each side and lengths as fractions of the width).
-void RoundRect(RgbaImage& img, float x, float y, float w, float h, float radius, Color c) {
-    const float W = static_cast<float>(img.width), H = static_cast<float>(img.height);
-    PT::DrawRoundedRect(img, {x / W, y / H}, {w / W, h / W}, radius / W, 1.5f / W, c);
-}
+using PaintedArt::RoundRect;
 
 RgbaImage Plate() {
     RgbaImage img(256, 96);
@@ -55,14 +51,6 @@ RgbaImage RoundSlot() {
     return img;
 }
 
-// An egg: narrower at the top. (cx, cy) centre, w half-width, h half-height, texture units.
-bool InEgg(float x, float y, float cx, float cy, float w, float h) {
-    float dy = (y - cy) / h;
-    float widen = dy < 0 ? 0.82f : 1.f;  // y grows downwards: the top is narrower
-    float dx = (x - cx) / (w * widen);
-    return dx * dx + dy * dy <= 1;
-}
-
 void PaintEgg(RgbaImage& img, float cx, float cy, float w, float h, Color top, Color bottom) {
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
@@ -71,7 +59,7 @@ void PaintEgg(RgbaImage& img, float cx, float cy, float w, float h, Color top, C
             // Four samples per pixel for a smooth outline.
             int inside = 0;
             for (int s = 0; s < 4; ++s)
-                inside += InEgg(u + ((s & 1) ? 0.25f : -0.25f) / img.width, v + ((s & 2) ? 0.25f : -0.25f) / img.height,
+                inside += EggShape::Contains(u + ((s & 1) ? 0.25f : -0.25f) / img.width, v + ((s & 2) ? 0.25f : -0.25f) / img.height,
                                 cx, cy, w, h);
             if (!inside) continue;
             float t = Mathf::Clamp01((v - (cy - h)) / (2 * h));

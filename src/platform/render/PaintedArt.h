@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Math.h"
 #include "platform/render/RgbaImage.h"
 
 namespace kav::PaintedArt {
@@ -27,5 +28,9 @@ void Register(std::span<const Entry> entries);
 std::vector<std::string> Names(std::span<const Entry> entries);
 /// The picture of `name` painted afresh (empty when the table lacks it).
 RgbaImage Paint(std::span<const Entry> entries, const std::string& name);
+
+/// A rounded rectangle given in pixels of `image` (top-left corner, size,
+/// corner radius), with a soft edge of 1.5 pixels.
+void RoundRect(RgbaImage& image, float x, float y, float w, float h, float radius, Color color);
 
 }  // namespace kav::PaintedArt
