@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: setup play release test bench fuzz clean
+.PHONY: setup play release test bench server-load fuzz clean
 
 setup:
 	@./scripts/setup.sh
@@ -24,6 +24,13 @@ bench: setup
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKAVRONA_TESTS=OFF -DKAVRONA_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS) --target kavrona_bench kavrona
 	./build/bench/bench/kavrona_bench $(ARGS)
+
+# kavrona-server under load on loopback ("GetPlayers", 10 000 profiles, 1 and
+# 8 client threads); exit status 1 when a goal is missed.
+server-load: setup
+	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKAVRONA_TESTS=OFF -DKAVRONA_BENCH=ON >/dev/null
+	@cmake --build build/bench -j $(JOBS) --target kavrona_server_load kavrona-server
+	./build/bench/bench/kavrona_server_load $(ARGS)
 
 # The fuzz targets (clang's libFuzzer), each run for FUZZ_SECONDS from its
 # corpus under fuzz/corpus (new inputs go to build/fuzz/corpus, crashes to

@@ -5,6 +5,8 @@ The folders of src/ form layers, lowest first:
   platform/base, platform/net   no engine, no SDL (the server links them alone)
   platform/*                    the engine and its back ends; knows no game
   core ← fight ← powers ← objectives, opponents, store, menus, services ← app
+  server                        kavrona-server: platform/base, platform/net and
+                                its own files only, no engine library
 A folder may include its own layer and those below it. The game folders
 include no SDL, Box2D, SQLite or curl header: those stay behind platform/.
 
@@ -41,6 +43,8 @@ def allowed(frm):
     return lambda f: f.startswith("platform/") or f in ok
 
 ENGINE_LIBS = re.compile(r'#\s*include\s*<(SDL2?/|SDL[_.]|box2d/|sqlite3|curl/)')
+# The server reaches SQLite through the base layer's wrappers only.
+SERVER_FORBIDDEN = re.compile(r'#\s*include\s*<(SDL2?/|SDL[_.]|box2d/|sqlite3|curl/)')
 INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')
 
 def main(src):
@@ -63,6 +67,8 @@ def main(src):
                             bad.append(f"{rel}:{n}: {frm} may not include {m.group(1)}")
                     if frm in GAME and ENGINE_LIBS.match(line.strip()):
                         bad.append(f"{rel}:{n}: game code includes a library header: {line.strip()}")
+                    if frm == "server" and SERVER_FORBIDDEN.match(line.strip()):
+                        bad.append(f"{rel}:{n}: the server includes a library it must not link: {line.strip()}")
                     if frm in BASE and re.match(r'#\s*include\s*<(SDL2?/|SDL[_.]|box2d/)', line.strip()):
                         bad.append(f"{rel}:{n}: the base layer includes an engine library: {line.strip()}")
     for line in sorted(bad):

@@ -1,6 +1,7 @@
 #pragma once
-// A prepared statement of a SqliteFile, finalised when it goes out of scope.
-// Main thread only; must not outlive its file.
+// A prepared statement of a SqliteFile or SqliteConnection, finalised when it goes out of scope.
+// Used by one thread at a time, the one that holds its connection (the
+// game's main thread, a server's request thread); must not outlive its file.
 
 #include <cstdint>
 #include <span>

@@ -1,0 +1,209 @@
+#include "server/BackendServer.h"
+
+#include <sys/socket.h>
+
+#include <charconv>
+#include <chrono>
+#include <thread>
+
+#include "platform/base/Json.h"
+#include "platform/base/Log.h"
+#include "server/EventRequest.h"
+#include "server/Png.h"
+#include "server/ServerAssets.h"
+#include "server/ServerIds.h"
+#include "server/ServerReply.h"
+
+namespace kav::server {
+
+namespace {
+
+using ServerReply::Error;
+
+constexpr int PICTURE_SIDE_DEFAULT = 120;
+constexpr int PICTURE_SIDE_MIN = 16;
+constexpr int PICTURE_SIDE_MAX = 512;
+/// Connections wait this long (seconds) for their next request: an idle
+/// keep-alive connection holds a thread of the pool meanwhile.
+constexpr time_t KEEP_ALIVE_SECONDS = 5;
+constexpr time_t READ_WRITE_SECONDS = 10;
+/// Requests one connection may carry (the library's own is 5: a game would
+/// reconnect every few requests).
+constexpr std::size_t KEEP_ALIVE_REQUESTS = 1000;
+/// The kernel's queue of connections not yet taken (the library's own is 5).
+constexpr int LISTEN_BACKLOG = 256;
+
+// A whole number of a query ("12", "-3"); numbers beyond the int64 range
+// saturate, so "99999999999999999999" still counts as too many. Empty for
+// anything else.
+std::optional<std::int64_t> WholeNumber(const std::string& text) {
+    std::string_view digits = text;
+    const bool negative = !digits.empty() && digits[0] == '-';
+    if (negative) digits.remove_prefix(1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc::result_out_of_range) value = std::numeric_limits<std::int64_t>::max();
+    (void)end;
+    return negative ? -value : value;
+}
+
+std::optional<int> PictureSide(const httplib::Request& req, const char* name) {
+    if (!req.has_param(name)) return PICTURE_SIDE_DEFAULT;
+    auto value = WholeNumber(req.get_param_value(name));
+    if (!value || *value < PICTURE_SIDE_MIN || *value > PICTURE_SIDE_MAX) return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+nlohmann::json PlayerRecord(const Profile& p) {
+    return {{"name", p.name}, {"userId", p.userId}, {"level", p.level}, {"RaceIndex", p.raceIndex},
+            {"EggIndex", p.eggIndex}};
+}
+
+}  // namespace
+
+BackendServer::BackendServer(const ServerOptions& options)
+    : options_(options), limiter_(options.rateLimit, options.rateBurst) {}
+
+bool BackendServer::Start() {
+    const std::string assets = options_.assetsDir.empty() ? ServerAssets::Folder() : options_.assetsDir;
+    if (!randomUsers_.Load(assets)) return false;
+    if (!db_.Open(options_.dataDir, options_.threads)) return false;
+
+    const int threads = options_.threads;
+    http_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    http_.set_payload_max_length(MAX_BODY_BYTES);
+    http_.set_keep_alive_timeout(KEEP_ALIVE_SECONDS);
+    http_.set_keep_alive_max_count(KEEP_ALIVE_REQUESTS);
+    // The library writes a reply's head and body apart: with Nagle's delay the
+    // body would wait for the client's delayed acknowledgement (40 ms).
+    http_.set_tcp_nodelay(true);
+    http_.set_read_timeout(READ_WRITE_SECONDS, 0);
+    http_.set_write_timeout(READ_WRITE_SECONDS, 0);
+    http_.set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listening_ = sock;
+    });
+    http_.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        Log::Info("{} {} {} {} ({} bytes in, {} out)", req.remote_addr, req.method, Log::Quoted(req.path),
+                  res.status, req.body.size(), res.body.size());
+    });
+    http_.set_error_handler(httplib::Server::HandlerWithResponse(
+        [](const httplib::Request&, httplib::Response& res) {
+            // The library's own refusals (no route, a body too large) get the
+            // same JSON form as the routes' errors.
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            Error(res, res.status, res.status == 413   ? "the body is larger than 64 KB"
+                                   : res.status == 404 ? "no such route"
+                                                       : "the request was refused");
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    AddRoutes();
+
+    port_ = options_.port == 0 ? http_.bind_to_any_port(options_.bind) : (http_.bind_to_port(options_.bind, options_.port) ? options_.port : -1);
+    if (port_ <= 0) {
+        Log::Error("Cannot listen on {}:{}", Log::Quoted(options_.bind), options_.port);
+        return false;
+    }
+    if (listening_ >= 0) ::listen(listening_, LISTEN_BACKLOG);
+    return true;
+}
+
+bool BackendServer::Run() {
+    bool served = http_.listen_after_bind();
+    finished_ = true;
+    db_.Close();
+    return served;
+}
+
+void BackendServer::Stop() {
+    // A stop that comes before the server runs would be lost: the library
+    // only stops a running server.
+    while (!http_.is_running() && !finished_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    http_.stop();
+}
+
+void BackendServer::AddRoutes() {
+    using namespace httplib;
+    http_.Post("/auth/device", [this](const Request& req, Response& res) { SignIn(req, res); });
+    http_.Post("/event", [this](const Request& req, Response& res) { Event(req, res); });
+    http_.Get("/stress/getRandomUsers.php", [this](const Request& req, Response& res) { RandomUserList(req, res); });
+    http_.Put("/me/picture", [this](const Request& req, Response& res) { UploadPicture(req, res); });
+    http_.Get(R"(/([^/]+)/picture)", [this](const Request& req, Response& res) { Picture(req, res); });
+}
+
+std::optional<std::string> BackendServer::Caller(const httplib::Request& req, httplib::Response& res) {
+    static const std::string BEARER = "Bearer ";
+    const std::string header = req.get_header_value("Authorization");
+    std::optional<std::string> player;
+    if (header.compare(0, BEARER.size(), BEARER) == 0) player = accounts_.PlayerOf(header.substr(BEARER.size()));
+    if (!player) {
+        Error(res, 401, "a valid token is needed");
+        return std::nullopt;
+    }
+    if (!limiter_.Take(header)) {
+        Error(res, 429, "too many requests");
+        return std::nullopt;
+    }
+    return player;
+}
+
+void BackendServer::SignIn(const httplib::Request& req, httplib::Response& res) {
+    Json::Parsed body = Json::Parse(req.body, {4, MAX_BODY_BYTES});
+    if (!body.ok() || !body.value.is_object()) return Error(res, 400, "the body must be a JSON object");
+    auto device = body.value.find("deviceId");
+    if (device == body.value.end() || !device->is_string() || !Accounts::IsDeviceId(device->get<std::string>()))
+        return Error(res, 400, "\"deviceId\" must be 16 to 128 of A-Z a-z 0-9 _ -");
+    auto signedIn = accounts_.SignIn(device->get<std::string>());
+    if (!signedIn) return Error(res, 500, "the sign-in could not be stored");
+    ServerReply::Json(res, {{"playerId", signedIn->playerId}, {"token", signedIn->token},
+                            {"newPlayer", signedIn->newPlayer}});
+}
+
+void BackendServer::Event(const httplib::Request& req, httplib::Response& res) {
+    auto caller = Caller(req, res);
+    if (!caller) return;
+    EventRequest::Parsed event = EventRequest::Read(req.body, *caller);
+    if (auto* error = std::get_if<EventError>(&event)) return Error(res, error->status, error->message);
+    if (auto* upload = std::get_if<UserDataEvent>(&event)) {
+        if (!profiles_.Store(*caller, upload->profile)) return Error(res, 500, "the profile could not be stored");
+        return ServerReply::Json(res, {{"scriptData", nlohmann::json::object()}});
+    }
+    const auto& ask = std::get<GetPlayersEvent>(event);
+    bool ok = false;
+    auto found = profiles_.Between(ask.lowest, ask.highest, ask.limit, *caller, ok);
+    if (!ok) return Error(res, 500, "the players could not be read");
+    nlohmann::json players = nlohmann::json::array();
+    for (const Profile& p : found) players.push_back(PlayerRecord(p));
+    ServerReply::Json(res, {{"scriptData", {{"Players", std::move(players)}}}});
+}
+
+void BackendServer::RandomUserList(const httplib::Request& req, httplib::Response& res) {
+    auto count = WholeNumber(req.get_param_value("count"));
+    if (!count || *count < 1) return Error(res, 400, "\"count\" must be a whole number of 1 or more");
+    nlohmann::json users = nlohmann::json::array();
+    for (const auto& user : randomUsers_.Draw(static_cast<int>(std::min<std::int64_t>(*count, RandomUsers::MAX_COUNT))))
+        users.push_back({{"userId", user.userId}, {"userName", user.userName}});
+    ServerReply::Json(res, users);
+}
+
+void BackendServer::Picture(const httplib::Request& req, httplib::Response& res) {
+    const std::string id = req.matches[1];
+    if (!ServerIds::IsUserId(id)) return Error(res, 400, "a picture id is 1 to 64 of A-Z a-z 0-9 _ -");
+    auto width = PictureSide(req, "width");
+    auto height = PictureSide(req, "height");
+    if (!width || !height) return Error(res, 400, "\"width\" and \"height\" must be whole numbers from 16 to 512");
+    if (auto uploaded = pictures_.UploadedFor(id)) return res.set_content(*uploaded, "image/png");
+    res.set_content(avatars_.PictureOf(id, *width, *height), "image/png");
+}
+
+void BackendServer::UploadPicture(const httplib::Request& req, httplib::Response& res) {
+    auto caller = Caller(req, res);
+    if (!caller) return;
+    if (req.body.size() > Pictures::MAX_BYTES) return Error(res, 413, "the picture is larger than 64 KB");
+    if (std::string why = Png::Problem(req.body); !why.empty()) return Error(res, 400, "not a usable PNG: " + why);
+    if (!pictures_.Store(*caller, req.body)) return Error(res, 500, "the picture could not be stored");
+    ServerReply::Json(res, nlohmann::json::object());
+}
+
+}  // namespace kav::server

@@ -1,0 +1,82 @@
+#include "server/Profiles.h"
+
+#include <ctime>
+#include <random>
+
+#include "platform/base/Log.h"
+#include "platform/base/SqliteStatement.h"
+
+namespace kav::server {
+
+bool Profiles::Store(const std::string& playerId, const Profile& profile) {
+    auto lease = db_.Borrow();
+    auto write = db_.WriteLock();
+    SqliteStatement put(lease.Handle(),
+                        "INSERT INTO profiles (player_id, user_id, name, level, race_index, egg_index, updated) "
+                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
+                        "ON CONFLICT(player_id) DO UPDATE SET user_id = ?2, name = ?3, level = ?4, "
+                        "race_index = ?5, egg_index = ?6, updated = ?7");
+    put.BindText(1, playerId);
+    put.BindText(2, profile.userId.empty() ? playerId : profile.userId);
+    put.BindText(3, profile.name);
+    put.BindInt(4, profile.level);
+    put.BindInt(5, profile.raceIndex);
+    put.BindInt(6, profile.eggIndex);
+    put.BindInt(7, std::time(nullptr));
+    if (!put.Run()) {
+        Log::Error("UserData: cannot store the profile of {} (code {})", playerId, put.ResultCode());
+        return false;
+    }
+    return true;
+}
+
+std::vector<Profile> Profiles::Between(std::int64_t lowest, std::int64_t highest, int limit,
+                                       const std::string& callerId, bool& ok) {
+    auto lease = db_.Borrow();
+    // Two steps, so a request never sorts every match: the row ids of the
+    // matches come from the level index alone, a random few of them are drawn
+    // here, and only those rows are read. ORDER BY random() read and sorted
+    // every matching row (a thousand on a grown server) for each request.
+    std::vector<std::int64_t> rows;
+    {
+        SqliteStatement matches(lease.Handle(), "SELECT rowid FROM profiles WHERE level BETWEEN ?1 AND ?2");
+        matches.BindInt(1, lowest);
+        matches.BindInt(2, highest);
+        while (matches.Step()) rows.push_back(matches.ColumnInt(0));
+        ok = matches.Ok() && !matches.Failed();
+    }
+    std::vector<Profile> found;
+    SqliteStatement read(lease.Handle(),
+                         "SELECT user_id, name, level, race_index, egg_index, player_id FROM profiles "
+                         "WHERE rowid = ?1 AND level BETWEEN ?2 AND ?3");
+    ok = ok && read.Ok();
+    // A partial shuffle: each drawn row is a fresh random pick of those left.
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    for (std::size_t i = 0; ok && i < rows.size() && found.size() < static_cast<std::size_t>(limit); ++i) {
+        std::swap(rows[i], rows[std::uniform_int_distribution<std::size_t>(i, rows.size() - 1)(random)]);
+        read.Reset();
+        read.BindInt(1, rows[i]);
+        read.BindInt(2, lowest);
+        read.BindInt(3, highest);
+        // A row changed since the first step (a new level) is passed over.
+        if (read.Step() && read.ColumnText(5) != callerId)
+            found.push_back({std::string(read.ColumnText(0)), std::string(read.ColumnText(1)), read.ColumnInt(2),
+                             read.ColumnInt(3), read.ColumnInt(4)});
+        ok = !read.Failed();
+    }
+    if (!ok) {
+        Log::Error("GetPlayers: the query failed (code {})", read.ResultCode());
+        found.clear();
+    }
+    return found;
+}
+
+std::optional<std::string> Profiles::PlayerListedAs(const std::string& userId) {
+    auto lease = db_.Borrow();
+    SqliteStatement find(lease.Handle(), "SELECT player_id FROM profiles WHERE user_id = ? LIMIT 1");
+    find.BindText(1, userId);
+    if (!find.Step()) return std::nullopt;
+    return std::string(find.ColumnText(0));
+}
+
+}  // namespace kav::server

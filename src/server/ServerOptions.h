@@ -1,0 +1,21 @@
+#pragma once
+// What kavrona-server is started with (its command line).
+
+#include <string>
+
+namespace kav::server {
+
+struct ServerOptions {
+    std::string dataDir;
+    std::string bind = "127.0.0.1";
+    int port = 0;  ///< 0: a free port
+    /// Requests a second each token may make, and how many at once.
+    double rateLimit = 20;
+    double rateBurst = 60;
+    /// Request threads (and database connections).
+    int threads = 16;
+    /// Where the content is; empty: found next to the binary or in the source tree.
+    std::string assetsDir;
+};
+
+}  // namespace kav::server

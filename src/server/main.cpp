@@ -1,0 +1,81 @@
+// kavrona-server: the game's online backend (device sign-in, profiles,
+// opponents, the random-user service, profile pictures).
+//
+//   kavrona-server --data-dir DIR [--port N] [--bind ADDRESS] [--rate-limit R]
+//                  [--burst B] [--threads T] [--assets DIR]
+//
+// The first line on stdout is "listening on http://ADDRESS:PORT"; the log
+// goes to stderr. SIGTERM or SIGINT stop it: requests under way finish, the
+// database is closed, the exit status is 0.
+
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <pthread.h>
+#include <thread>
+
+#include "platform/base/Log.h"
+#include "platform/base/SqliteConnection.h"
+#include "server/BackendServer.h"
+#include "server/Secrets.h"
+
+namespace {
+
+// The stop signals are blocked in every thread and taken by one watcher, so
+// no request thread is interrupted and the stop runs as ordinary code.
+sigset_t StopSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"kavrona-server: the Kavrona backend (sign-in, profiles, opponents, pictures)."};
+    kav::server::ServerOptions o;
+    app.add_option("--data-dir", o.dataDir, "Folder of the server's database (created when missing)")->required();
+    app.add_option("--port", o.port, "TCP port; 0 takes a free one")->check(CLI::Range(0, 65535));
+    app.add_option("--bind", o.bind, "Address to listen on")->capture_default_str();
+    app.add_option("--rate-limit", o.rateLimit, "Requests a second each token may make")
+        ->check(CLI::Range(0.1, 1e6))
+        ->capture_default_str();
+    app.add_option("--burst", o.rateBurst, "Requests a token may make at once before the rate limit applies")
+        ->check(CLI::Range(1.0, 1e6))
+        ->capture_default_str();
+    app.add_option("--threads", o.threads, "Request threads (and database connections)")
+        ->check(CLI::Range(1, 256))
+        ->capture_default_str();
+    app.add_option("--assets", o.assetsDir, "Content folder (default: next to the binary, else the source tree's)");
+    CLI11_PARSE(app, argc, argv);
+
+    // Before any thread starts (the log's flusher is one), so all inherit it.
+    sigset_t stops = StopSignals();
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    kav::Log::Init("", false);
+    if (!kav::SqliteConnection::PrepareForThreads()) kav::Log::Warn("SQLite keeps its allocation counters");
+    if (!kav::server::Secrets::Init()) return 1;
+
+    kav::server::BackendServer server(o);
+    if (!server.Start()) return 1;
+    std::cout << "listening on http://" << o.bind << ":" << server.Port() << std::endl;
+
+    std::thread watcher([&server, stops] {
+        int signal = 0;
+        sigwait(&stops, &signal);
+        kav::Log::Info("Signal {}: stopping", signal);
+        server.Stop();
+    });
+    const bool served = server.Run();
+    // Wakes the watcher when serving ended by itself.
+    if (!served) pthread_kill(watcher.native_handle(), SIGTERM);
+    watcher.join();
+    kav::Log::Info("Stopped");
+    kav::Log::Flush();
+    return served ? 0 : 1;
+}
