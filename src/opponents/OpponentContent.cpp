@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/ContentProblem.h"
 #include "opponents/DisplayName.h"
 #include "platform/base/Json.h"
-#include "platform/base/Log.h"
 
 namespace kav {
 
@@ -16,9 +16,7 @@ public:
     explicit Reader(std::string source) : source_(std::move(source)) {}
 
     void Report(const std::string& entry, const std::string& what) {
-        std::string line = source_ + (entry.empty() ? "" : ": " + entry) + ": " + what;
-        Log::Warn("{}", line);
-        content.problems.push_back(std::move(line));
+        ContentProblem::Report(content.problems, source_, entry, what);
     }
 
     void ReadNames(const nlohmann::json& all) {
