@@ -5,6 +5,7 @@
 
 #include "core/OpponentFacts.h"
 #include "core/SocialIdentity.h"
+#include "fight/EggAIDiveKick.h"
 #include "fight/EggController.h"
 #include "fight/MatchManager.h"
 #include "platform/ui/UiLabel.h"
@@ -33,6 +34,8 @@ TEST(FightAvatars, ShowThePlayerAndThePoolsOpponentWhoseEggEntersTheArena) {
     EXPECT_FALSE(OpponentFacts::FirstName.empty());
     ASSERT_NE(h.opponent(), nullptr);
     EXPECT_EQ(h.opponent()->SelectedEgg, OpponentFacts::OpponentEggGuy());
+    // The computer plays it at the pool's difficulty.
+    EXPECT_EQ(EggAIDiveKick::DifficultyForThisFight(), OpponentFacts::Difficulty);
 
     // A picture that arrives during the fight replaces the one shown.
     OpponentFacts::Choose(OpponentFacts::OpponentEggGuy(), OpponentFacts::Difficulty, "Ayşe", "OpponentIcon3");
