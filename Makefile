@@ -10,10 +10,12 @@ setup:
 
 release: setup
 	@cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKAVRONA_TESTS=OFF >/dev/null
-	@cmake --build build/release -j $(JOBS) --target kavrona
+	@cmake --build build/release -j $(JOBS) --target kavrona kavrona-server
 
+# The game online against a kavrona-server of its own on a loopback port, its
+# data in the player's data folder; the server stops when the game exits.
 play: release
-	./build/release/kavrona $(ARGS)
+	@./scripts/play-online.sh build/release $(ARGS)
 
 test: setup
 	@cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" -DKAVRONA_SANITIZE=ON -DKAVRONA_BENCH=OFF >/dev/null

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/Log.h"
+#include "platform/sdk/OnlineAddress.h"
 
 namespace kav::CliChecks {
 
@@ -38,6 +39,14 @@ CLI::Validator WholeRange(long long min, long long max) {
 CLI::Validator NotEmpty() {
     return CLI::Validator([](std::string& text) -> std::string { return text.empty() ? "must not be empty" : ""; },
                           "NOT EMPTY");
+}
+
+CLI::Validator ServiceUrl() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            return OnlineAddress::IsServiceUrl(text) ? "" : "must be an http:// or https:// address, not " + Log::Quoted(text);
+        },
+        "URL");
 }
 
 int Parse(CLI::App& app, int argc, char** argv) {

@@ -18,6 +18,8 @@ CLI::Validator FiniteRange(double min, double max);
 CLI::Validator WholeRange(long long min, long long max);
 /// Not the empty text (an empty folder name would mean "the default").
 CLI::Validator NotEmpty();
+/// An http:// or https:// address of a service (OnlineAddress::IsServiceUrl).
+CLI::Validator ServiceUrl();
 
 /// Parses `argv` into `app`. Returns -1 to go on, or the status to exit
 /// with: 0 after --help or --version, BAD_INPUT after printing what is wrong.

@@ -19,6 +19,7 @@
 #include "menus/ExitToMainMenuHelper.h"
 #include "menus/YesNoHandle.h"
 #include "objectives/ObjManager.h"
+#include "opponents/OpponentManager.h"
 #include "store/StoreManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -50,7 +51,7 @@ void RegisterScenes() {
     EggTemplates::Register();
 }
 
-void CreateLongLivedManagers() {
+void CreateLongLivedManagers(bool opponentPool) {
     // Interface labels with a key show the localisation table's text.
     UiLabel::SetTranslator([](std::string_view key) { return Localization::Get(key); });
     // ... and follow a language change at once (subscribed once, however
@@ -70,6 +71,8 @@ void CreateLongLivedManagers() {
     EggSkinPainter::RegisterSkins(catalogue->ListOfAllEggsTotal);
     EggPicturePainter::Register(catalogue->EggRace);
     managers->AddComponent<UserManager>();
+    // Before the wallet's sign-in, 0.1 s after start, so it hears the outcome.
+    if (opponentPool) managers->AddComponent<OpponentManager>();
     managers->AddComponent<StoreManager>();
     // Listens before the store manager's daily check, a second after start.
     managers->AddComponent<DailyBonusHandler>();

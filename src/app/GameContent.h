@@ -16,7 +16,9 @@ namespace GameContent {
 /// Registers every scene of the game (idempotent).
 void RegisterScenes();
 /// Makes, once per process, the object that holds the long-lived managers.
-void CreateLongLivedManagers();
+/// Without `opponentPool` no opponent pool runs and every fight brings an
+/// opponent of its own (the headless simulation's matches).
+void CreateLongLivedManagers(bool opponentPool = true);
 /// The scene a plain start goes to.
 std::string StartScene();
 /// Start of a frame, after input: the interface takes its touches.

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameContent.h"
+#include "app/OnlineServices.h"
 #include "app/QuestionDemo.h"
 #include "app/SimRunner.h"
 #include "core/LanguageSetting.h"
@@ -123,6 +124,8 @@ int RunGame(const HostOptions& o) {
     FileAnalytics analytics;
     if (!dataDir.empty()) analytics.Open(dataDir);
     Analytics::Scope analyticsScope(analytics);
+    // Before the managers: the wallet signs in 0.1 s after they start.
+    std::unique_ptr<OnlineServices> online = OnlineServices::Start(OnlineServices::ChooseAddress(o.backend));
 
     std::unique_ptr<RenderBackend> backend = MakeBackend(o, dataDir);
     const bool headless = backend->IsHeadless();

@@ -41,6 +41,8 @@ struct HostOptions {
     /// player's choice, as choosing it in the game would (empty: the stored
     /// choice, else the device's). Any other value stops the run (exit 2).
     std::string language;
+    /// The backend's http(s) address (empty: the saved setting, else offline).
+    std::string backend;
     /// A question to put up in the dialog at start, for a developer to look
     /// at (QuestionDemo's kinds; empty: none).
     std::string ask;

@@ -275,7 +275,9 @@ bool SimRunner::Start(std::string& error) {
         error = "\"" + setup_.arena + "\": no such arena";
         return false;
     }
-    GameContent::CreateLongLivedManagers();
+    // No opponent pool: the matches draw their opponents as they always have,
+    // so a seed keeps playing the same matches.
+    GameContent::CreateLongLivedManagers(false);
     if (!setup_.keepStoredLevel) ObjManager::SetCurrentLevel(setup_.level);
     MatchManager::CurrentGameMode = setup_.endless ? MatchManager::GameType::Endless : MatchManager::GameType::Single;
     // The runner plays the end-of-match screen's part: it picks the rematch.

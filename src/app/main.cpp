@@ -4,10 +4,11 @@
 //           [--data-dir DIR] [--input FILE] [--screenshot FILE --at SECONDS[,SECONDS…]]
 //           [--log-file FILE] [--report FILE] [--report-at SECONDS[,SECONDS…]] [--physics-debug]
 //           [--player EGG] [--opponent EGG] [--difficulty D] [--autoplay SKILL]
-//           [--language en|tr] [--ask egg|race|price|energy|exit|ok]
+//           [--language en|tr] [--backend URL] [--ask egg|race|price|energy|exit|ok]
 //   kavrona prefs [list | get KEY | set KEY TYPE VALUE]  [--data-dir DIR]
 //   kavrona catalogue [--json] [--data-dir DIR]
 //   kavrona objectives [--json] [--data-dir DIR]
+//   kavrona opponents [--json] [--backend URL] [--data-dir DIR]
 //   kavrona sim --matches N [--seed S] [--player EGG] [--opponent EGG]
 //               [--difficulty D] [--skill K] [--mode single|endless]
 //               [--arena NAME] [--json] [--balance] [--tier T] [--level L] [--jobs J]
@@ -23,6 +24,7 @@
 #include "app/GameHost.h"
 #include "app/QuestionDemo.h"
 #include "app/ObjectivesTool.h"
+#include "app/OpponentsTool.h"
 #include "app/PrefsTool.h"
 #include "app/SimTool.h"
 #include "platform/base/Log.h"
@@ -36,6 +38,7 @@ constexpr double MAX_SECONDS = 1e7;
 int main(int argc, char** argv) {
     using kav::CliChecks::FiniteRange;
     using kav::CliChecks::NotEmpty;
+    using kav::CliChecks::ServiceUrl;
     using kav::CliChecks::WholeRange;
     CLI::App app{"Kavrona: two eggs, one arena."};
     app.set_version_flag("--version", "0.1.0");
@@ -69,6 +72,8 @@ int main(int argc, char** argv) {
     app.add_option("--autoplay", o.autoplay, "The automatic player of this skill (0 to 1) plays the player's egg")
         ->check(FiniteRange(0, 1));
     app.add_option("--language", o.language, "en or tr: the language shown, kept as the player's choice");
+    app.add_option("--backend", o.backend, "Play online against this backend (http or https address)")
+        ->check(ServiceUrl());
     app.add_option("--ask", o.ask, "Put a question up in the dialog at start (developers): egg, race, price, energy, exit or ok")
         ->check(CLI::IsMember(kav::QuestionDemo::Kinds()));
 
@@ -83,6 +88,13 @@ int main(int argc, char** argv) {
     objectives->add_flag("--json", objectivesOptions.json, "As JSON");
     objectives->add_option("--data-dir", objectivesOptions.dataDir, "Folder of the saved state (read only)")
         ->check(NotEmpty());
+
+    auto* opponents = app.add_subcommand("opponents", "Build the opponent pool as a game start would and show it");
+    kav::OpponentsToolOptions opponentsOptions;
+    opponents->add_flag("--json", opponentsOptions.json, "As JSON");
+    opponents->add_option("--backend", opponentsOptions.backend, "The backend (http or https address)")
+        ->check(ServiceUrl());
+    opponents->add_option("--data-dir", opponentsOptions.dataDir, "Folder of the saved state")->check(NotEmpty());
 
     auto* catalogue = app.add_subcommand("catalogue", "Show the races and eggs as the game builds them");
     kav::CatalogueToolOptions catalogueOptions;
@@ -142,6 +154,13 @@ int main(int argc, char** argv) {
         if (objectivesOptions.dataDir.empty())
             objectivesOptions.dataDir = o.dataDir.empty() ? kav::DataFolder::Default() : o.dataDir;
         return kav::RunObjectivesTool(objectivesOptions, std::cout, std::cerr);
+    }
+
+    if (*opponents) {
+        kav::Log::Init("", true);
+        if (opponentsOptions.dataDir.empty()) opponentsOptions.dataDir = o.dataDir;
+        if (opponentsOptions.backend.empty()) opponentsOptions.backend = o.backend;
+        return kav::RunOpponentsTool(opponentsOptions, std::cout, std::cerr);
     }
 
     if (*catalogue) {

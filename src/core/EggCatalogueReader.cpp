@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ContentProblem.h"
 #include "platform/base/Log.h"
 
 namespace kav {
@@ -24,9 +25,7 @@ public:
     explicit Reader(std::string source) : source_(std::move(source)) {}
 
     void Report(const std::string& entry, const std::string& what) {
-        std::string line = source_ + (entry.empty() ? "" : ": " + entry) + ": " + what;
-        Log::Warn("{}", line);
-        content.problems.push_back(std::move(line));
+        ContentProblem::Report(content.problems, source_, entry, what);
     }
 
     std::int32_t Int(const Json& o, const char* name, const std::string& entry, std::int32_t fallback,

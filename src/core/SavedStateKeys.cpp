@@ -104,6 +104,10 @@ std::vector<KeyInfo> BuildTable() {
         Key("endlessPush", E, PrefType::Int, I{0}, "rotation counter of the endless reminder texts"),
         Key("ComePushDate", E, PrefType::Long, absent, "date ticks of the planned come-back moment"),
         Key("ComeBSent", E, PrefType::Bool, absent, "the come-back reward has been paid (its presence counts)"),
+        // The online backend.
+        Key("BackendDeviceId", E, PrefType::String, absent, "this device's id at the backend, made once"),
+        Key("BackendToken", E, PrefType::String, absent, "the bearer token of the last backend sign-in"),
+        Key("BackendPlayerId", E, PrefType::String, absent, "the player id of the last backend sign-in"),
         // The plain store.
         Key("GameOverCount", P, PrefType::Int, I{1}, "finished matches plus one; written as 1 when absent"),
         Key("InstagramCardReward", P, PrefType::String, absent, "\"true\" once the Instagram reward has been paid"),
@@ -113,6 +117,7 @@ std::vector<KeyInfo> BuildTable() {
         Key("PlaySound", P, PrefType::Int, I{1}, "sound switch, 1 on, 0 off"),
         Key("PlayMusic", P, PrefType::Int, I{1}, "music switch, 1 on, 0 off"),
         Key("iOSHapticFeedbackDisabled", P, PrefType::Int, I{1}, "haptic switch: 1 means haptics on, 0 off"),
+        Key("BackendAddress", P, PrefType::String, absent, "the backend's http(s) address; absent: play offline"),
         // The cloud-synced preferences.
         Key("FacebookInfo", Store::Cloud, PrefType::String, absent, "the raw Graph API \"me\" response"),
     };

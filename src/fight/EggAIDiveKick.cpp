@@ -4,6 +4,7 @@
 
 #include "core/FightFacts.h"
 #include "core/GameEventManager.h"
+#include "core/OpponentFacts.h"
 #include "core/PlayerLevel.h"
 #include "fight/EggController.h"
 #include "fight/EggSuperPowerState.h"
@@ -49,6 +50,7 @@ float EggAIDiveKick::StagedDifficulty = -1;
 
 float EggAIDiveKick::CurrentOpponentDifficulty() {
     if (StagedDifficulty >= 0) return StagedDifficulty;
+    if (OpponentFacts::chosen) return OpponentFacts::Difficulty;
     StandInOpponent& opponent = StandIn();
     MatchManager* match = MatchManager::Instance.get();
     if (!opponent.drawn || !match || match->RoundCount <= 1) {

@@ -77,9 +77,9 @@ public:
     /// 100) and an upper bound (0.5 below level 8, else 1, halved below a
     /// 0.4 ratio; 1.25 above level 70).
     static float DrawOpponentDifficulty(int level, float winRatio);
-    /// The difficulty of the current opponent. Until the game has an
-    /// opponent pool the opponent is a stand-in whose difficulty is drawn
-    /// as above at the first round of each match and kept for its rounds.
+    /// The difficulty of the current opponent: the opponent pool's choice
+    /// (OpponentFacts); with no pool running, a stand-in's, drawn as above at
+    /// the first round of each match and kept for its rounds.
     static float CurrentOpponentDifficulty();
     /// The difficulty of a fight that a developer's tool stages (the headless
     /// simulation): 0 or more replaces the current opponent's; below 0, as

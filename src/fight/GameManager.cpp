@@ -9,6 +9,7 @@
 #include "core/FightFacts.h"
 #include "core/GameClock.h"
 #include "core/GameEventManager.h"
+#include "core/OpponentFacts.h"
 #include "core/PlayerLevel.h"
 #include "core/UserManager.h"
 #include "fight/EggController.h"
@@ -76,26 +77,33 @@ GameObject* PlaceModel(const std::string& templateName, Transform* parent) {
 
 bool IsEndless() { return MatchManager::CurrentGameMode == MatchManager::GameType::Endless; }
 
-// Until the opponent pool picks the opponent of a fight, one is drawn for
-// each match the way the pool draws a profile's egg: usually one of the
-// three strongest eggs the player's level allows, one time in four any
-// allowed egg. It is kept for every round of the match.
+bool IsNewMatch() {
+    const MatchManager* match = MatchManager::Instance.get();
+    return !match || match->RoundCount <= 1;
+}
+
+// When no opponent pool chose the opponent (the headless simulation runs
+// none), one is drawn for each match as the pool draws a profile's egg and
+// kept for every round of the match.
 EggGuyData* StandInOpponentEgg(const std::vector<EggGuyData*>& eggs) {
     static EggGuyData* chosen = nullptr;
-    const MatchManager* match = MatchManager::Instance.get();
-    const bool newMatch = !match || match->RoundCount <= 1;
-    if (chosen && !newMatch) return chosen;
-    const int level = PlayerLevel::Current();
-    int last = -1;
-    for (size_t i = 0; i < eggs.size(); ++i)
-        if (eggs[i]->MinLvlRequared <= level) last = static_cast<int>(i);
-    if (last < 0) last = 0;
-    const int lowest = Random::RangeInclusive(0, 3) != 0 ? last - 2 : 0;
-    chosen = eggs[static_cast<size_t>(std::max(0, Random::RangeInclusive(lowest, last)))];
+    if (chosen && !IsNewMatch()) return chosen;
+    chosen = GameManager::DrawOpponentEggForLevel(eggs, PlayerLevel::Current());
     return chosen;
 }
 
 }  // namespace
+
+EggGuyData* GameManager::DrawOpponentEggForLevel(const std::vector<EggGuyData*>& eggs, int level) {
+    if (eggs.empty()) return nullptr;
+    int last = -1;
+    for (size_t i = 0; i < eggs.size(); ++i)
+        if (eggs[i]->MinLvlRequared <= level) last = static_cast<int>(i);
+    if (last < 0) last = 0;
+    // A random whole number from 0 to 3: three times in four the lowest is two below the strongest.
+    const int lowest = Random::RangeInclusive(0, 3) != 0 ? last - 2 : 0;
+    return eggs[static_cast<size_t>(std::max(0, Random::RangeInclusive(lowest, last)))];
+}
 
 float GameManager::TimeReaminingForEndOfRound() {
     GameManager* gm = Singleton<GameManager>::TryInstance();
@@ -112,6 +120,7 @@ EggGuyData* GameManager::ChooseOpponentEgg() {
     }
     if (FightFacts::TutorialInAction || IsEndless()) return catalogue->ListOfAllGameEggs.front();
     if (StagedOpponentEgg) return StagedOpponentEgg;
+    if (EggGuyData* pooled = OpponentFacts::OpponentEggGuy()) return pooled;
     return StandInOpponentEgg(catalogue->ListOfAllEggsTotal);
 }
 
@@ -142,6 +151,9 @@ void GameManager::OnDisable() {
 }
 
 void GameManager::Start() {
+    // The opponent pool takes the next opponent of its queue for a new match.
+    if (!FightFacts::TutorialInAction && !IsEndless() && IsNewMatch() && !StagedOpponentEgg)
+        OpponentFacts::MatchOpponentWanted.Raise();
     if (EggGuyData* opponent = ChooseOpponentEgg()) SpawnOpponent(opponent);
 
     EggGuyData* character = ChoosePlayerEgg();

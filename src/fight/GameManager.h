@@ -20,6 +20,7 @@
 // it starts. Main thread only.
 
 #include <string>
+#include <vector>
 
 #include "core/FightFacts.h"
 #include "platform/engine/Behaviour.h"
@@ -95,8 +96,15 @@ public:
     /// Shows or hides the versus camera (the hub's SetEnableVersusCamera).
     void setEnableVersusCamera(bool isEnable);
 
-    /// The egg characters the fight would build now (what Start uses).
+    /// The egg characters the fight would build now (what Start uses). The
+    /// opponent's: the tutorial's and the endless mode's first egg, else a
+    /// staged egg, else the opponent pool's choice (OpponentFacts), else one
+    /// drawn for the match.
     static EggGuyData* ChooseOpponentEgg();
+    /// An egg for an opponent of `level` from `eggs` (the catalogue's full
+    /// list, in unlock order): usually one of the three strongest the level
+    /// allows, one time in four any allowed egg. Null for no eggs.
+    static EggGuyData* DrawOpponentEggForLevel(const std::vector<EggGuyData*>& eggs, int level);
     /// The opponent's egg of a fight that a developer's tool stages (the
     /// headless simulation); null, as always in the game, leaves the choice
     /// to the fight. Used for normal matches only: the tutorial and the

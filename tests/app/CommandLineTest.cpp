@@ -71,6 +71,9 @@ TEST_F(CommandLine, EveryBadValueStopsWithStatusTwoAndSaysWhatIsWrong) {
              Case{"--run 5 --screenshot s.png --at 3,7", "7 is after the end of the run"},
              Case{"--run 5 --report-at 6", "6 is after the end of the run"},
              Case{"--language de", "--language must be en or tr"},
+             Case{"--backend ftp://example.org", "must be an http:// or https:// address"},
+             Case{"--backend http://", "must be an http:// or https:// address"},
+             Case{"--backend \"http://h/x y\"", "must be an http:// or https:// address"},
              Case{"--no-such-option", "no-such-option"},
          }) {
         SCOPED_TRACE(c.args);
@@ -103,6 +106,8 @@ TEST_F(CommandLine, ToolsAndTheSimulationRefuseBadValuesToo) {
              Case{"sim --matches 1 --arena Sandbox", "Sandbox"},
              Case{"sim --matches 0", "--matches"},
              Case{"sim --matches 1 --fps abc", "\"abc\" is not a whole number"},
+             Case{"opponents --backend file:///etc/passwd", "must be an http:// or https:// address"},
+             Case{"opponents --data-dir \"\"", "--data-dir"},
          }) {
         SCOPED_TRACE(c.args);
         Outcome o = Run(c.args);

@@ -4,13 +4,16 @@
 #include "fight/EggController.h"
 #include "fight/announcer/FightTextController.h"
 #include "fight/hud/ButtonSuperBar.h"
+#include "fight/hud/AvatarArt.h"
 #include "fight/hud/ClockGUIHandler.h"
+#include "fight/hud/FightAvatarHandler.h"
 #include "fight/hud/FightSceenGUISummoner.h"
 #include "fight/hud/GuiFadeInOutHelper.h"
 #include "fight/hud/HudArt.h"
 #include "fight/hud/HudCloseingHelper.h"
 #include "fight/hud/MatchCountShowHandler.h"
 #include "fight/hud/ProfileBarController.h"
+#include "core/SocialIdentity.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshRenderer.h"
@@ -37,6 +40,9 @@ constexpr float SUPER_WIDTH = 290, SUPER_HEIGHT = 14;
 constexpr float SUPER_CENTRE_X = 305, SUPER_Y = -34;
 constexpr float MARKER_X1 = 128, MARKER_X2 = 98, MARKER_Y = -35, MARKER_SIZE = 26;
 constexpr float CLOCK_SIZE = 118;
+// The avatars stand below the plates at the outer ends, their names beside them toward the middle.
+constexpr float AVATAR_X = 452, AVATAR_Y = -100, AVATAR_SIZE = 76;
+constexpr float AVATAR_NAME_X = 404, AVATAR_NAME_Y = -92, AVATAR_NAME_WIDTH = 240;
 constexpr float BUTTON_SIZE = 170;
 constexpr float SUPER_BUTTON_FROM_EDGE = 115, SUPER_BUTTON_Y = 20;
 // World units from the fight camera: a little above the middle of the view, in front of the eggs.
@@ -156,6 +162,25 @@ Side BuildSide(GameObject* row, bool player) {
     return side;
 }
 
+void BuildAvatars(GameObject* row) {
+    AvatarArt::RegisterDefault();
+    auto* handler = row->AddComponent<FightAvatarHandler>();
+    for (bool player : {true, false}) {
+        const float s = player ? -1.f : 1.f;
+        Sprite(row, player ? "AvatarUsShadow" : "AvatarOpponentShadow", HudArt::GLOW, {s * AVATAR_X, AVATAR_Y - 4},
+               {AVATAR_SIZE + 26, AVATAR_SIZE + 26}, 0, Color(0, 0, 0, 0.55f));
+        auto* avatar = Sprite(row, player ? "AvatarUs" : "AvatarOpponent", SocialIdentity::DEFAULT_PICTURE,
+                              {s * AVATAR_X, AVATAR_Y}, {AVATAR_SIZE, AVATAR_SIZE}, 2);
+        auto* name = Label(row, player ? "LabelUs" : "LabelOpponent", {s * AVATAR_NAME_X, AVATAR_NAME_Y}, 28, 3, 3);
+        // The player's name runs right from beside its avatar, the opponent's left.
+        name->pivot = {player ? 0.f : 1.f, 0.5f};
+        name->overflow = UiLabel::Overflow::ShrinkContent;
+        name->size = {AVATAR_NAME_WIDTH, 36};
+        (player ? handler->AvatarUs : handler->AvatarOpponent) = Ref<UiSprite>(avatar);
+        (player ? handler->LabelUs : handler->LabelOpponent) = Ref<UiLabel>(name);
+    }
+}
+
 GameObject* BuildClock(GameObject* row) {
     GameObject* clock = Child(row, "Clock", {0, -8});
     auto* dial = Sprite(clock, "ClockDial", HudArt::CLOCK_FACE, {}, {CLOCK_SIZE, CLOCK_SIZE}, 3);
@@ -249,6 +274,7 @@ GameObject* Build() {
     Side player = BuildSide(row, true);
     Side opponent = BuildSide(row, false);
     BuildClock(row);
+    BuildAvatars(row);
     BuildSuperButton(hud);
 
     auto* wins = root->AddComponent<MatchCountShowHandler>();

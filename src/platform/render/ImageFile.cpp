@@ -5,20 +5,19 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace kav {
 
-std::optional<RgbaImage> ImageFile::Load(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        Log::Error("Cannot load image {}: {}", path, IMG_GetError());
-        return std::nullopt;
-    }
+namespace {
+
+// Takes `loaded` (freed here) to RGBA pixels; `what` names it for the log.
+std::optional<RgbaImage> ToRgba(SDL_Surface* loaded, const std::string& what) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        Log::Error("Cannot convert image {}: {}", path, SDL_GetError());
+        Log::Error("Cannot convert image {}: {}", what, SDL_GetError());
         return std::nullopt;
     }
     RgbaImage image(rgba->w, rgba->h);
@@ -29,6 +28,53 @@ std::optional<RgbaImage> ImageFile::Load(const std::string& path) {
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return image;
+}
+
+// The width and height a PNG's header declares; false when `bytes` is not a
+// PNG. Read before decoding, so a small file that declares a huge picture is
+// refused before any pixel memory is taken.
+bool PngSize(std::string_view bytes, std::uint32_t& width, std::uint32_t& height) {
+    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), SIGNATURE, 8) != 0 || bytes.substr(12, 4) != "IHDR") return false;
+    auto be32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    width = be32(16);
+    height = be32(20);
+    return true;
+}
+
+}  // namespace
+
+std::optional<RgbaImage> ImageFile::Load(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        Log::Error("Cannot load image {}: {}", path, IMG_GetError());
+        return std::nullopt;
+    }
+    return ToRgba(loaded, path);
+}
+
+std::optional<RgbaImage> ImageFile::Decode(std::string_view bytes, int maxSide) {
+    std::uint32_t width = 0, height = 0;
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX) || !PngSize(bytes, width, height)) {
+        Log::Warn("Cannot decode a picture of {} bytes: not a PNG", bytes.size());
+        return std::nullopt;
+    }
+    if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(maxSide) ||
+        height > static_cast<std::uint32_t>(maxSide)) {
+        Log::Warn("A picture of {}x{} is refused: at most {} pixels a side", width, height, maxSide);
+        return std::nullopt;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = source ? IMG_Load_RW(source, 1) : nullptr;
+    if (!loaded) {
+        Log::Warn("Cannot decode a picture of {} bytes: {}", bytes.size(), IMG_GetError());
+        return std::nullopt;
+    }
+    return ToRgba(loaded, "in memory");
 }
 
 bool ImageFile::SavePng(const RgbaImage& image, const std::string& path) {

@@ -10,7 +10,8 @@
 //
 // The process-wide backend is OfflineGameBackend (whose requests fail at once,
 // so callers' failure paths run) until the host installs another with
-// SetCurrent. Tests install FakeGameBackend.
+// SetCurrent: HttpGameBackend when a backend address is set. Tests install
+// FakeGameBackend.
 //
 // Main thread only.
 
