@@ -26,8 +26,11 @@ namespace {
 
 // Over the HUD, under the fight's curtain (100) and every pop-up.
 constexpr int BUTTON_DEPTH = 60;
-constexpr float BUTTON_SIZE = 76;
-constexpr Vector2 BUTTON_OFFSET{0, -176};
+constexpr float BUTTON_SIZE = 50;
+// A badge on the clock's lower rim, inside the HUD's band where the camera
+// never puts an egg: a tap that aims a jump at an egg high up must not pause
+// the game, and the corners are the health bars' on a narrow screen.
+constexpr Vector2 BUTTON_OFFSET{0, -124};
 
 GameObject* MakeHelper() {
     GameObject* o = GameObject::Create("ExitToMainMenuHelper");
