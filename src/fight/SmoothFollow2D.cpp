@@ -179,9 +179,13 @@ void SmoothFollow2D::Update() {
 }
 
 float SmoothFollow2D::WatchZoomLimit() const {
-    // As wide as the arena, if the eggs need it: two eggs at opposite walls.
+    // As wide as the arena, if the eggs need it: two eggs at opposite walls;
+    // and as tall as the arena: an egg thrown to the ceiling while the other
+    // lies on the floor (the view is then wider than the arena and stands
+    // midway across it).
     const float arenaWide = (ARENA_LOW_X + ARENA_HIGH_X) * 0.5f / std::max(screensizeratio, 0.1f);
-    return std::max(zoomlimitations.y + ZOOM_BASE, arenaWide);
+    const float arenaTall = (ARENA_TOP + ARENA_BOTTOM) * 0.5f;
+    return std::max({zoomlimitations.y + ZOOM_BASE, arenaWide, arenaTall});
 }
 
 void SmoothFollow2D::HoldBothEggs() {

@@ -27,7 +27,7 @@
 // power (an egg a power threw in the air, the chameleon's and the penguins'
 // aftermath), it also holds both eggs wholly inside the view, clear of the
 // HUD's bars at the top (`KeepBothInView`): the zoom opens up at once as far
-// as needed (up to the arena's width) and the camera's position is held
+// as needed (up to the arena's width or height) and the camera's position is held
 // where both fit, the player's egg first when they cannot — in Update and
 // again in LateUpdate, after the frame's physics has moved the eggs.
 //

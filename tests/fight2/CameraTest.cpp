@@ -102,14 +102,13 @@ TEST_F(FollowTest, EggsTooFarApartForTheWidestViewKeepThePlayersOwnInIt) {
     follow->frameBothEggs = true;
     EggSuperPowerController::PowerActive.SetWithoutEvent(true);
     // The eagle kicking its way up to the top of the arena, the other egg on the floor.
-    player->transform.SetPosition({0, 22, 0});
-    opponent->transform.SetPosition({0, -7, 0});
+    player->transform.SetPosition({0, 28.5f, 0});
+    opponent->transform.SetPosition({0, -8.5f, 0});
     RunFor(3);
     const float z = cam->orthographicSize;
-    // As wide as it goes while both eggs are held: the arena's width.
-    const float ratio = 1280.f / 720.f;
-    EXPECT_NEAR(z, (SmoothFollow2D::ARENA_LOW_X + SmoothFollow2D::ARENA_HIGH_X) * 0.5f / ratio, 0.05f);
-    EXPECT_LE(22 - camObject->transform.position().y, z - SmoothFollow2D::FRAME_MARGIN.y + 0.05f);
+    // As wide as it goes while both eggs are held: the arena's height.
+    EXPECT_NEAR(z, (SmoothFollow2D::ARENA_TOP + SmoothFollow2D::ARENA_BOTTOM) * 0.5f, 0.05f);
+    EXPECT_LE(28.5f - camObject->transform.position().y, z);
     EggSuperPowerController::PowerActive.SetWithoutEvent(false);
 }
 

@@ -18,6 +18,7 @@
 #include "core/EggRaceData.h"
 #include "core/EggTypeManager.h"
 #include "fight/FightHarness.h"
+#include "fight/SmoothFollow2D.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/engine/Rigidbody.h"
@@ -70,8 +71,12 @@ constexpr Vector2 EGG_HALF{0.6f, 0.75f};
 /// The arenas' floor surface.
 constexpr float FLOOR_TOP = -8.f;
 
+/// The highest point of the screen an egg may reach (a fraction from the
+/// bottom): above it the HUD's bars cover it.
+constexpr float CLEAR_OF_HUD = 1 - SmoothFollow2D::HUD_SHARE * 0.5f;
+
 /// Runs `seconds` in steps of 0.1 s; after each, both eggs must be wholly
-/// inside the camera's view. Returns the first moment one was not, or a
+/// inside the camera's view, below the HUD's bars. Returns the first moment one was not, or a
 /// negative number.
 float RunWatchingBothEggs(FightHarness& h, float seconds, EggController* a, EggController* b, std::string& what,
                           EggController* hidden = nullptr) {
@@ -86,7 +91,7 @@ float RunWatchingBothEggs(FightHarness& h, float seconds, EggController* a, EggC
             const Vector3 c = egg->transform().position();
             for (Vector3 corner : {c + Vector3{EGG_HALF.x, EGG_HALF.y, 0}, c - Vector3{EGG_HALF.x, EGG_HALF.y, 0}}) {
                 const Vector2 f = h.ScreenFractionOf(corner);
-                if (f.x < 0 || f.x > 1 || f.y < 0 || f.y > 1) {
+                if (f.x < 0 || f.x > 1 || f.y < 0 || f.y > CLEAR_OF_HUD) {
                     if (!what.empty()) return Time::time;
                     what = std::string(egg->isUserEgg ? "the player's" : "the computer's") + " egg at (" +
                            std::to_string(c.x) + ", " + std::to_string(c.y) + ") shows at (" + std::to_string(f.x) +
@@ -146,7 +151,12 @@ TEST_P(EveryPower, RunsToItsEndWithoutAnErrorAndLeavesBothEggsFree) {
     }
     EXPECT_FALSE(EggSuperPowerController::PowerActive) << "the power never ended";
     // The longest immunity after a power, and the dizziness it leaves.
-    const float after = RunWatchingBothEggs(h, 4.5f, firing, other, lost);
+    float after = RunWatchingBothEggs(h, 3.f, firing, other, lost);
+    if (lostAt < 0) lostAt = after;
+    // A kick sends the other egg high while the power's watch still runs:
+    // the egg left on the ground stays in view too.
+    other->body()->SetVelocity({0, 30});
+    after = RunWatchingBothEggs(h, SmoothFollow2D::AFTER_POWER_WATCH - 3.5f, firing, other, lost);
     if (lostAt < 0) lostAt = after;
     EXPECT_LT(lostAt, 0) << "out of view at " << lostAt << " s: " << lost;
     EXPECT_TRUE(Free(firing));
