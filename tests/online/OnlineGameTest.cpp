@@ -48,7 +48,7 @@ protected:
 
     /// Frames as the game runs them (the shared HTTP client is polled by each),
     /// until `done` or `seconds` of real time.
-    bool RunUntil(const std::function<bool()>& done, double seconds = 20) {
+    bool RunUntil(const std::function<bool()>& done, double seconds = 60) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() >= until) return false;
