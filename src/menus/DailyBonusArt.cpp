@@ -1,5 +1,6 @@
 #include "menus/DailyBonusArt.h"
 
+#include "menus/MenuPalette.h"
 #include "platform/render/PaintedArt.h"
 #include "platform/render/ProceduralTexture.h"
 
@@ -15,10 +16,10 @@ using PaintedArt::RoundRect;
 
 RgbaImage Board() {
     RgbaImage img(512, 256);
-    RoundRect(img, 0, 0, 512, 256, 40, Color::Bytes(255, 214, 92));
-    RoundRect(img, 8, 8, 496, 240, 33, Color::Bytes(44, 52, 92));
+    RoundRect(img, 0, 0, 512, 256, 40, MenuPalette::Gold);
+    RoundRect(img, 8, 8, 496, 240, 33, MenuPalette::Navy);
     // A lighter band across the top, where the title sits.
-    RoundRect(img, 8, 8, 496, 56, 33, Color::Bytes(64, 78, 138));
+    RoundRect(img, 8, 8, 496, 56, 33, MenuPalette::NavyBand);
     return img;
 }
 

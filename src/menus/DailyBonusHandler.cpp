@@ -4,6 +4,7 @@
 #include "core/Localization.h"
 #include "menus/CurrencyIconArt.h"
 #include "menus/DailyBonusArt.h"
+#include "menus/MenuPalette.h"
 #include "menus/PopUpWidgets.h"
 #include "menus/TutorialManager.h"
 #include "store/StoreManager.h"
@@ -41,7 +42,7 @@ constexpr int POPUP_DEPTH = 400;
 const Color REACHED_CAPTION = Color::Black();
 const Color AHEAD_CAPTION = Color::White();
 const Color AHEAD_CARD = Color::Bytes(86, 104, 170);
-const Color TITLE_COLOR = Color::Bytes(255, 214, 92);
+const Color TITLE_COLOR = MenuPalette::Gold;
 const Color AMOUNT_COLOR = Color::Bytes(40, 40, 60);
 
 std::string DayName(int k) { return "Day" + std::to_string(k); }

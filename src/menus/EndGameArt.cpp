@@ -1,5 +1,6 @@
 #include "menus/EndGameArt.h"
 
+#include "menus/MenuPalette.h"
 #include "platform/render/PaintedArt.h"
 #include "platform/render/ProceduralTexture.h"
 
@@ -20,11 +21,11 @@ float V(const RgbaImage& img, int y) { return (static_cast<float>(y) + 0.5f) / s
 
 RgbaImage Panel() {
     RgbaImage img(384, 448);
-    RoundRect(img, 0, 0, 384, 448, 44, Color::Bytes(255, 214, 92));
-    RoundRect(img, 8, 8, 368, 432, 37, Color::Bytes(44, 52, 92));
+    RoundRect(img, 0, 0, 384, 448, 44, MenuPalette::Gold);
+    RoundRect(img, 8, 8, 368, 432, 37, MenuPalette::Navy);
     // The title band across the top.
-    RoundRect(img, 8, 8, 368, 64, 37, Color::Bytes(64, 78, 138));
-    RoundRect(img, 8, 50, 368, 22, 0, Color::Bytes(64, 78, 138));
+    RoundRect(img, 8, 8, 368, 64, 37, MenuPalette::NavyBand);
+    RoundRect(img, 8, 50, 368, 22, 0, MenuPalette::NavyBand);
     return img;
 }
 
@@ -53,9 +54,9 @@ RgbaImage Badge() {
 RgbaImage Pause() {
     RgbaImage img(96, 96);
     PT::DrawCircle(img, {0.5f, 0.5f}, 0.48f, 0.03f, Color::Bytes(255, 255, 255));
-    PT::DrawCircle(img, {0.5f, 0.5f}, 0.42f, 0.03f, Color::Bytes(44, 52, 92));
-    RoundRect(img, 32, 28, 11, 40, 4, Color::Bytes(255, 214, 92));
-    RoundRect(img, 53, 28, 11, 40, 4, Color::Bytes(255, 214, 92));
+    PT::DrawCircle(img, {0.5f, 0.5f}, 0.42f, 0.03f, MenuPalette::Navy);
+    RoundRect(img, 32, 28, 11, 40, 4, MenuPalette::Gold);
+    RoundRect(img, 53, 28, 11, 40, 4, MenuPalette::Gold);
     return img;
 }
 

@@ -7,6 +7,7 @@
 #include "menus/CurrencyIconArt.h"
 #include "menus/EndGameArt.h"
 #include "menus/EndGameGuiHandler.h"
+#include "menus/MenuPalette.h"
 #include "menus/PopUpWidgets.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Resources.h"
@@ -36,9 +37,9 @@ constexpr float TOTAL_Y = -148, TOTAL_HEIGHT = 76;
 constexpr float SHARE_Y = -180, SHARE_SIZE = 62, SHARE_STEP = 76;
 constexpr float BUTTONS_Y = -302, BUTTON_WIDTH = 320, BUTTON_HEIGHT = 92, BUTTON_X = 180;
 
-const Color TITLE_COLOR = Color::Bytes(255, 214, 92);
+const Color TITLE_COLOR = MenuPalette::Gold;
 const Color ROW_COLOR = Color::Bytes(70, 84, 140);
-const Color TOTAL_COLOR = Color::Bytes(255, 214, 92);
+const Color TOTAL_COLOR = MenuPalette::Gold;
 const Color CAPTION_COLOR = Color::White();
 const Color PRICE_COLOR = Color::Bytes(255, 230, 130);
 const Color DARK_TEXT = Color::Bytes(40, 40, 60);

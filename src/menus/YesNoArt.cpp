@@ -1,5 +1,6 @@
 #include "menus/YesNoArt.h"
 
+#include "menus/MenuPalette.h"
 #include "platform/render/PaintedArt.h"
 #include "platform/render/ProceduralTexture.h"
 
@@ -11,9 +12,9 @@ using PaintedArt::RoundRect;
 
 RgbaImage Board() {
     RgbaImage img(496, 320);
-    RoundRect(img, 0, 0, 496, 320, 44, Color::Bytes(255, 214, 92));
+    RoundRect(img, 0, 0, 496, 320, 44, MenuPalette::Gold);
     RoundRect(img, 7, 7, 482, 306, 38, Color::Bytes(150, 104, 30));
-    RoundRect(img, 11, 11, 474, 298, 35, Color::Bytes(44, 52, 92));
+    RoundRect(img, 11, 11, 474, 298, 35, MenuPalette::Navy);
     // Lighter toward the top, fading in steps too fine to see, so the board
     // reads as lit from above.
     constexpr int BANDS = 24;
@@ -38,12 +39,12 @@ RgbaImage Button() {
 
 RgbaImage Card() {
     RgbaImage img(240, 320);
-    RoundRect(img, 0, 0, 240, 320, 26, Color::Bytes(255, 214, 92));
+    RoundRect(img, 0, 0, 240, 320, 26, MenuPalette::Gold);
     RoundRect(img, 6, 6, 228, 308, 21, Color::Bytes(236, 240, 252));
     ProceduralTexture::DrawCircle(img, {0.5f, 0.42f}, 0.4f, 0.25f, Color(1, 1, 1, 0.9f));
     // The name band along the bottom.
-    RoundRect(img, 6, 248, 228, 66, 21, Color::Bytes(44, 52, 92));
-    RoundRect(img, 6, 248, 228, 24, 0, Color::Bytes(44, 52, 92));
+    RoundRect(img, 6, 248, 228, 66, 21, MenuPalette::Navy);
+    RoundRect(img, 6, 248, 228, 24, 0, MenuPalette::Navy);
     return img;
 }
 
