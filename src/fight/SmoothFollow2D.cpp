@@ -28,7 +28,8 @@ float SmoothFollow2D::WantedZoom(float distance, Vector2 zoomLimits) {
 CameraRect SmoothFollow2D::BoundsFor(float zoom, float ratio) {
     CameraRect r;
     r.yMin = zoom - ARENA_BOTTOM;
-    r.yMax = ARENA_TOP - zoom;
+    // Taller than the arena: on its bottom, the sky above.
+    r.yMax = std::max(ARENA_TOP - zoom, r.yMin);
     r.xMin = zoom * ratio - ARENA_LOW_X;
     r.xMax = ARENA_HIGH_X - zoom * ratio;
     return r;
@@ -64,31 +65,80 @@ float HoldAlong(float p, float mine, float theirs, float below, float above, flo
     }
     return Mathf::Clamp(p, lo, hi);
 }
+
+// How far an egg may be from the view's centre: sideways, below and above
+// (the HUD's top row kept clear).
+struct ViewReach {
+    float halfWidth, below, above;
+};
+ViewReach ReachFor(float zoom, float ratio) {
+    using F = SmoothFollow2D;
+    return {std::max(zoom * ratio - F::EGG_VIEW_MARGIN.x, 0.f), std::max(zoom - F::EGG_VIEW_MARGIN.y, 0.f),
+            std::max(zoom * (1 - F::HUD_SHARE) - F::EGG_VIEW_MARGIN.y, 0.f)};
+}
+bool Holds(Vector3 p, Vector3 egg, const ViewReach& r) {
+    return std::fabs(egg.x - p.x) <= r.halfWidth + FIT_SLACK && egg.y >= p.y - r.below - FIT_SLACK &&
+           egg.y <= p.y + r.above + FIT_SLACK;
+}
+bool Inside(Vector3 p, const CameraRect& arena) {
+    return p.x >= arena.xMin - FIT_SLACK && p.x <= arena.xMax + FIT_SLACK && p.y >= arena.yMin - FIT_SLACK &&
+           p.y <= arena.yMax + FIT_SLACK;
+}
 }  // namespace
 
 Vector3 SmoothFollow2D::KeepBothInView(Vector3 p, Vector3 mine, Vector3 theirs, float zoom, float ratio,
                                        const CameraRect& arena) {
-    const float halfWidth = std::max(zoom * ratio - EGG_VIEW_MARGIN.x, 0.f);
-    const float below = std::max(zoom - EGG_VIEW_MARGIN.y, 0.f);
-    const float above = std::max(zoom * (1 - HUD_SHARE) - EGG_VIEW_MARGIN.y, 0.f);
-    p.x = HoldAlong(p.x, mine.x, theirs.x, halfWidth, halfWidth, arena.xMin, arena.xMax);
-    p.y = HoldAlong(p.y, mine.y, theirs.y, below, above, arena.yMin, arena.yMax);
+    const ViewReach r = ReachFor(zoom, ratio);
+    p.x = HoldAlong(p.x, mine.x, theirs.x, r.halfWidth, r.halfWidth, arena.xMin, arena.xMax);
+    p.y = HoldAlong(p.y, mine.y, theirs.y, r.below, r.above, arena.yMin, arena.yMax);
     return p;
+}
+
+bool SmoothFollow2D::ClearOfSuperButton(Vector3& p, Vector3 mine, Vector3 theirs, float zoom, float ratio,
+                                        const CameraRect& arena) {
+    // The button's face seen from the view's centre, world units with the
+    // screen's right positive (world −x) and up positive.
+    const float unit = 2 * zoom / UiCanvas::HEIGHT;
+    const float rightEdge = zoom * ratio;
+    const float left = rightEdge - (FightHud::SUPER_BUTTON_FROM_EDGE + FightHud::SUPER_BUTTON_SIZE * 0.5f) * unit;
+    const float right = rightEdge - (FightHud::SUPER_BUTTON_FROM_EDGE - FightHud::SUPER_BUTTON_SIZE * 0.5f) * unit;
+    const float bottom = (FightHud::SUPER_BUTTON_Y - FightHud::SUPER_BUTTON_SIZE * 0.5f) * unit;
+    const float top = (FightHud::SUPER_BUTTON_Y + FightHud::SUPER_BUTTON_SIZE * 0.5f) * unit;
+    const float rx = EGG_VIEW_MARGIN.x, ry = EGG_VIEW_MARGIN.y;
+    const float u = p.x - mine.x, v = mine.y - p.y;  // the egg seen from the centre
+    if (u + rx <= left || u - rx >= right || v + ry <= bottom || v - ry >= top) return true;
+
+    // The nearest of: the egg left of the button, below it, above it.
+    const Vector3 moves[] = {{mine.x + left - rx, p.y, p.z}, {p.x, mine.y + ry - bottom, p.z}, {p.x, mine.y - ry - top, p.z}};
+    const ViewReach reach = ReachFor(zoom, ratio);
+    Vector3 best = p;
+    float bestDistance = -1;
+    for (const Vector3& q : moves) {
+        if (!Inside(q, arena) || !Holds(q, mine, reach) || !Holds(q, theirs, reach)) continue;
+        const float d = Vector3::Distance(p, q);
+        if (bestDistance < 0 || d < bestDistance) best = q, bestDistance = d;
+    }
+    p = best;
+    return bestDistance >= 0;
 }
 
 bool SmoothFollow2D::FramingBothEggs() const { return frameBothEggs && EggSuperPowerState::PowerActive; }
 
-bool SmoothFollow2D::WatchingBothEggs() const {
+bool SmoothFollow2D::HoldingBothEggs() const {
     // The computer's owl and chameleon hide its egg while they run: the view
     // is not held on it then (that would give it away), only afterwards.
-    if (EggSuperPowerState::PowerActive) return frameBothEggs;
-    return Time::time < watchUntil_;
+    return !EggSuperPowerState::PowerActive || frameBothEggs;
 }
 
 void SmoothFollow2D::Start() {
+    ReadScreenRatio();
+    FindEggs();
+}
+
+// The window may be resized during a fight: the ratio is read every frame.
+void SmoothFollow2D::ReadScreenRatio() {
     if (Camera::screenHeight > 0)
         screensizeratio = static_cast<float>(Camera::screenWidth) / static_cast<float>(Camera::screenHeight);
-    FindEggs();
 }
 
 void SmoothFollow2D::OnEnable() {
@@ -120,18 +170,23 @@ void SmoothFollow2D::HandleNewEndlessOpponent() {
 }
 
 void SmoothFollow2D::Update() {
-    if (!isMatchStarted || !isTargetFollowing) return;
+    if (!isMatchStarted) return;
     if (!target || !opponent) FindEggs();
     GameObject* followed = target.get();
     if (!followed) return;
+    ReadScreenRatio();
+    // A power that stops the camera (the chicken's dive) stops the follow,
+    // not the hold: an egg rising after the stop stays in view.
+    if (!isTargetFollowing) {
+        HoldEggsInView();
+        return;
+    }
     Camera* cam = camera_.Of(*gameObject());
 
     smoothTime = Mathf::SmoothStep(smoothTime, smoothTimeInGame, 0.1f);
 
     GameObject* other = opponent.get();
     const bool framing = other && FramingBothEggs();
-    if (EggSuperPowerState::PowerActive) watchUntil_ = Time::time + AFTER_POWER_WATCH;
-    const bool watching = other && WatchingBothEggs();
     if (cam) {
         if (other) {
             const Vector3 mine = followed->transform.position(), theirs = other->transform.position();
@@ -142,13 +197,8 @@ void SmoothFollow2D::Update() {
                                   zoomlimitations.y + ZOOM_BASE);
             if (cam->orthographicSize != wanted)
                 cam->orthographicSize = Mathf::Lerp(cam->orthographicSize, wanted, ZOOM_RATE * Time::deltaTime);
-            if (watching) {
-                // Opening up to hold both eggs cannot wait for the easy zoom;
-                // the room they need grows only as fast as they move apart.
-                const float needed = std::min(ZoomToKeepInView(mine, theirs, screensizeratio), WatchZoomLimit());
-                cam->orthographicSize = std::max(cam->orthographicSize, needed);
-            }
         }
+        if (GameObject* held = HeldOtherEgg()) OpenZoomToHold(*cam, followed->transform.position(), held->transform.position());
         zoomlimitationsortho = BoundsFor(cam->orthographicSize, screensizeratio);
     }
 
@@ -175,33 +225,64 @@ void SmoothFollow2D::Update() {
         p.y = KeepWithin(p.y, zoomlimitationsortho.yMin, zoomlimitationsortho.yMax);
     }
     transform().SetPosition(p);
-    if (watching) HoldBothEggs();
+    HoldEggsInView();
 }
 
-float SmoothFollow2D::WatchZoomLimit() const {
+float SmoothFollow2D::HoldZoomLimit() const {
     // As wide as the arena, if the eggs need it: two eggs at opposite walls;
-    // and as tall as the arena: an egg thrown to the ceiling while the other
-    // lies on the floor (the view is then wider than the arena and stands
-    // midway across it).
+    // and as tall as an egg kicked far above the other needs.
     const float arenaWide = (ARENA_LOW_X + ARENA_HIGH_X) * 0.5f / std::max(screensizeratio, 0.1f);
-    const float arenaTall = (ARENA_TOP + ARENA_BOTTOM) * 0.5f;
-    return std::max({zoomlimitations.y + ZOOM_BASE, arenaWide, arenaTall});
+    return std::max({zoomlimitations.y + ZOOM_BASE, arenaWide, HOLD_ZOOM_LIMIT});
 }
 
-void SmoothFollow2D::HoldBothEggs() {
+void SmoothFollow2D::OpenZoomToHold(Camera& cam, Vector3 mine, Vector3 theirs) {
+    const float needed = std::min(ZoomToKeepInView(mine, theirs, screensizeratio), HoldZoomLimit());
+    if (needed <= cam.orthographicSize) {
+        catchingUp_ = false;
+        return;
+    }
+    // The room the eggs need grows only as fast as they move apart, except
+    // when the opponent's egg is held again after it was hidden: the view
+    // then eases open to it.
+    if (catchingUp_)
+        cam.orthographicSize = Mathf::Lerp(cam.orthographicSize, needed, std::min(HOLD_CATCH_UP_RATE * Time::deltaTime, 1.f));
+    else
+        cam.orthographicSize = needed;
+}
+
+GameObject* SmoothFollow2D::HeldOtherEgg() {
+    GameObject* other = opponent.get();
+    const bool both = other && HoldingBothEggs();
+    if (both && !heldBoth_) catchingUp_ = true;
+    heldBoth_ = both;
+    return both ? other : target.get();
+}
+
+void SmoothFollow2D::HoldEggsInView() {
     GameObject* mine = target.get();
-    GameObject* theirs = opponent.get();
+    GameObject* theirs = HeldOtherEgg();
     Camera* cam = camera_.Of(*gameObject());
     if (!mine || !theirs || !cam) return;
-    // The watch may start after this frame's Update (a power ending in a
-    // delayed call): the view opens here too.
-    const float needed = std::min(ZoomToKeepInView(mine->transform.position(), theirs->transform.position(), screensizeratio),
-                                  WatchZoomLimit());
-    cam->orthographicSize = std::max(cam->orthographicSize, needed);
-    Vector3 p = transform().position();
-    const Vector3 held = KeepBothInView(p, mine->transform.position(), theirs->transform.position(),
-                                        cam->orthographicSize, screensizeratio,
-                                        BoundsFor(cam->orthographicSize, screensizeratio));
+    const Vector3 a = mine->transform.position(), b = theirs->transform.position();
+    // The eggs may have moved apart in this frame's physics: the view opens here too.
+    OpenZoomToHold(*cam, a, b);
+    const Vector3 p = transform().position();
+    Vector3 held = KeepBothInView(p, a, b, cam->orthographicSize, screensizeratio,
+                                  BoundsFor(cam->orthographicSize, screensizeratio));
+    // By a wall the view cannot move far enough sideways to clear the
+    // button; a little more height lets it move up or down instead.
+    for (int step = 0; step <= BUTTON_ZOOM_STEPS; ++step) {
+        const float zoom = cam->orthographicSize + BUTTON_ZOOM_STEP * static_cast<float>(step);
+        if (zoom > HoldZoomLimit()) break;
+        const CameraRect arena = BoundsFor(zoom, screensizeratio);
+        Vector3 q = step == 0 ? held : KeepBothInView(p, a, b, zoom, screensizeratio, arena);
+        if (ClearOfSuperButton(q, a, b, zoom, screensizeratio, arena)) {
+            held = q;
+            cam->orthographicSize = zoom;
+            break;
+        }
+    }
+    if (catchingUp_) held = Vector3::Lerp(p, held, std::min(HOLD_CATCH_UP_RATE * Time::deltaTime, 1.f));
     // Held at an edge: the smoothing starts from rest there, not pushing on into it.
     if (held.x != p.x) velocity.x = 0;
     if (held.y != p.y) velocity.y = 0;
@@ -211,8 +292,7 @@ void SmoothFollow2D::HoldBothEggs() {
 // The eggs have moved in this frame's physics steps since Update: the hold is
 // applied again to where they are now, before the frame is drawn.
 void SmoothFollow2D::LateUpdate() {
-    if (!isMatchStarted || !isTargetFollowing || !opponent || !WatchingBothEggs()) return;
-    HoldBothEggs();
+    if (isMatchStarted) HoldEggsInView();
 }
 
 }  // namespace kav

@@ -12,9 +12,10 @@
 //      keeps its depth, which the parallax layers measure from);
 //   4. keeps the view inside the arena: for half-height z and screen ratio r,
 //      x in [z·r − 20.8, 20.27 − z·r] and y in [z − 9.3, 29.3 − z].
-// When the view is wider (or taller) than the arena the two bounds cross;
-// the camera then stays midway between them instead of jumping from one to
-// the other.
+// When the view is wider than the arena the sideways bounds cross; the
+// camera then stays midway between them instead of jumping from one to the
+// other. When it is taller, it rests on the arena's bottom (the sky goes on
+// above the arena's top).
 // While a super power runs and `frameBothEggs` is set (the power controller
 // sets it as each power starts), the camera frames both eggs instead of the
 // player's alone: it moves toward their midpoint + `FRAME_LIFT` and zooms out
@@ -23,13 +24,16 @@
 // on screen; eggs too far apart for the widest view keep the player's own in
 // it, `FRAME_MARGIN` from the edges. When the power ends it goes back to
 // following the player's egg.
-// While it frames both eggs, and for `AFTER_POWER_WATCH` seconds after any
-// power (an egg a power threw in the air, the chameleon's and the penguins'
-// aftermath), it also holds both eggs wholly inside the view, clear of the
-// HUD's bars at the top (`KeepBothInView`): the zoom opens up at once as far
-// as needed (up to the arena's width or height) and the camera's position is held
-// where both fit, the player's egg first when they cannot — in Update and
-// again in LateUpdate, after the frame's physics has moved the eggs.
+// Throughout the round it also holds both eggs wholly inside the view, clear
+// of the HUD's top row and above the bottom edge, and the player's egg out
+// from under the super button (`KeepBothInView`, `ClearOfSuperButton`): the
+// zoom opens as far as they need (as wide as the arena; as tall as an egg
+// thrown high needs, the view then resting on the arena's floor with sky
+// above it) and the camera's position is held where both fit, the player's
+// egg first when they cannot — in Update and again in LateUpdate, after the
+// frame's physics has moved the eggs, also while the follow is stopped.
+// While the computer's owl or chameleon hides its egg, the player's alone is
+// held. Where the eggs allow, the view eases back to the plain follow.
 //
 // Main thread only.
 
@@ -38,6 +42,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "fight/hud/FightHud.h"
+#include "platform/ui/UiCanvas.h"
 
 namespace kav {
 
@@ -66,11 +72,20 @@ public:
     static constexpr Vector2 FRAME_MARGIN{2.5f, 3.5f};
     static constexpr float FRAME_LIFT = 2.f;
     /// Holding both eggs in view: room kept around each egg's centre (its
-    /// half size and a little more), the share of the half-height the HUD's
-    /// bars cover at the top, and how long after a power ends.
-    static constexpr Vector2 EGG_VIEW_MARGIN{1.0f, 1.0f};
-    static constexpr float HUD_SHARE = 0.34f;
-    static constexpr float AFTER_POWER_WATCH = 6.f;
+    /// turned outline and a little more), the share of the view's
+    /// half-height the HUD's top row covers, and the largest half-height the
+    /// hold opens to (an egg kicked far above the other).
+    static constexpr Vector2 EGG_VIEW_MARGIN{1.2f, 1.2f};
+    static constexpr float HUD_SHARE = 2 * FightHud::TOP_ROW_DEPTH / UiCanvas::HEIGHT;
+    static constexpr float HOLD_ZOOM_LIMIT = 26.f;
+    /// When the computer's egg is held again after it was hidden, the view
+    /// eases open to it (this fraction of the way per second) instead of
+    /// jumping.
+    static constexpr float HOLD_CATCH_UP_RATE = 10.f;
+    /// Clearing the super button by a wall: the view may open by up to
+    /// BUTTON_ZOOM_STEPS steps of BUTTON_ZOOM_STEP.
+    static constexpr int BUTTON_ZOOM_STEPS = 40;
+    static constexpr float BUTTON_ZOOM_STEP = 0.1f;
 
     Ref<GameObject> target;    ///< what the camera follows: the player's egg
     Ref<GameObject> player;    ///< the player's egg
@@ -113,8 +128,15 @@ public:
     /// the arena).
     static Vector3 KeepBothInView(Vector3 p, Vector3 mine, Vector3 theirs, float zoom, float ratio,
                                   const CameraRect& arena);
+    /// Moves `p` to the camera position nearest it (within `arena`, both
+    /// eggs kept inside the view as KeepBothInView does) at which the
+    /// player's egg `mine` is not under the super button, and says whether
+    /// there was one; `p` stays as it is when the egg is clear of the button
+    /// there already (true) or when no such position exists (false).
+    static bool ClearOfSuperButton(Vector3& p, Vector3 mine, Vector3 theirs, float zoom, float ratio,
+                                   const CameraRect& arena);
     /// Both eggs are being held in view now.
-    bool WatchingBothEggs() const;
+    bool HoldingBothEggs() const;
 
 protected:
     void Start() override;
@@ -125,13 +147,19 @@ protected:
 
 private:
     void FindEggs();
+    void ReadScreenRatio();
     /// The widest half-height while holding both eggs in view.
-    float WatchZoomLimit() const;
+    float HoldZoomLimit() const;
+    /// Opens the zoom as far as holding both eggs needs.
+    void OpenZoomToHold(Camera& cam, Vector3 mine, Vector3 theirs);
+    /// The egg held in view beside the player's: the opponent's, or the
+    /// player's own again while the opponent's is hidden or missing.
+    GameObject* HeldOtherEgg();
     /// Moves the camera where both eggs are inside its view (KeepBothInView).
-    void HoldBothEggs();
+    void HoldEggsInView();
     bool FramingBothEggs() const;
-    /// Game time until which both eggs are held in view after a power.
-    float watchUntil_ = -1;
+    bool heldBoth_ = false;    // the opponent's egg was held in the last hold
+    bool catchingUp_ = false;  // easing the view open to it since
     ComponentCache<Camera> camera_;  // the camera on this object, asked for every frame
 };
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "fight/SmoothFollow2D.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -57,7 +58,7 @@ public:
     /// Room kept between an eye and the view's edges (world units), and the
     /// share of the view's half-height the HUD's bars cover at the top.
     static constexpr float EYE_VIEW_MARGIN = 1.2f;
-    static constexpr float HUD_SHARE = 0.34f;
+    static constexpr float HUD_SHARE = SmoothFollow2D::HUD_SHARE;
     Ref<GameObject> MoonAndSun;
     Ref<GameObject> MyEye;
     int NumberOfEyes = 10;

@@ -39,12 +39,14 @@ constexpr float HEALTH_CENTRE_X = 270;     // each side's health bar centre, fro
 constexpr float SUPER_WIDTH = 290, SUPER_HEIGHT = 14;
 constexpr float SUPER_CENTRE_X = 305, SUPER_Y = -34;
 constexpr float MARKER_X1 = 128, MARKER_X2 = 98, MARKER_Y = -35, MARKER_SIZE = 26;
-constexpr float CLOCK_SIZE = 118;
+constexpr float CLOCK_SIZE = 118, CLOCK_Y = -8;
 // The avatars stand below the plates at the outer ends, their names beside them toward the middle.
 constexpr float AVATAR_X = 452, AVATAR_Y = -100, AVATAR_SIZE = 76;
 constexpr float AVATAR_NAME_X = 404, AVATAR_NAME_Y = -92, AVATAR_NAME_WIDTH = 240;
-constexpr float BUTTON_SIZE = 170;
-constexpr float SUPER_BUTTON_FROM_EDGE = 115, SUPER_BUTTON_Y = 20;
+constexpr float AVATAR_SHADOW_GROWTH = 26, AVATAR_SHADOW_DROP = 4;
+static_assert(BAR_ROW_FROM_TOP - AVATAR_Y + AVATAR_SHADOW_DROP + (AVATAR_SIZE + AVATAR_SHADOW_GROWTH) / 2 <= TOP_ROW_DEPTH,
+              "the avatars reach below what the camera keeps clear");
+static_assert(BAR_ROW_FROM_TOP - CLOCK_Y + CLOCK_SIZE / 2 <= TOP_ROW_DEPTH, "the clock reaches below what the camera keeps clear");
 // World units from the fight camera: a little above the middle of the view, in front of the eggs.
 constexpr Vector3 FIGHT_QUAD_FROM_CAMERA{0, 2.4f, -7};
 
@@ -167,8 +169,8 @@ void BuildAvatars(GameObject* row) {
     auto* handler = row->AddComponent<FightAvatarHandler>();
     for (bool player : {true, false}) {
         const float s = player ? -1.f : 1.f;
-        Sprite(row, player ? "AvatarUsShadow" : "AvatarOpponentShadow", HudArt::GLOW, {s * AVATAR_X, AVATAR_Y - 4},
-               {AVATAR_SIZE + 26, AVATAR_SIZE + 26}, 0, Color(0, 0, 0, 0.55f));
+        Sprite(row, player ? "AvatarUsShadow" : "AvatarOpponentShadow", HudArt::GLOW, {s * AVATAR_X, AVATAR_Y - AVATAR_SHADOW_DROP},
+               {AVATAR_SIZE + AVATAR_SHADOW_GROWTH, AVATAR_SIZE + AVATAR_SHADOW_GROWTH}, 0, Color(0, 0, 0, 0.55f));
         auto* avatar = Sprite(row, player ? "AvatarUs" : "AvatarOpponent", SocialIdentity::DEFAULT_PICTURE,
                               {s * AVATAR_X, AVATAR_Y}, {AVATAR_SIZE, AVATAR_SIZE}, 2);
         auto* name = Label(row, player ? "LabelUs" : "LabelOpponent", {s * AVATAR_NAME_X, AVATAR_NAME_Y}, 28, 3, 3);
@@ -182,7 +184,7 @@ void BuildAvatars(GameObject* row) {
 }
 
 GameObject* BuildClock(GameObject* row) {
-    GameObject* clock = Child(row, "Clock", {0, -8});
+    GameObject* clock = Child(row, "Clock", {0, CLOCK_Y});
     auto* dial = Sprite(clock, "ClockDial", HudArt::CLOCK_FACE, {}, {CLOCK_SIZE, CLOCK_SIZE}, 3);
     auto* fill = Sprite(clock, "ClockFill", HudArt::CLOCK_FILL, {}, {CLOCK_SIZE - 14, CLOCK_SIZE - 14}, 4, CLOCK_FILL_COLOR);
     fill->fillDirection = UiSprite::FillDirection::Radial360;
@@ -202,11 +204,11 @@ GameObject* BuildClock(GameObject* row) {
 GameObject* BuildSuperButton(GameObject* hud) {
     GameObject* holder = Child(hud, "SuperButtonHolder");
     auto* anchor = holder->AddComponent<UiAnchor>();
-    // At the right edge, a little above the middle: the camera keeps the
-    // player's egg 3 units or more below the view's centre (its offset, or
-    // the floor), which is lower than the button's bottom at every zoom, so
-    // the button never covers it — in a bottom corner it covered the egg
-    // whenever the egg stood by the wall on that side.
+    // At the right edge, a little above the middle, where the player's egg
+    // seldom is (the camera keeps it below and left of the view's centre);
+    // the camera moves the view when the egg would come under it anyway. In
+    // a bottom corner it covered the egg whenever the egg stood by the wall
+    // on that side.
     anchor->side = UiAnchor::Side::Right;
     anchor->offset = {-SUPER_BUTTON_FROM_EDGE, SUPER_BUTTON_Y};
     auto* glow = Sprite(holder, "SuperButtonGlow", HudArt::GLOW, {}, {250, 250}, 0, Color::Bytes(255, 210, 80));
@@ -216,7 +218,7 @@ GameObject* BuildSuperButton(GameObject* hud) {
     pulse->duration = 0.5f;
     pulse->style = UiTweener::Style::PingPong;
     pulse->playOnEnable = true;
-    auto* face = Sprite(holder, "SuperButton", HudArt::SUPER_BUTTON, {}, {BUTTON_SIZE, BUTTON_SIZE}, 1);
+    auto* face = Sprite(holder, "SuperButton", HudArt::SUPER_BUTTON, {}, {SUPER_BUTTON_SIZE, SUPER_BUTTON_SIZE}, 1);
     auto* button = face->gameObject()->AddComponent<UiButton>();
     auto* fade = face->gameObject()->AddComponent<UiTweenAlpha>();
     fade->duration = 0.3f;

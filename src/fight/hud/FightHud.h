@@ -20,6 +20,15 @@ namespace FightHud {
 /// The localisation key of the super button's caption.
 constexpr const char* SUPER_BUTTON_KEY = "SUPER";
 
+// What the HUD covers of the fight, in virtual pixels of the canvas (768
+// high at every aspect), for the camera to keep the eggs clear of it.
+/// The top row (bars, clock, round markers, avatars with their shadows and
+/// names) reaches this far down from the canvas's top edge, all across.
+constexpr float TOP_ROW_DEPTH = 220;
+/// The super button's face: its centre SUPER_BUTTON_FROM_EDGE in from the
+/// right edge and SUPER_BUTTON_Y above the middle; SUPER_BUTTON_SIZE square.
+constexpr float SUPER_BUTTON_FROM_EDGE = 115, SUPER_BUTTON_Y = 20, SUPER_BUTTON_SIZE = 170;
+
 /// Builds the HUD under a new interface root and returns the root.
 GameObject* Build();
 
