@@ -25,6 +25,13 @@ float SmoothFollow2D::WantedZoom(float distance, Vector2 zoomLimits) {
     return Mathf::Clamp(distance * ZOOM_PER_DISTANCE + ZOOM_BASE, zoomLimits.x + ZOOM_BASE, zoomLimits.y + ZOOM_BASE);
 }
 
+CameraRect SmoothFollow2D::HoldBounds(float zoom, float ratio) {
+    CameraRect r = BoundsFor(zoom, ratio);
+    // What the HUD's top row covers may lie above the arena's top.
+    r.yMax = std::max(ARENA_TOP - zoom * (1 - HUD_SHARE), r.yMin);
+    return r;
+}
+
 CameraRect SmoothFollow2D::BoundsFor(float zoom, float ratio) {
     CameraRect r;
     r.yMin = zoom - ARENA_BOTTOM;
@@ -188,6 +195,7 @@ void SmoothFollow2D::Update() {
     GameObject* other = opponent.get();
     const bool framing = other && FramingBothEggs();
     if (cam) {
+        GameObject* held = HeldOtherEgg();
         if (other) {
             const Vector3 mine = followed->transform.position(), theirs = other->transform.position();
             dist = Vector3::Distance(mine, theirs);
@@ -195,10 +203,12 @@ void SmoothFollow2D::Update() {
             if (framing)
                 wanted = std::min(std::max(wanted, ZoomToFrame(mine, theirs, screensizeratio)),
                                   zoomlimitations.y + ZOOM_BASE);
+            // Easing in never goes closer than holding the eggs allows.
+            if (held) wanted = std::max(wanted, HoldZoom(mine, held->transform.position()));
             if (cam->orthographicSize != wanted)
                 cam->orthographicSize = Mathf::Lerp(cam->orthographicSize, wanted, ZOOM_RATE * Time::deltaTime);
         }
-        if (GameObject* held = HeldOtherEgg()) OpenZoomToHold(*cam, followed->transform.position(), held->transform.position());
+        if (held) OpenZoomToHold(*cam, followed->transform.position(), held->transform.position());
         zoomlimitationsortho = BoundsFor(cam->orthographicSize, screensizeratio);
     }
 
@@ -235,27 +245,20 @@ float SmoothFollow2D::HoldZoomLimit() const {
     return std::max({zoomlimitations.y + ZOOM_BASE, arenaWide, HOLD_ZOOM_LIMIT});
 }
 
-void SmoothFollow2D::OpenZoomToHold(Camera& cam, Vector3 mine, Vector3 theirs) {
-    const float needed = std::min(ZoomToKeepInView(mine, theirs, screensizeratio), HoldZoomLimit());
-    if (needed <= cam.orthographicSize) {
-        catchingUp_ = false;
-        return;
-    }
-    // The room the eggs need grows only as fast as they move apart, except
-    // when the opponent's egg is held again after it was hidden: the view
-    // then eases open to it.
-    if (catchingUp_)
-        cam.orthographicSize = Mathf::Lerp(cam.orthographicSize, needed, std::min(HOLD_CATCH_UP_RATE * Time::deltaTime, 1.f));
-    else
-        cam.orthographicSize = needed;
+float SmoothFollow2D::HoldZoom(Vector3 mine, Vector3 theirs) const {
+    return std::min(ZoomToKeepInView(mine, theirs, screensizeratio), HoldZoomLimit());
 }
 
-GameObject* SmoothFollow2D::HeldOtherEgg() {
+void SmoothFollow2D::OpenZoomToHold(Camera& cam, Vector3 mine, Vector3 theirs) {
+    // The room the eggs need grows only as fast as they move apart. (When the
+    // computer's hidden egg comes back, the view takes it in at once: the
+    // HUD comes back in the same frame.)
+    cam.orthographicSize = std::max(cam.orthographicSize, HoldZoom(mine, theirs));
+}
+
+GameObject* SmoothFollow2D::HeldOtherEgg() const {
     GameObject* other = opponent.get();
-    const bool both = other && HoldingBothEggs();
-    if (both && !heldBoth_) catchingUp_ = true;
-    heldBoth_ = both;
-    return both ? other : target.get();
+    return other && HoldingBothEggs() ? other : target.get();
 }
 
 void SmoothFollow2D::HoldEggsInView() {
@@ -266,23 +269,10 @@ void SmoothFollow2D::HoldEggsInView() {
     const Vector3 a = mine->transform.position(), b = theirs->transform.position();
     // The eggs may have moved apart in this frame's physics: the view opens here too.
     OpenZoomToHold(*cam, a, b);
+    const CameraRect arena = HoldBounds(cam->orthographicSize, screensizeratio);
     const Vector3 p = transform().position();
-    Vector3 held = KeepBothInView(p, a, b, cam->orthographicSize, screensizeratio,
-                                  BoundsFor(cam->orthographicSize, screensizeratio));
-    // By a wall the view cannot move far enough sideways to clear the
-    // button; a little more height lets it move up or down instead.
-    for (int step = 0; step <= BUTTON_ZOOM_STEPS; ++step) {
-        const float zoom = cam->orthographicSize + BUTTON_ZOOM_STEP * static_cast<float>(step);
-        if (zoom > HoldZoomLimit()) break;
-        const CameraRect arena = BoundsFor(zoom, screensizeratio);
-        Vector3 q = step == 0 ? held : KeepBothInView(p, a, b, zoom, screensizeratio, arena);
-        if (ClearOfSuperButton(q, a, b, zoom, screensizeratio, arena)) {
-            held = q;
-            cam->orthographicSize = zoom;
-            break;
-        }
-    }
-    if (catchingUp_) held = Vector3::Lerp(p, held, std::min(HOLD_CATCH_UP_RATE * Time::deltaTime, 1.f));
+    Vector3 held = KeepBothInView(p, a, b, cam->orthographicSize, screensizeratio, arena);
+    ClearOfSuperButton(held, a, b, cam->orthographicSize, screensizeratio, arena);
     // Held at an edge: the smoothing starts from rest there, not pushing on into it.
     if (held.x != p.x) velocity.x = 0;
     if (held.y != p.y) velocity.y = 0;

@@ -78,14 +78,6 @@ public:
     static constexpr Vector2 EGG_VIEW_MARGIN{1.2f, 1.2f};
     static constexpr float HUD_SHARE = 2 * FightHud::TOP_ROW_DEPTH / UiCanvas::HEIGHT;
     static constexpr float HOLD_ZOOM_LIMIT = 26.f;
-    /// When the computer's egg is held again after it was hidden, the view
-    /// eases open to it (this fraction of the way per second) instead of
-    /// jumping.
-    static constexpr float HOLD_CATCH_UP_RATE = 10.f;
-    /// Clearing the super button by a wall: the view may open by up to
-    /// BUTTON_ZOOM_STEPS steps of BUTTON_ZOOM_STEP.
-    static constexpr int BUTTON_ZOOM_STEPS = 40;
-    static constexpr float BUTTON_ZOOM_STEP = 0.1f;
 
     Ref<GameObject> target;    ///< what the camera follows: the player's egg
     Ref<GameObject> player;    ///< the player's egg
@@ -116,6 +108,9 @@ public:
     static float WantedZoom(float distance, Vector2 zoomLimits);
     /// The camera's position bounds for half-height `zoom` and screen `ratio`.
     static CameraRect BoundsFor(float zoom, float ratio);
+    /// The same while holding the eggs in view: what the HUD's top row
+    /// covers may show the sky above the arena's top.
+    static CameraRect HoldBounds(float zoom, float ratio);
     /// The smallest half-height that holds points `a` and `b` with the
     /// framing margins on a screen of `ratio`.
     static float ZoomToFrame(Vector3 a, Vector3 b, float ratio);
@@ -150,16 +145,16 @@ private:
     void ReadScreenRatio();
     /// The widest half-height while holding both eggs in view.
     float HoldZoomLimit() const;
+    /// The half-height holding both eggs needs (within HoldZoomLimit).
+    float HoldZoom(Vector3 mine, Vector3 theirs) const;
     /// Opens the zoom as far as holding both eggs needs.
     void OpenZoomToHold(Camera& cam, Vector3 mine, Vector3 theirs);
     /// The egg held in view beside the player's: the opponent's, or the
     /// player's own again while the opponent's is hidden or missing.
-    GameObject* HeldOtherEgg();
+    GameObject* HeldOtherEgg() const;
     /// Moves the camera where both eggs are inside its view (KeepBothInView).
     void HoldEggsInView();
     bool FramingBothEggs() const;
-    bool heldBoth_ = false;    // the opponent's egg was held in the last hold
-    bool catchingUp_ = false;  // easing the view open to it since
     ComponentCache<Camera> camera_;  // the camera on this object, asked for every frame
 };
 

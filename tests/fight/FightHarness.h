@@ -57,6 +57,7 @@
 #include "platform/render/WorldRenderer.h"
 #include "platform/sdk/Device.h"
 #include "platform/ui/UiLookup.h"
+#include "platform/ui/UiSystem.h"
 #include "store/StoreManager.h"
 
 namespace kav::test {
@@ -141,6 +142,9 @@ public:
         engine.onPollInput = nullptr;
         engine.onRender = nullptr;
         if (backend_) backend_->Shutdown();
+        // The interface must not keep the back end this harness drew with:
+        // the next harness may draw nothing.
+        UiSystem::ResetForTests();
         Prefs::Close();
         Pool::ClearForTests();
         Resources::ClearAllForTests();

@@ -1,10 +1,14 @@
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "FightTestSupport.h"
 #include "fight/CameraOffsetController.h"
 #include "fight/SmoothFollow2D.h"
+#include "fight/hud/FightHud.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UiCanvas.h"
 #include "powers/EggSuperPowerController.h"
 
 using namespace kav;
@@ -46,14 +50,14 @@ protected:
 
 TEST_F(FollowTest, TheCameraWaitsForTheRoundThenFollowsThePlayerAndZoomsOut) {
     player->transform.SetPosition({2, 0, 0});
-    opponent->transform.SetPosition({-18, 0, 0});
+    opponent->transform.SetPosition({-8, 0, 0});
     RunFor(1);
     EXPECT_EQ(camObject->transform.position(), (Vector3{0, 3, 10}));
     follow->isMatchStarted = true;
     RunFor(3);
     EXPECT_NEAR(camObject->transform.position().x, 2, 0.05f);
     EXPECT_NEAR(camObject->transform.position().y, 3, 0.05f);
-    EXPECT_NEAR(cam->orthographicSize, 9, 0.05f);  // 20 apart: 20 × 0.25 + 4
+    EXPECT_NEAR(cam->orthographicSize, 6.5f, 0.05f);  // 10 apart: 10 × 0.25 + 4
     EXPECT_LT(follow->smoothTime, 0.11f);
 
     follow->StopFollowTarget();
@@ -65,7 +69,7 @@ TEST_F(FollowTest, TheCameraWaitsForTheRoundThenFollowsThePlayerAndZoomsOut) {
     EXPECT_NEAR(camObject->transform.position().x, 0, 0.05f);
 }
 
-TEST_F(FollowTest, WhileAPowerRunsTheCameraFramesBothEggsThenFollowsThePlayerAgain) {
+TEST_F(FollowTest, WhileAPowerRunsTheCameraFramesBothEggsOrThePlayersAloneWhenTheOtherHides) {
     const float ratio = 1280.f / 720.f;
     follow->isMatchStarted = true;
     follow->frameBothEggs = true;
@@ -85,57 +89,131 @@ TEST_F(FollowTest, WhileAPowerRunsTheCameraFramesBothEggsThenFollowsThePlayerAga
         EXPECT_LE(std::fabs(e.y - p.y), z);
     }
 
-    // Without a power (once the watch after it is over), or without the
-    // power asking for it, the player's egg alone.
-    for (bool powerRuns : {false, true}) {
-        EggSuperPowerController::PowerActive.SetWithoutEvent(powerRuns);
-        follow->frameBothEggs = !powerRuns;
-        RunFor(SmoothFollow2D::AFTER_POWER_WATCH + 3);
-        EXPECT_NEAR(camObject->transform.position().x, 4, 0.05f) << powerRuns;
-        EXPECT_NEAR(camObject->transform.position().y, 5, 0.05f) << powerRuns;
-    }
+    // The computer's owl or chameleon hides its egg (the power does not ask
+    // for both): the player's egg alone, the other left out of view.
+    follow->frameBothEggs = false;
+    opponent->transform.SetPosition({-4, -12, 0});
+    RunFor(3);
+    EXPECT_NEAR(camObject->transform.position().x, 4, 0.05f);
+    EXPECT_NEAR(camObject->transform.position().y, 5, 0.05f);
     EggSuperPowerController::PowerActive.SetWithoutEvent(false);
 }
 
-TEST_F(FollowTest, EggsTooFarApartForTheWidestViewKeepThePlayersOwnInIt) {
+namespace {
+// Where an egg is on screen as the renderer draws it: the fractions of the
+// screen's width and height (from the bottom) its turned outline reaches.
+struct OnScreen {
+    float left, right, bottom, top;
+};
+OnScreen Seen(const Camera& cam, Vector3 egg, int width, int height) {
+    const float r = 0.95f;  // half the egg's height: the reach of its outline however it is turned
+    const Vector2 a = cam.WorldToScreenPoint(egg + Vector3{r, -r, 0}, width, height);
+    const Vector2 b = cam.WorldToScreenPoint(egg + Vector3{-r, r, 0}, width, height);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    return {std::min(a.x, b.x) / w, std::max(a.x, b.x) / w, std::min(a.y, b.y) / h, std::max(a.y, b.y) / h};
+}
+/// The share of the screen's height below the HUD's top row.
+constexpr float BELOW_HUD = 1 - FightHud::TOP_ROW_DEPTH / UiCanvas::HEIGHT;
+
+bool WhollyInView(const Camera& cam, Vector3 egg, int width, int height) {
+    const OnScreen s = Seen(cam, egg, width, height);
+    return s.left >= 0 && s.right <= 1 && s.bottom >= 0 && s.top <= BELOW_HUD;
+}
+}  // namespace
+
+TEST_F(FollowTest, EggsTooFarApartForTheTallestViewOpenItAllTheWayOnTheArenaFloor) {
     follow->isMatchStarted = true;
     follow->frameBothEggs = true;
     EggSuperPowerController::PowerActive.SetWithoutEvent(true);
-    // The eagle kicking its way up to the top of the arena, the other egg on the floor.
-    player->transform.SetPosition({0, 28.5f, 0});
-    opponent->transform.SetPosition({0, -8.5f, 0});
+    // The eagle kicking its way far above the other egg on the floor.
+    player->transform.SetPosition({0, 40, 0});
+    opponent->transform.SetPosition({0, -7, 0});
     RunFor(3);
-    const float z = cam->orthographicSize;
-    // As wide as it goes while both eggs are held: the arena's height.
-    EXPECT_NEAR(z, (SmoothFollow2D::ARENA_TOP + SmoothFollow2D::ARENA_BOTTOM) * 0.5f, 0.05f);
-    EXPECT_LE(28.5f - camObject->transform.position().y, z);
+    EXPECT_NEAR(cam->orthographicSize, SmoothFollow2D::HOLD_ZOOM_LIMIT, 0.05f);
+    EXPECT_NEAR(camObject->transform.position().y - cam->orthographicSize, -SmoothFollow2D::ARENA_BOTTOM, 0.05f);
+    EXPECT_TRUE(WhollyInView(*cam, opponent->transform.position(), 1280, 720));
     EggSuperPowerController::PowerActive.SetWithoutEvent(false);
 }
 
-// After a power, until the watch ends, both eggs stay inside the view, clear
-// of the HUD's bars, while the camera follows the player's egg thrown high.
-TEST_F(FollowTest, AfterAPowerBothEggsStayInViewUntilTheWatchEnds) {
-    const float ratio = 1280.f / 720.f;
+// Throughout the round, at either aspect, both eggs stay wholly in view and
+// clear of the HUD's top row while one is thrown high and falls back; then
+// the camera eases back to following the player's egg.
+TEST_F(FollowTest, BothEggsStayInViewWhileOneIsThrownHighThenThePlainFollowReturns) {
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(width);
+        Camera::screenWidth = width;
+        Camera::screenHeight = height;
+        camObject->transform.SetPosition({0, 3, 10});
+        cam->orthographicSize = 4;
+        follow->isMatchStarted = true;
+        player->transform.SetPosition({3, -7, 0});
+        opponent->transform.SetPosition({-3, -7, 0});
+        for (GameObject* thrown : {player, opponent}) {
+            // Up at 24 units a second, slowing under gravity, and back down.
+            const Vector3 start = thrown->transform.position();
+            for (int i = 0; i <= 150; ++i) {
+                const float t = static_cast<float>(i) / 60;
+                thrown->transform.SetPosition(start + Vector3{0, 24 * t - 4.9f * t * t, 0});
+                RunFor(1.f / 60, 1.f / 60);
+                ASSERT_TRUE(WhollyInView(*cam, opponent->transform.position(), width, height)) << "frame " << i;
+                ASSERT_TRUE(WhollyInView(*cam, player->transform.position(), width, height)) << "frame " << i;
+            }
+            thrown->transform.SetPosition(start);
+        }
+        RunFor(3);
+        EXPECT_NEAR(cam->orthographicSize, SmoothFollow2D::WantedZoom(6, follow->zoomlimitations), 0.05f);
+        EXPECT_NEAR(camObject->transform.position().y, std::max(-7.f + 3, cam->orthographicSize - 9.3f), 0.1f);
+        EXPECT_NEAR(camObject->transform.position().x, 3, 0.1f);
+    }
+}
+
+// The player's egg in the air by the wall on the super button's side, where
+// the view stops at the arena's edge: the view moves up or down so that the
+// button does not cover it, both eggs still in view. (Where no such view
+// exists, the button fades instead: SuperButtonFader.)
+TEST_F(FollowTest, TheSuperButtonNeverCoversThePlayersEgg) {
+    struct Case {
+        Vector3 player, opponent;
+    } cases[] = {{{-18.8f, -3.9f, 0}, {-9, -7, 0}}, {{-18.8f, 0, 0}, {-14, 7, 0}}};
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+        Camera::screenWidth = width;
+        Camera::screenHeight = height;
+        // The button's face on the screen, as the HUD lays it out on its canvas.
+        const float canvasWidth = UiCanvas::HEIGHT * static_cast<float>(width) / static_cast<float>(height);
+        const float centreX = canvasWidth / 2 - FightHud::SUPER_BUTTON_FROM_EDGE, half = FightHud::SUPER_BUTTON_SIZE / 2;
+        const float left = (centreX - half) / canvasWidth + 0.5f, right = (centreX + half) / canvasWidth + 0.5f;
+        const float bottom = (FightHud::SUPER_BUTTON_Y - half) / UiCanvas::HEIGHT + 0.5f;
+        const float top = (FightHud::SUPER_BUTTON_Y + half) / UiCanvas::HEIGHT + 0.5f;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << width << ": " << c.player.x << ", " << c.player.y);
+            follow->isMatchStarted = true;
+            player->transform.SetPosition(c.player);
+            opponent->transform.SetPosition(c.opponent);
+            RunFor(2);
+            const OnScreen s = Seen(*cam, player->transform.position(), width, height);
+            EXPECT_TRUE(s.right <= left || s.left >= right || s.top <= bottom || s.bottom >= top)
+                << "egg at x " << s.left << "…" << s.right << ", y " << s.bottom << "…" << s.top;
+            EXPECT_TRUE(WhollyInView(*cam, player->transform.position(), width, height));
+            EXPECT_TRUE(WhollyInView(*cam, opponent->transform.position(), width, height));
+        }
+    }
+}
+
+// The chicken's dive stops the follow; an egg still rising then stays in view.
+TEST_F(FollowTest, AStoppedFollowStillHoldsBothEggsInView) {
     follow->isMatchStarted = true;
     player->transform.SetPosition({3, -7, 0});
     opponent->transform.SetPosition({-3, -7, 0});
-    EggSuperPowerController::PowerActive.SetWithoutEvent(true);
+    RunFor(2);
+    follow->StopFollowTarget();
+    const Vector3 stoppedAt = camObject->transform.position();
+    player->transform.SetPosition({2, -6, 0});
     RunFor(1);
-    EggSuperPowerController::PowerActive.SetWithoutEvent(false);
-    // The player's egg flies up; the other stays on the floor.
-    auto inView = [&](Vector3 e) {
-        const Vector3 p = camObject->transform.position();
-        const float z = cam->orthographicSize;
-        return std::fabs(e.x - p.x) <= z * ratio && e.y - 0.75f >= p.y - z && e.y + 0.75f <= p.y + z * (1 - SmoothFollow2D::HUD_SHARE);
-    };
-    for (int i = 0; i < 60; ++i) {
-        player->transform.SetPosition({3, -7 + i * 0.2f, 0});  // 12 units up in a second
-        RunFor(1.f / 60);
-        ASSERT_TRUE(inView(opponent->transform.position())) << "frame " << i;
-        ASSERT_TRUE(inView(player->transform.position())) << "frame " << i;
-    }
-    RunFor(SmoothFollow2D::AFTER_POWER_WATCH + 3);  // the watch is over: the player's egg alone
-    EXPECT_NEAR(camObject->transform.position().y, player->transform.position().y + 3, 0.1f);
+    EXPECT_EQ(camObject->transform.position(), stoppedAt);  // the follow is stopped
+    player->transform.SetPosition({3, 6, 0});
+    RunFor(0.1f);
+    EXPECT_TRUE(WhollyInView(*cam, player->transform.position(), 1280, 720));
+    EXPECT_TRUE(WhollyInView(*cam, opponent->transform.position(), 1280, 720));
 }
 
 TEST_F(FollowTest, TheViewNeverShowsBeyondTheArenaEdges) {
@@ -162,8 +240,10 @@ TEST_F(FollowTest, AViewWiderThanTheArenaStaysMidway) {
     follow->zoomlimitations = {20, 20};
     player->transform.SetPosition({15, 0, 0});
     RunFor(3);
-    // Both sideways bounds cross: the camera stands between them, not at either.
+    // Both sideways bounds cross: the camera stands between them, not at
+    // either; taller than the arena, the view rests on its floor.
     EXPECT_NEAR(camObject->transform.position().x, (-20.8f + 20.27f) / 2, 1e-3f);
+    EXPECT_NEAR(camObject->transform.position().y - cam->orthographicSize, -9.3f, 1e-3f);
 }
 
 TEST_F(FightTest, ParallaxLayersMoveWithTheCameraByTheirDepth) {

@@ -5,22 +5,31 @@
 
 #include "fight/FightHarness.h"
 
+#include <utility>
+
 #include "core/GameEventManager.h"
+#include "fight/EggController.h"
 #include "fight/FightPictures.h"
 #include "fight/announcer/FightTextController.h"
 #include "fight/hud/ButtonSuperBar.h"
 #include "fight/hud/ClockGUIHandler.h"
+#include "fight/hud/FightHud.h"
 #include "fight/hud/HudArt.h"
 #include "fight/hud/MatchCountShowHandler.h"
 #include "fight/hud/ProfileBarController.h"
+#include "fight/hud/SuperButtonFader.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiLabel.h"
+#include "platform/ui/UiLookup.h"
 #include "platform/ui/UiPanel.h"
 #include "platform/ui/UiSprite.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiWidget.h"
 #include "powers/EggSuperPowerController.h"
 
 using namespace kav;
@@ -307,4 +316,81 @@ TEST(FightHud, BarsFillAtTheStartAndFollowTheEggsHealth) {
     h.RunFor(0.5f);
     EXPECT_NEAR(opponentHealth->getFillRate(), opponent->Health() / opponent->MaxHealth, 0.01f);
     EXPECT_LT(opponentHealth->getFillRate(), 0.8f);
+}
+
+// The camera keeps the eggs clear of what the HUD covers by its layout
+// numbers: everything the top row shows lies within TOP_ROW_DEPTH of the top
+// edge, and the super button's face is where SUPER_BUTTON_* put it, at a wide
+// and at a squarer screen.
+TEST(FightHud, TheTopRowAndTheSuperButtonStayWhereTheCameraKeepsTheEggsClearOf) {
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(width);
+        FightHarnessOptions o;
+        o.screenWidth = width;
+        o.screenHeight = height;
+        FightHarness h(o);
+        ASSERT_TRUE(h.Load("GameScene01"));
+        ASSERT_TRUE(h.RunUntilRoundStarted());
+        GameObject* row = GameObject::Find("VersusBarAll");
+        ASSERT_NE(row, nullptr);
+        int seen = 0;
+        for (UiWidget* w : row->GetComponentsInChildren<UiWidget>()) {
+            if (!w->isVisible()) continue;
+            ++seen;
+            EXPECT_GE(w->Geometry().Bounds().min.y, UiCanvas::HEIGHT / 2 - FightHud::TOP_ROW_DEPTH - 0.5f)
+                << w->gameObject()->name;
+        }
+        EXPECT_GT(seen, 10);  // bars, clock, markers, avatars and names
+        auto* button = Find<UiSprite>("SuperButton");
+        ASSERT_NE(button, nullptr);
+        const UiCanvasRect face = button->Geometry().Bounds();
+        const float half = FightHud::SUPER_BUTTON_SIZE / 2;
+        EXPECT_NEAR(face.Center().x, UiCanvas::Width() / 2 - FightHud::SUPER_BUTTON_FROM_EDGE, 0.5f);
+        EXPECT_NEAR(face.Center().y, FightHud::SUPER_BUTTON_Y, 0.5f);
+        EXPECT_LE(face.Size().x, 2 * half + 0.5f);
+        EXPECT_LE(face.Size().y, 2 * half + 0.5f);
+    }
+}
+
+// Where the camera cannot keep the player's egg out from under the super
+// button, the button fades while the egg is behind it, still takes a tap,
+// and comes back once the egg has moved on.
+TEST(FightHud, TheSuperButtonFadesWhileThePlayersEggIsBehindIt) {
+    FightHarness h;
+    ASSERT_TRUE(h.Load("GameScene01"));
+    ASSERT_TRUE(h.RunUntilRoundStarted());
+    auto* face = Find<UiSprite>("SuperButton");
+    GameObject* holder = GameObject::Find("SuperButtonHolder");
+    ASSERT_TRUE(face && holder);
+    UiPanel* panel = holder->GetComponent<UiPanel>();
+    ASSERT_NE(panel, nullptr);
+    EggController* egg = h.player();
+    auto* cam = Camera::main();
+    ASSERT_TRUE(egg && cam);
+    // A live button (the bar full), the egg held still behind its face.
+    egg->SuperComboFillPercent = 1;
+    egg->body()->SetKinematic(true);
+    auto placeBehindFace = [&] {
+        const Vector2 screen = UiCanvas::ToScreen(face->Geometry().Bounds().Center());
+        egg->transform().SetPosition(cam->ScreenToWorldPoint(screen));
+    };
+    for (int i = 0; i < 30; ++i) {
+        placeBehindFace();
+        h.RunFor(1.f / 60);
+    }
+    EXPECT_NEAR(panel->alpha, SuperButtonFader::SEE_THROUGH_ALPHA, 1e-3f);
+    EXPECT_EQ(UiLookup::Find("SuperButton").status, UiLookup::Status::Found);
+    egg->transform().SetPosition(cam->ScreenToWorldPoint(UiCanvas::ToScreen({0, 0})));
+    h.RunFor(0.5f);
+    EXPECT_FLOAT_EQ(panel->alpha, 1);
+
+    // The rule itself: a circle touching the face's rectangle is behind it.
+    const UiCanvasRect r{{0, 0}, {10, 10}};
+    struct Case {
+        Vector2 centre;
+        float radius;
+        bool behind;
+    } cases[] = {{{5, 5}, 1, true}, {{12, 5}, 2.5f, true}, {{12, 5}, 1.5f, false}, {{12, 12}, 2.5f, false}, {{12, 12}, 3, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SuperButtonFader::Behind(r, c.centre, c.radius), c.behind) << c.centre.x << ", " << c.centre.y << " r " << c.radius;
 }

@@ -1,6 +1,7 @@
 // Every race's power, fired by the player's egg and by the computer's, runs
 // to its end in a real fight scene of either arena without a single error in
-// the log, and leaves both eggs free.
+// the log, keeps both eggs on the screen through it and after it, and leaves
+// both eggs free.
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,20 @@
 #include "core/EggGuyData.h"
 #include "core/EggRaceData.h"
 #include "core/EggTypeManager.h"
+#include "fight/AutoPlayer.h"
+#include "fight/EggAIDiveKick.h"
 #include "fight/FightHarness.h"
 #include "fight/SmoothFollow2D.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/engine/Time.h"
+#include "platform/physics/EggOutline.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiLookup.h"
+#include "platform/ui/UiWidget.h"
 #include "fight/hud/HudCloseingHelper.h"
 #include "powers/EggSuperPowerController.h"
 
@@ -46,7 +54,11 @@ struct Case {
     RaceTypes race;
     bool byPlayer;
     const char* arena;
+    bool wide;  ///< a 16:9 screen, else 4:3
 };
+
+/// How long after a power both eggs are watched.
+constexpr float AFTERMATH = 8.f;
 
 class EveryPower : public ::testing::TestWithParam<Case> {};
 
@@ -65,45 +77,91 @@ bool Free(EggController* egg) {
            c->JumpEffectsActive && !egg->body()->isKinematic();
 }
 
-/// Half the egg's size that must be on the screen (world units): its whole
-/// body, not only its middle.
-constexpr Vector2 EGG_HALF{0.6f, 0.75f};
-/// The arenas' floor surface.
+/// The arenas' floor surface: below it the snake is out of sight by design.
 constexpr float FLOOR_TOP = -8.f;
 
-/// The highest point of the screen an egg may reach (a fraction from the
-/// bottom): above it the HUD's bars cover it.
-constexpr float CLEAR_OF_HUD = 1 - SmoothFollow2D::HUD_SHARE * 0.5f;
+/// A rectangle on the screen, as fractions of its width and height (y up).
+struct ScreenBox {
+    float left = 1, right = 0, bottom = 1, top = 0;
+    void Add(Vector2 f) {
+        left = std::min(left, f.x), right = std::max(right, f.x);
+        bottom = std::min(bottom, f.y), top = std::max(top, f.y);
+    }
+    bool Overlaps(const ScreenBox& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+};
+
+/// The egg's shell outline as the renderer draws it (turned and scaled with
+/// its object), seen through the fight camera.
+ScreenBox EggOnScreen(FightHarness& h, EggController* egg) {
+    ScreenBox box;
+    MeshRenderer* shell = egg->transformEggForMaterial.get();
+    if (!shell) {
+        box.Add(h.ScreenFractionOf(egg->transform().position()));
+        return box;
+    }
+    for (Vector2 corner : EggOutline::Points(shell->size.x, shell->size.y))
+        box.Add(h.ScreenFractionOf(shell->transform().TransformPoint({corner.x, corner.y, 0})));
+    return box;
+}
+
+/// A widget's rectangle on the screen (the canvas is 768 high at every aspect).
+ScreenBox WidgetOnScreen(const UiWidget& w) {
+    const UiCanvasRect r = w.Geometry().Bounds();
+    ScreenBox box;
+    for (Vector2 c : {r.min, r.max})
+        box.Add({c.x / UiCanvas::Width() + 0.5f, c.y / UiCanvas::HEIGHT + 0.5f});
+    return box;
+}
+
+/// The lowest edge of what the HUD's top row shows now (bars, clock,
+/// avatars and names), as a fraction of the screen's height.
+float HudTopRowBottom() {
+    float bottom = 1;
+    auto* closer = Singleton<HudCloseingHelper>::TryInstance();
+    GameObject* hud = closer ? closer->HudComonent.get() : nullptr;
+    Transform* row = hud ? hud->transform.Find("VersusBarAll") : nullptr;
+    if (!row) return bottom;
+    for (UiWidget* w : row->gameObject()->GetComponentsInChildren<UiWidget>())
+        if (w->isVisible()) bottom = std::min(bottom, WidgetOnScreen(*w).bottom);
+    return bottom;
+}
 
 /// Runs `seconds` in steps of 0.1 s; after each, both eggs must be wholly
-/// inside the camera's view, below the HUD's bars. Returns the first moment one was not, or a
-/// negative number.
+/// inside the camera's view, below the HUD's top row, and the super button
+/// must not cover the player's egg (it may lie over it faded out). Returns the first moment one was not
+/// (and says what in `what`), or a negative number.
 float RunWatchingBothEggs(FightHarness& h, float seconds, EggController* a, EggController* b, std::string& what,
                           EggController* hidden = nullptr) {
     const int steps = static_cast<int>(std::lround(seconds / 0.1f));
+    UiWidget* button = UiLookup::Find("SuperButton").widget;
     for (int i = 0; i < steps; ++i) {
+        // One power at a time is watched: neither side's bar fills to fire another.
+        for (EggController* egg : {a, b}) egg->SuperComboFillPercent = 0;
         h.RunFor(0.1f);
+        const float hudBottom = HudTopRowBottom();
         for (EggController* egg : {a, b}) {
             // The computer's owl and chameleon hide its egg while they run.
             if (egg == hidden && EggSuperPowerController::PowerActive) continue;
-            const Vector3 centre = egg->transform().position();
-            if (centre.y < FLOOR_TOP) continue;  // the snake under the floor, out of sight by design
             const Vector3 c = egg->transform().position();
-            for (Vector3 corner : {c + Vector3{EGG_HALF.x, EGG_HALF.y, 0}, c - Vector3{EGG_HALF.x, EGG_HALF.y, 0}}) {
-                const Vector2 f = h.ScreenFractionOf(corner);
-                if (f.x < 0 || f.x > 1 || f.y < 0 || f.y > CLEAR_OF_HUD) {
-                    if (!what.empty()) return Time::time;
-                    what = std::string(egg->isUserEgg ? "the player's" : "the computer's") + " egg at (" +
-                           std::to_string(c.x) + ", " + std::to_string(c.y) + ") shows at (" + std::to_string(f.x) +
-                           ", " + std::to_string(f.y) + ") of the screen (the other at " +
-                           std::to_string((egg == a ? b : a)->transform().position().x) + ", " +
-                           std::to_string((egg == a ? b : a)->transform().position().y) + "; the view " +
-                           std::to_string(Camera::main()->orthographicSize) + " high from " +
-                           std::to_string(Camera::main()->transform().position().x) + ", " +
-                           std::to_string(Camera::main()->transform().position().y) + ")";
-                    return Time::time;
-                }
-            }
+            if (c.y < FLOOR_TOP) continue;
+            const ScreenBox seen = EggOnScreen(h, egg);
+            std::string fault;
+            if (seen.left < 0 || seen.right > 1 || seen.bottom < 0) fault = "off the screen";
+            else if (seen.top > hudBottom) fault = "under the HUD's top row";
+            else if (egg->isUserEgg && button && button->finalAlpha() > 0.5f && seen.Overlaps(WidgetOnScreen(*button)))
+                fault = "under the super button";  // faded, it lets the egg show through
+            if (fault.empty()) continue;
+            if (!what.empty()) return Time::time;
+            const Vector3 o = (egg == a ? b : a)->transform().position();
+            const Camera* cam = Camera::main();
+            what = std::string(egg->isUserEgg ? "the player's" : "the computer's") + " egg " + fault + ": at (" +
+                   std::to_string(c.x) + ", " + std::to_string(c.y) + "), seen from x " + std::to_string(seen.left) +
+                   " to " + std::to_string(seen.right) + " and y " + std::to_string(seen.bottom) + " to " +
+                   std::to_string(seen.top) + " (the HUD's row down to " + std::to_string(hudBottom) +
+                   "; the other egg at " + std::to_string(o.x) + ", " + std::to_string(o.y) + "; the view " +
+                   std::to_string(cam->orthographicSize) + " high from " + std::to_string(cam->transform().position().x) +
+                   ", " + std::to_string(cam->transform().position().y) + ")";
+            return Time::time;
         }
     }
     return -1;
@@ -112,9 +170,20 @@ float RunWatchingBothEggs(FightHarness& h, float seconds, EggController* a, EggC
 TEST_P(EveryPower, RunsToItsEndWithoutAnErrorAndLeavesBothEggsFree) {
     const Case c = GetParam();
     auto errors = std::make_shared<ErrorLines>();
-    FightHarness h;
+    // A fight as it is played: the computer fights back, the automatic
+    // player taps for the player's egg (at the other egg while a power wants
+    // taps), on a wide or a squarer screen.
+    FightHarnessOptions options;
+    options.computerFighter = true;
+    options.screenWidth = c.wide ? 1280 : 1024;
+    options.screenHeight = c.wide ? 720 : 768;
+    FightHarness h(options);
     spdlog::default_logger()->sinks().push_back(errors);
     ASSERT_TRUE(h.Load(c.arena));
+    GameObject* tapper = GameObject::Create("AutoPlayer");
+    auto* autoPlayer = tapper->AddComponent<AutoPlayer>();
+    autoPlayer->input = &h.input();
+    autoPlayer->skill = AutoPlayer::Skill::ForLevel(0.6f);
     ASSERT_TRUE(h.RunUntilRoundStarted());
     EggController* firing = c.byPlayer ? h.player() : h.opponent();
     EggController* other = c.byPlayer ? h.opponent() : h.player();
@@ -138,27 +207,26 @@ TEST_P(EveryPower, RunsToItsEndWithoutAnErrorAndLeavesBothEggsFree) {
     powers->PlaySuperPowerHelper();
     EXPECT_TRUE(EggSuperPowerController::PowerActive);
     EXPECT_EQ(EggSuperPowerController::LastPowerType, c.race);
-    // A player's parrot and duck act on taps: tap on the other egg now and then.
-    // Both eggs stay in the camera's view through the power and after it.
+    // Both eggs stay in the camera's view through the power and for the
+    // longest aftermath after it (the penguins' last blasts, the immunity
+    // and the dizziness a power leaves), whatever the fight does meanwhile.
     std::string lost;
     float lostAt = -1;
     for (int i = 0; i < 30 && EggSuperPowerController::PowerActive; ++i) {
-        Vector2 at = h.ScreenFractionOf(other->transform().position());
-        h.input().Tap(at.x, at.y);
         const bool hides = !c.byPlayer && (c.race == RaceTypes::Owl || c.race == RaceTypes::Chameleon);
         const float t = RunWatchingBothEggs(h, 0.5f, firing, other, lost, hides ? firing : nullptr);
         if (lostAt < 0) lostAt = t;
     }
     EXPECT_FALSE(EggSuperPowerController::PowerActive) << "the power never ended";
-    // The longest immunity after a power, and the dizziness it leaves.
-    float after = RunWatchingBothEggs(h, 3.f, firing, other, lost);
-    if (lostAt < 0) lostAt = after;
-    // A kick sends the other egg high while the power's watch still runs:
-    // the egg left on the ground stays in view too.
-    other->body()->SetVelocity({0, 30});
-    after = RunWatchingBothEggs(h, SmoothFollow2D::AFTER_POWER_WATCH - 3.5f, firing, other, lost);
+    const float after = RunWatchingBothEggs(h, AFTERMATH, firing, other, lost);
     if (lostAt < 0) lostAt = after;
     EXPECT_LT(lostAt, 0) << "out of view at " << lostAt << " s: " << lost;
+    // The fight goes on: let the last blow land before the eggs are looked at.
+    GameObject::Destroy(tapper);
+    for (EggController* egg : {firing, other})
+        if (EggAIDiveKick* fighter = egg->gameObject()->GetComponentInChildren<EggAIDiveKick>(true)) fighter->SetEnabled(false);
+    h.RunUntil([&] { return !EggSuperPowerController::PowerActive; }, 15);
+    h.RunFor(4);
     EXPECT_TRUE(Free(firing));
     EXPECT_TRUE(Free(other));
 
@@ -183,14 +251,16 @@ std::vector<Case> AllCases() {
     for (RaceTypes r : {RaceTypes::Chicken, RaceTypes::Duck, RaceTypes::Chameleon, RaceTypes::Parrot, RaceTypes::Penguin,
                         RaceTypes::Owl, RaceTypes::Snake, RaceTypes::Eagle})
         for (bool byPlayer : {true, false})
-            for (const char* arena : {"GameScene01", "GameScene02"}) out.push_back({r, byPlayer, arena});
+            for (const char* arena : {"GameScene01", "GameScene02"})
+                for (bool wide : {true, false}) out.push_back({r, byPlayer, arena, wide});
     return out;
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     static const char* names[] = {"Chicken", "Duck", "Chameleon", "Parrot", "Penguin", "Owl", "Snake", "Eagle"};
     return std::string(names[static_cast<int>(info.param.race)]) + (info.param.byPlayer ? "ByThePlayer" : "ByTheComputer") +
-           (std::string(info.param.arena) == "GameScene01" ? "OnTheFarm" : "OnTheIce");
+           (std::string(info.param.arena) == "GameScene01" ? "OnTheFarm" : "OnTheIce") +
+           (info.param.wide ? "Wide" : "Square");
 }
 
 INSTANTIATE_TEST_SUITE_P(Races, EveryPower, ::testing::ValuesIn(AllCases()), CaseName);

@@ -13,6 +13,7 @@
 #include "fight/hud/HudCloseingHelper.h"
 #include "fight/hud/MatchCountShowHandler.h"
 #include "fight/hud/ProfileBarController.h"
+#include "fight/hud/SuperButtonFader.h"
 #include "core/SocialIdentity.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
@@ -228,6 +229,8 @@ GameObject* BuildSuperButton(GameObject* hud) {
     super->buttonSuperBar = button;
     super->buttonSuperBarColorTween = fade;
     super->ButtonEffect = glow->gameObject();
+    holder->AddComponent<UiPanel>();
+    holder->AddComponent<SuperButtonFader>()->face = Ref<UiWidget>(face);
     return holder;
 }
 
