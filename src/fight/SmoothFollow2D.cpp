@@ -25,13 +25,6 @@ float SmoothFollow2D::WantedZoom(float distance, Vector2 zoomLimits) {
     return Mathf::Clamp(distance * ZOOM_PER_DISTANCE + ZOOM_BASE, zoomLimits.x + ZOOM_BASE, zoomLimits.y + ZOOM_BASE);
 }
 
-CameraRect SmoothFollow2D::HoldBounds(float zoom, float ratio) {
-    CameraRect r = BoundsFor(zoom, ratio);
-    // What the HUD's top row covers may lie above the arena's top.
-    r.yMax = std::max(ARENA_TOP - zoom * (1 - HUD_SHARE), r.yMin);
-    return r;
-}
-
 CameraRect SmoothFollow2D::BoundsFor(float zoom, float ratio) {
     CameraRect r;
     r.yMin = zoom - ARENA_BOTTOM;
@@ -39,6 +32,13 @@ CameraRect SmoothFollow2D::BoundsFor(float zoom, float ratio) {
     r.yMax = std::max(ARENA_TOP - zoom, r.yMin);
     r.xMin = zoom * ratio - ARENA_LOW_X;
     r.xMax = ARENA_HIGH_X - zoom * ratio;
+    return r;
+}
+
+CameraRect SmoothFollow2D::HoldBounds(float zoom, float ratio) {
+    CameraRect r = BoundsFor(zoom, ratio);
+    // What the HUD's top row covers may lie above the arena's top.
+    r.yMax = std::max(ARENA_TOP - zoom * (1 - HUD_SHARE), r.yMin);
     return r;
 }
 

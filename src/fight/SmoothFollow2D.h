@@ -37,12 +37,13 @@
 //
 // Main thread only.
 
+#include "fight/EggTemplates.h"
+#include "fight/hud/FightHud.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ComponentCache.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
-#include "fight/hud/FightHud.h"
 #include "platform/ui/UiCanvas.h"
 
 namespace kav {
@@ -71,11 +72,13 @@ public:
     /// view's centre above their midpoint.
     static constexpr Vector2 FRAME_MARGIN{2.5f, 3.5f};
     static constexpr float FRAME_LIFT = 2.f;
-    /// Holding both eggs in view: room kept around each egg's centre (its
-    /// turned outline and a little more), the share of the view's
+    /// Holding both eggs in view: room kept around each egg's centre (the
+    /// reach of its turned outline and EGG_VIEW_ROOM more), the share of the view's
     /// half-height the HUD's top row covers, and the largest half-height the
     /// hold opens to (an egg kicked far above the other).
-    static constexpr Vector2 EGG_VIEW_MARGIN{1.2f, 1.2f};
+    static constexpr float EGG_VIEW_ROOM = 0.25f;
+    static constexpr Vector2 EGG_VIEW_MARGIN{EggTemplates::EGG_HEIGHT / 2 + EGG_VIEW_ROOM,
+                                             EggTemplates::EGG_HEIGHT / 2 + EGG_VIEW_ROOM};
     static constexpr float HUD_SHARE = 2 * FightHud::TOP_ROW_DEPTH / UiCanvas::HEIGHT;
     static constexpr float HOLD_ZOOM_LIMIT = 26.f;
 

@@ -4,6 +4,7 @@
 
 #include "FightTestSupport.h"
 #include "fight/CameraOffsetController.h"
+#include "fight/EggTemplates.h"
 #include "fight/SmoothFollow2D.h"
 #include "fight/hud/FightHud.h"
 #include "platform/engine/GameObject.h"
@@ -106,7 +107,7 @@ struct OnScreen {
     float left, right, bottom, top;
 };
 OnScreen Seen(const Camera& cam, Vector3 egg, int width, int height) {
-    const float r = 0.95f;  // half the egg's height: the reach of its outline however it is turned
+    const float r = EggTemplates::EGG_HEIGHT / 2;  // the reach of its outline however it is turned
     const Vector2 a = cam.WorldToScreenPoint(egg + Vector3{r, -r, 0}, width, height);
     const Vector2 b = cam.WorldToScreenPoint(egg + Vector3{-r, r, 0}, width, height);
     const float w = static_cast<float>(width), h = static_cast<float>(height);

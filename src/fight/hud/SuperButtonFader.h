@@ -8,6 +8,7 @@
 //
 // Main thread only.
 
+#include "fight/EggTemplates.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ComponentCache.h"
 #include "platform/engine/Math.h"
@@ -24,7 +25,7 @@ public:
     /// How fast the alpha follows, in alpha per real second.
     static constexpr float FADE_SPEED = 10.f;
     /// Half the egg's height: the reach of its outline however it is turned (world units).
-    static constexpr float EGG_REACH = 0.95f;
+    static constexpr float EGG_REACH = EggTemplates::EGG_HEIGHT / 2;
 
     /// The button's face, whose rectangle the egg is tested against.
     Ref<UiWidget> face;
