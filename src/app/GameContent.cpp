@@ -17,6 +17,7 @@
 #include "menus/DailyBonusHandler.h"
 #include "menus/EndGameGuiHandler.h"
 #include "menus/ExitToMainMenuHelper.h"
+#include "menus/MainMenuScene.h"
 #include "menus/YesNoHandle.h"
 #include "objectives/ObjManager.h"
 #include "opponents/OpponentManager.h"
@@ -44,6 +45,7 @@ void RegisterScenes() {
     RegisterEffectsGalleryScene();
     RegisterPowersGalleryScene();
     RegisterArenaScenes();
+    MainMenuScene::Register();
     // What an arena brings after a match and for a pause.
     EndGameGuiHandler::Register();
     ExitToMainMenuHelper::Register();
