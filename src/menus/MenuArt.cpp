@@ -136,6 +136,20 @@ RgbaImage Slash() {
     return img;
 }
 
+// An icon crossed out by the slash.
+RgbaImage Crossed(RgbaImage icon) {
+    const RgbaImage slash = Slash();
+    for (int y = 0; y < icon.height && y < slash.height; ++y)
+        for (int x = 0; x < icon.width && x < slash.width; ++x) {
+            const Color c = PT::Get(slash, x, y);
+            if (c.a > 0) PT::Blend(icon, x, y, c.WithAlpha(1), c.a);
+        }
+    return icon;
+}
+
+RgbaImage SpeakerOff() { return Crossed(Speaker()); }
+RgbaImage NoteOff() { return Crossed(Note()); }
+
 // The flags are painted in a circle; outside it stays clear.
 RgbaImage Round(const Shape& inFlag, const std::function<Color(float, float)>& colourAt) {
     RgbaImage img(112, 112);
@@ -198,7 +212,7 @@ const PaintedArt::Entry ENTRIES[] = {
     {MenuArt::TITLE, Title},     {MenuArt::ROUND_BUTTON, RoundButton}, {MenuArt::CHEVRON, Chevron},
     {MenuArt::SPEAKER, Speaker}, {MenuArt::NOTE, Note},                {MenuArt::BARS, Bars},
     {MenuArt::SLASH, Slash},     {MenuArt::FLAG_EN, FlagEn},           {MenuArt::FLAG_TR, FlagTr},
-    {MenuArt::POST, Post},
+    {MenuArt::POST, Post},       {MenuArt::SPEAKER_OFF, SpeakerOff},   {MenuArt::NOTE_OFF, NoteOff},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 //   ROUND_BUTTON  a round button: dark rim, white body, a shine on top
 //   CHEVRON       an arrow pointing right (the loading arrows, back, side tab)
 //   SPEAKER, NOTE, BARS, SLASH   the sound, music, leaderboard and "off" icons
+//   SPEAKER_OFF, NOTE_OFF        sound and music crossed out
 //   FLAG_EN, FLAG_TR             the language flags, round
 //   POST          the wooden post of the play pole
 //
@@ -28,6 +29,8 @@ public:
     static constexpr const char* NOTE = "menu/note";
     static constexpr const char* BARS = "menu/bars";
     static constexpr const char* SLASH = "menu/slash";
+    static constexpr const char* SPEAKER_OFF = "menu/speaker-off";
+    static constexpr const char* NOTE_OFF = "menu/note-off";
     static constexpr const char* FLAG_EN = "menu/flag-en";
     static constexpr const char* FLAG_TR = "menu/flag-tr";
     static constexpr const char* POST = "menu/post";
