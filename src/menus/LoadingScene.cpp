@@ -62,8 +62,9 @@ TutorialManager* Build() {
     auto* manager = loading->AddComponent<TutorialManager>();
     LoadingArrowMover* arrows = Arrows(panel);
     manager->ArrowMover = arrows;
-    // The whole screen is the tap-to-continue button; the label says so.
-    UiSprite* tapArea = Sprite(panel, "ClickToButton", nullptr, {}, {4000, 2000}, 30, Color(0, 0, 0, 0));
+    // The whole screen is the tap-to-continue button, a light veil over the
+    // landscape; the label says so.
+    UiSprite* tapArea = Sprite(panel, "ClickToButton", nullptr, {}, {4000, 2000}, 30, Color(0.02f, 0.03f, 0.1f, 0.22f));
     manager->ClickToButton = tapArea->gameObject()->AddComponent<UiButton>();
     UiLabel* label = Label(panel, "ClickToLabel", {0, -300}, {700, 60}, 40, 31, Color::White(), 3);
     label->SetKey("TapToContinue");
