@@ -190,8 +190,8 @@ void InfoPanel(GameObject* menu, MainMenuHandler& m) {
                                  {"InfoArtist", "InfoArtistText"},
                                  {"InfoCode", "InfoCodeText"}};
     for (int i = 0; i < 4; ++i) {
-        UiButton* b = Button(panel, credits[i][0], nullptr, {0, 124 - 52.f * static_cast<float>(i)}, {520, 46}, 2,
-                             Color(1, 1, 1, 0.06f));
+        UiButton* b = Button(panel, credits[i][0], EndGameArt::ROW, {0, 124 - 52.f * static_cast<float>(i)},
+                             {520, 46}, 2, Color::Bytes(70, 84, 140));
         Label(b->gameObject(), std::string(credits[i][0]) + "Label", {}, {500, 40}, 28, 3, Color::White(), 2)
             ->SetKey(credits[i][1]);
         info->CreditButtons[static_cast<size_t>(i)] = b;
