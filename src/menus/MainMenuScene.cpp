@@ -12,7 +12,9 @@
 #include "menus/CharacterSelectionPanel.h"
 #include "menus/CloseCollidersWithBlackOut.h"
 #include "menus/CurrencyIconArt.h"
+#include "menus/EggUnlockGUIHelper.h"
 #include "menus/EndGameArt.h"
+#include "menus/FightSearcherLink.h"
 #include "menus/HyperlinkHandler.h"
 #include "menus/InfoPanelHandler.h"
 #include "menus/MainMenuHandler.h"
@@ -21,6 +23,7 @@
 #include "menus/MenuPalette.h"
 #include "menus/PopUpWidgets.h"
 #include "menus/RaceSelectionLayout.h"
+#include "menus/VersusLayout.h"
 #include "menus/YesNoArt.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
@@ -238,6 +241,10 @@ MainMenuHandler* Build() {
     SideMenu(panel, *m);
     EdgeButtons(panel, *m);
     InfoPanel(menu, *m);
+    // The versus screen the fight button opens, and the unlock announcement.
+    VersusLayout::AddTo();
+    m->ShowVersusScreen = [] { FightSearcherLink::OpenVersusScreen(); };
+    EggUnlockGUIHelper::AddToScene();
     m->CoinLayer = Child(panel, "CoinLayer");
     // No top bar yet: the coins leave from where its energy counter will be.
     m->EnergyCounterPoint = {UiCanvas::Width() / 2 - 150, UiCanvas::Height() / 2 - 60};
