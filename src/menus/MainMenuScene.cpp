@@ -46,6 +46,7 @@ using Stages = MainMenuHandler::MenuStages;
 
 constexpr int MENU_DEPTH = 10;
 constexpr int INFO_DEPTH = 300;
+constexpr int COIN_DEPTH = 60;
 constexpr float ROUND = 84;
 constexpr float ROW_STEP = 100;
 constexpr float WIDE_W = 360, WIDE_H = 92;
@@ -174,7 +175,7 @@ void EdgeButtons(GameObject* panel, MainMenuHandler& m) {
     m.FightButtonPanel = fight;
     m.FightButton = WideButton(fight, "FightButton", {0, 0}, {320, 118}, FIGHT_COLOR, "MenuFight", 56);
 
-    GameObject* bottomLeft = Anchored(panel, "BackCorner", UiAnchor::Side::BottomLeft, {72, 0});
+    GameObject* bottomLeft = Anchored(panel, "BackCorner", UiAnchor::Side::BottomLeft, {72, 22});
     GameObject* back = Child(bottomLeft, "BackButtonPanel", {0, MainMenuHandler::BackButtonCloseY});
     m.BackButtonPanel = back;
     m.BackButton = Blocked(Button(back, "BackButton", MenuArt::ROUND_BUTTON, {}, {ROUND, ROUND}, 12, SIDE_COLOR));
@@ -245,7 +246,9 @@ MainMenuHandler* Build() {
     VersusLayout::AddTo();
     m->ShowVersusScreen = [] { FightSearcherLink::OpenVersusScreen(); };
     EggUnlockGUIHelper::AddToScene();
-    m->CoinLayer = Child(panel, "CoinLayer");
+    // Its own panel, so the flying coins pass in front of every menu widget.
+    m->CoinLayer = Child(root, "CoinLayer");
+    m->CoinLayer->AddComponent<UiPanel>()->depth = COIN_DEPTH;
     // No top bar yet: the coins leave from where its energy counter will be.
     m->EnergyCounterPoint = {UiCanvas::Width() / 2 - 150, UiCanvas::Height() / 2 - 60};
 
