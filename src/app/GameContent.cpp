@@ -1,6 +1,7 @@
 #include "app/GameContent.h"
 
 #include "app/EffectsGalleryScene.h"
+#include "app/EggCardGalleryScene.h"
 #include "app/PowersGalleryScene.h"
 #include "app/FightReport.h"
 #include "app/SandboxScene.h"
@@ -43,6 +44,7 @@ void RegisterScenes() {
     RegisterSandboxScene();
     RegisterEffectsGalleryScene();
     RegisterPowersGalleryScene();
+    RegisterEggCardGalleryScene();
     RegisterArenaScenes();
     // What an arena brings after a match and for a pause.
     EndGameGuiHandler::Register();

@@ -30,9 +30,9 @@ namespace W = PopUpWidgets;
 
 constexpr Vector2 BOARD_SIZE{560, 340};
 constexpr Vector2 TEXT_AT{96, 42}, TEXT_BOX{300, 170};
-constexpr Vector2 CARD_AT{-150, 16};
+constexpr Vector2 CARD_AT{-150, 24};
 constexpr float CARD_SCALE = 0.72f;
-constexpr float BUTTONS_Y = -128, BUTTON_X = 112, BUTTON_DROP = 240;
+constexpr float BUTTONS_Y = -118, BUTTON_X = 112, BUTTON_DROP = 240;
 constexpr Vector2 BUTTON_SIZE{196, 70};
 constexpr Color BUY_COLOR = Color::Bytes(96, 200, 96);
 constexpr Color LATER_COLOR = Color::Bytes(150, 160, 190);
