@@ -2,6 +2,7 @@
 
 #include "app/EffectsGalleryScene.h"
 #include "app/EggCardGalleryScene.h"
+#include "app/VersusGalleryScene.h"
 #include "app/PowersGalleryScene.h"
 #include "app/FightReport.h"
 #include "app/SandboxScene.h"
@@ -45,6 +46,7 @@ void RegisterScenes() {
     RegisterEffectsGalleryScene();
     RegisterPowersGalleryScene();
     RegisterEggCardGalleryScene();
+    RegisterVersusGalleryScene();
     RegisterArenaScenes();
     // What an arena brings after a match and for a pause.
     EndGameGuiHandler::Register();
