@@ -246,6 +246,8 @@ void EggCardHandler::TweenDone() {
     if (UiButton* b = Button.get()) b->SetIsEnabled(true);
 }
 
+void EggCardHandler::ComeInFinished(UiTweener*) { TweenDone(); }
+
 void EggCardHandler::ResetLook() {
     CancelInvoke();
     spin_.Kill();
@@ -298,6 +300,7 @@ void EggCardHandler::OnDisable() {
 
 void EggCardHandler::OnDestroy() {
     Follow(false);
+    if (UiTweenPosition* tween = PositionTween.get()) tween->onFinished.Unsubscribe(this, &EggCardHandler::ComeInFinished);
     if (GameObject* coins = coinFlight_.get()) GameObject::Destroy(coins);
 }
 
