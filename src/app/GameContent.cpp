@@ -2,6 +2,7 @@
 
 #include "app/EffectsGalleryScene.h"
 #include "app/PowersGalleryScene.h"
+#include "app/RaceSelectGalleryScene.h"
 #include "app/FightReport.h"
 #include "app/SandboxScene.h"
 #include "core/EggTypeManager.h"
@@ -44,6 +45,7 @@ void RegisterScenes() {
     RegisterSandboxScene();
     RegisterEffectsGalleryScene();
     RegisterPowersGalleryScene();
+    RegisterRaceSelectGalleryScene();
     RegisterArenaScenes();
     MainMenuScene::Register();
     // What an arena brings after a match and for a pause.

@@ -63,11 +63,15 @@ void ManuEggCreationHelper::TakeOverSelectedCard(int, Ref<GameObject>) {}
 
 void ManuEggCreationHelper::ListenToCards() {}
 
-void ManuEggCreationHelper::SelectBoughtEgg(EggCardHandler*, UiButton*) {}
+void ManuEggCreationHelper::SelectBoughtEgg(EggCardHandler*, EggGuyData*) {}
+
+void ManuEggCreationHelper::StopListeningToCards() {}
 
 void ManuEggCreationHelper::ReturnPreviousCard(EggCardHandler*, EggCardHandler*) {}
 
 void ManuEggCreationHelper::OnDisable() { Clear(); }
+
+void ManuEggCreationHelper::OnDestroy() { Clear(); }
 
 void ManuEggCreationHelper::Clear() {
     // Backing out before the take-over or the listeners must not let them run later.

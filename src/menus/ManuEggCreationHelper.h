@@ -27,6 +27,7 @@
 
 namespace kav {
 
+class AudioSource;
 class EggCardHandler;
 class GameObject;
 class UiButton;
@@ -60,6 +61,8 @@ public:
     Ref<UiButton> ObjectInProgress;
     /// The race shown.
     EggRaceData* Race = nullptr;
+    /// Plays the race's sound of a tapped card.
+    Ref<AudioSource> sound;
 
     /// Fills the panel with `race`'s eggs. `SelectedEggObject` is the egg
     /// card already on the opened race card (the remembered egg), or null.
@@ -73,16 +76,19 @@ public:
 
 protected:
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     void TakeOverSelectedCard(int place, Ref<GameObject> card);
     void ListenToCards();
+    void StopListeningToCards();
     void FillFacts();
-    void SelectBoughtEgg(EggCardHandler* card, UiButton* button);
+    void SelectBoughtEgg(EggCardHandler* card, EggGuyData* egg);
     void ReturnPreviousCard(EggCardHandler* previous, EggCardHandler* chosen);
     void HandleLanguageChanged();
     void Clear();
     bool listeningToLanguage_ = false;
+    bool listeningToCards_ = false;
 };
 
 }  // namespace kav

@@ -11,6 +11,7 @@
 #include "menus/MenuPalette.h"
 #include "menus/PopUpWidgets.h"
 #include "menus/RaceCardLayout.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Pool.h"
@@ -71,8 +72,9 @@ CharacterSelectionPanel* BuildCarousel(GameObject* mount, const Template& eggCar
     return selection;
 }
 
-ManuEggCreationHelper* BuildEggPanel(GameObject* mount, const Template& eggCard) {
-    GameObject* root = Child(mount, "EggPanel");
+// The helper lives on the mount itself: the menu's showing and hiding of
+// its egg panel is the helper's.
+ManuEggCreationHelper* BuildEggPanel(GameObject* root, const Template& eggCard) {
     auto* eggs = root->AddComponent<ManuEggCreationHelper>();
     for (int i = 0; i < ManuEggCreationHelper::PLACE_COUNT; ++i)
         eggs->EggPlaceList.push_back(
@@ -80,6 +82,7 @@ ManuEggCreationHelper* BuildEggPanel(GameObject* mount, const Template& eggCard)
     eggs->BigEggCardPlace = Child(root, "BigEggCardPlace", {BIG_X, BIG_Y});
     eggs->EggCardTemplate = eggCard;
     eggs->EggBackgroundTemplate = Template{EGG_BACKGROUND_TEMPLATE, BuildFactBoard};
+    eggs->sound = root->AddComponent<AudioSource>();
     return eggs;
 }
 
