@@ -86,11 +86,12 @@ void BuildCoolDownTab(RaceCard* card, GameObject* body) {
     auto* button = tabObject->AddComponent<UiButton>();
     tabObject->AddComponent<CoolDownClicked>();
     tabObject->GetComponent<UiCollider>()->SetEnabled(false);
-    Sprite(tabObject, "CoolDownEnergyIcon", CurrencyIconArt::ENERGY, {-66, TAB_STRIP_Y}, {40, 40}, 1);
-    UiLabel* price = Line(tabObject, "CleanUpPriceLabel", {-40, TAB_STRIP_Y + 1}, {44, 38}, 32, 1,
+    // Drawn after the tab (made later) and before the board (depth 1), so a closed tab hides whole.
+    Sprite(tabObject, "CoolDownEnergyIcon", CurrencyIconArt::ENERGY, {-66, TAB_STRIP_Y}, {40, 40}, 0);
+    UiLabel* price = Line(tabObject, "CleanUpPriceLabel", {-40, TAB_STRIP_Y + 1}, {44, 38}, 32, 0,
                           StorePalette::EnergyFontColor);
     price->pivot = {0, 0.5f};
-    Line(tabObject, "CoolDownCaption", {38, TAB_STRIP_Y + 1}, {100, 32}, 24, 1, Color::White())
+    Line(tabObject, "CoolDownCaption", {38, TAB_STRIP_Y + 1}, {100, 32}, 24, 0, Color::White())
         ->SetKey("RaceCardCoolDown");
     card->card1Energy = tabObject;
     card->CleanUpPriceLabel = price;
