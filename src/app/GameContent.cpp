@@ -18,6 +18,7 @@
 #include "menus/DailyBonusHandler.h"
 #include "menus/EndGameGuiHandler.h"
 #include "menus/ExitToMainMenuHelper.h"
+#include "menus/LoadingScene.h"
 #include "menus/MainMenuScene.h"
 #include "menus/YesNoHandle.h"
 #include "objectives/ObjManager.h"
@@ -47,6 +48,7 @@ void RegisterScenes() {
     RegisterPowersGalleryScene();
     RegisterRaceSelectGalleryScene();
     RegisterArenaScenes();
+    LoadingScene::Register();
     MainMenuScene::Register();
     // What an arena brings after a match and for a pause.
     EndGameGuiHandler::Register();
@@ -85,7 +87,7 @@ void CreateLongLivedManagers(bool opponentPool) {
     managers->AddComponent<ObjManager>();
 }
 
-std::string StartScene() { return "GameScene01"; }
+std::string StartScene() { return LoadingScene::START_SCENE; }
 
 void BeforeUpdate() { UiSystem::ProcessInput(); }
 

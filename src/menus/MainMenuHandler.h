@@ -21,16 +21,19 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/GameEventManager.h"
 #include "core/MenuFacts.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 
 namespace kav {
 
+class AudioSource;
 class CharacterSelectionPanel;
 class UiButton;
 class UiSprite;
@@ -52,6 +55,10 @@ public:
     static constexpr const char* LAST_ENDLESS_TIME_KEY = "LastEndlessTime";
     static constexpr const char* ENDLESS_QUESTION_KEY = "EndlessModeQuestion";
     static constexpr const char* QUIT_QUESTION_KEY = "QuitGame";
+    /// The player level the menu last started at.
+    static constexpr const char* SEEN_LEVEL_KEY = "MenuSeenLevel";
+    static constexpr const char* ARTIST_PAGE_LINK = "https://kavrona.example/artist";
+    static constexpr const char* HIGHEST_LEADERBOARD = "kavrona.level";
     // Local heights of the panels, canvas units.
     static constexpr float PlayPoleOpenY = 0, PlayPoleCloseY = -660;
     static constexpr float FightButtonOpenY = 100, FightButtonCloseY = -120;
@@ -76,6 +83,8 @@ public:
     /// Raised with the wanted state of the egg cool-down tab; race cards follow it.
     static GameEventSetEnable SetCoolDownActive;
 
+    /// "Start", "RaceSelect", … (the report's names).
+    static const char* StageName(MenuStages stage);
     /// The live menu, or null (and the accessor's log line) outside the menu.
     static MainMenuHandler* Instance();
     /// Raises SetCoolDownActive(isOpen); with a menu present, opens the fight
@@ -122,10 +131,57 @@ public:
     /// All sixteen buttons (unset ones are empty).
     std::array<UiButton*, 16> Buttons() const;
 
+    /// The menu music (played while "PlayMusic" is on; may be missing).
+    Ref<AudioSource> Music;
+    /// Where the endless run's energy coins leave from, canvas units (the top
+    /// bar's energy counter once there is one), and the object at the canvas
+    /// origin they fly under.
+    Vector2 EnergyCounterPoint{};
+    Ref<GameObject> CoinLayer;
+    /// Opens the versus screen; none: the fight loads at once (logged).
+    std::function<void()> ShowVersusScreen;
+
+    /// Sound and music switches as stored ("PlaySound", "PlayMusic": 1 on).
+    static bool SoundOn();
+    static bool MusicOn();
+    /// An endless run is being started (its coins fly): no second ask or charge.
+    bool endlessStarting() const { return endlessStarting_; }
+    /// The fight button was pressed: the menu is on its way out.
+    bool fightPressed() const { return fightPressed_; }
+
 protected:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+private:
+    // Stages and panels (MainMenuHandler.cpp).
+    void ShowSettingsButtons(bool shown);
+    void ShakeObjectivesTab();
+    void HandleBackKey();
+    void UpdateLanguageIcon();
+    void UpdateEndlessTags();
+    void UpdateSoundIcons();
+    void AnnounceUnlocksIfLevelRose();
+    Routine FirstTimeObjectives();
+    Routine BackToLogin();
+    Routine FightButtonShake();
+    // Buttons (MainMenuButtons.cpp).
+    void OnButton(UiButton* button);
+    void PressFight();
+    void SwitchSound();
+    void SwitchMusic();
+    Routine PlayAfterLogin();
+    // The endless run (MainMenuEndless.cpp).
+    void EndlessEntry();
+    Routine EndlessStart(bool withCoinEffect);
+    void SendEnergyCoin();
+
+    bool subscribed_ = false;
+    bool shakeRunning_ = false;
+    bool endlessStarting_ = false;
+    bool fightPressed_ = false;
+    int loginRoutine_ = -1;
 };
 
 }  // namespace kav
