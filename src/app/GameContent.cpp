@@ -2,7 +2,6 @@
 
 #include "app/EffectsGalleryScene.h"
 #include "app/PowersGalleryScene.h"
-#include "app/RaceSelectGalleryScene.h"
 #include "app/FightReport.h"
 #include "app/SandboxScene.h"
 #include "core/EggTypeManager.h"
@@ -46,7 +45,6 @@ void RegisterScenes() {
     RegisterSandboxScene();
     RegisterEffectsGalleryScene();
     RegisterPowersGalleryScene();
-    RegisterRaceSelectGalleryScene();
     RegisterArenaScenes();
     LoadingScene::Register();
     MainMenuScene::Register();
