@@ -6,7 +6,6 @@
 #include "platform/ui/UiSpringMover.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace kav {
 
@@ -18,7 +17,9 @@ void SnapPanel::AttachSpring(UiSpringMover* spring, float cellWidth, float offse
 }
 
 int SnapPanel::CellFor(float panelX, float speed, float cellWidth, int cellCount) {
-    int cell = static_cast<int>(std::fabs(panelX) / cellWidth + 0.5f);
+    // The row runs toward negative x; a panel pulled right of the first card
+    // is nearest to the first card, not to the one its distance would name.
+    int cell = static_cast<int>(std::max(0.f, -panelX) / cellWidth + 0.5f);
     if (speed > limitVelocity) ++cell;
     if (speed < -limitVelocity) --cell;
     // A carousel of any length: the last card there is, not a fixed eighth.
@@ -27,9 +28,9 @@ int SnapPanel::CellFor(float panelX, float speed, float cellWidth, int cellCount
 
 void SnapPanel::OnUiPress(bool pressed) {
     if (pressed)
-        Pressed(static_cast<float>(Time::realtimeSinceStartup));
+        Pressed(Time::unscaledTime);
     else
-        Released(static_cast<float>(Time::realtimeSinceStartup));
+        Released(Time::unscaledTime);
 }
 
 void SnapPanel::Pressed(float time) {

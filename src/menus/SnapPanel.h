@@ -3,8 +3,8 @@
 // to one card. On press it notes the time and the panel's local x; on
 // release the drag speed is (x at press − x at release) / (release time −
 // press time), in canvas units per second (positive: dragged left, toward
-// the later cards). The nearest cell is the whole part of |panel x| /
-// CellWidth + 0.5; a flick faster than limitVelocity goes one card further
+// the later cards). The nearest cell is the whole part of −panel x /
+// CellWidth + 0.5 (0 for a panel pulled right of the first card); a flick faster than limitVelocity goes one card further
 // in its direction, and the cell is kept to the cards that exist. The
 // carousel's spring is then aimed at Offset − CellWidth × cell.
 //
