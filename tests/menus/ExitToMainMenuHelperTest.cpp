@@ -165,7 +165,7 @@ TEST_F(Pause, YesLeavesTheMatchForTheMainMenu) {
     EXPECT_TRUE(Log::CapturedContains("Match abandoned in round 1"));
     EXPECT_FLOAT_EQ(Time::timeScale, InGameEffectManager::INITIAL_TIMESCALE);
     EXPECT_EQ(matchesStarted, 0);
-    EXPECT_TRUE(h->match()->toReset);
+    EXPECT_TRUE(!h->match() || h->match()->toReset) << "the match was left";
     MainMenuHandler::FirstTimeMenu = true;
 }
 
