@@ -12,6 +12,7 @@
 #include "menus/BlackOutColliderCloser.h"
 #include "menus/TutorialManager.h"
 #include "menus/YesNoHandle.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Application.h"
@@ -129,6 +130,8 @@ void MainMenuHandler::Start() {
     }
     UpdateLanguageIcon();
     UpdateSoundIcons();
+    // The stored switches hold from one run to the next.
+    Audio::SetMasterVolume(SoundOn() ? 1.f : 0.f);
     if (AudioSource* music = Music.get(); music && MusicOn()) music->Play();
     AnnounceUnlocksIfLevelRose();
 
