@@ -38,8 +38,8 @@ constexpr float EGG_CARD_Y = -32, EGG_CARD_SCALE = 1.2f;
 constexpr float BAR_Y = -170, BAR_WIDTH = 276, BAR_HEIGHT = 60;
 // The tab's place lies inside the card, so that closed (−34) the tab is
 // hidden behind the board and open (−90) its lower strip shows.
-constexpr float TAB_PLACE_Y = BOTTOM + 94, TAB_WIDTH = 200, TAB_HEIGHT = 120;
-constexpr float TAB_STRIP_Y = -32;
+constexpr float TAB_PLACE_Y = BOTTOM + 100, TAB_WIDTH = 200, TAB_HEIGHT = 120;
+constexpr float TAB_STRIP_Y = -34;
 // Above every widget of the card and its egg card, so a tap on the card is
 // the card's; the open cool-down tab lies outside the card.
 constexpr int CARD_COLLIDER_DEPTH = 50;
