@@ -34,7 +34,8 @@ void Show(const Ref<GameObject>& part, bool shown) {
 
 }  // namespace
 
-void RaceCard::Awake() {
+// In Start: the card's button is added after the card.
+void RaceCard::Start() {
     if (auto* button = gameObject()->GetComponent<UiButton>()) button->onClick.Subscribe(this, &RaceCard::HandleClick);
 }
 

@@ -169,6 +169,17 @@ TEST_F(RaceCarousel, ABoughtRaceOpensItsEggPanelAndALockedOneDoesNothing) {
     EXPECT_NEAR(PanelX(), -70, 0.05f);
 }
 
+TEST_F(RaceCarousel, ATapOnTheMiddleCardPlaysItsRaceAndOpensIt) {
+    Rebuild();
+    // The middle card shows its chosen egg's card; the tap is the race card's all the same.
+    ASSERT_NE(card(0)->ShownEggCard(), nullptr);
+    h->input().Tap(0.45f, 0.5f);
+    h->Frames(3);
+    EXPECT_EQ(carousel()->CardCount(), 1);
+    EXPECT_EQ(carousel()->LastShownRace, 0);
+    EXPECT_TRUE(eggPanel()->gameObject()->activeSelf());
+}
+
 TEST_F(RaceCarousel, BuyingTheSecondRaceAsksThenChargesSavesAndOpensIt) {
     PlayerLevel::Set(2);
     UserManager::SetGoldCount(race(1).Price + 5);
