@@ -4,6 +4,7 @@
 #include "app/EggCardGalleryScene.h"
 #include "app/VersusGalleryScene.h"
 #include "app/PowersGalleryScene.h"
+#include "app/RaceSelectGalleryScene.h"
 #include "app/FightReport.h"
 #include "app/SandboxScene.h"
 #include "core/EggTypeManager.h"
@@ -19,6 +20,8 @@
 #include "menus/DailyBonusHandler.h"
 #include "menus/EndGameGuiHandler.h"
 #include "menus/ExitToMainMenuHelper.h"
+#include "menus/LoadingScene.h"
+#include "menus/MainMenuScene.h"
 #include "menus/YesNoHandle.h"
 #include "objectives/ObjManager.h"
 #include "opponents/OpponentManager.h"
@@ -47,7 +50,10 @@ void RegisterScenes() {
     RegisterPowersGalleryScene();
     RegisterEggCardGalleryScene();
     RegisterVersusGalleryScene();
+    RegisterRaceSelectGalleryScene();
     RegisterArenaScenes();
+    LoadingScene::Register();
+    MainMenuScene::Register();
     // What an arena brings after a match and for a pause.
     EndGameGuiHandler::Register();
     ExitToMainMenuHelper::Register();
@@ -85,7 +91,7 @@ void CreateLongLivedManagers(bool opponentPool) {
     managers->AddComponent<ObjManager>();
 }
 
-std::string StartScene() { return "GameScene01"; }
+std::string StartScene() { return LoadingScene::START_SCENE; }
 
 void BeforeUpdate() { UiSystem::ProcessInput(); }
 
