@@ -87,6 +87,6 @@ void BuildGallery(Scene&) {
 
 }  // namespace
 
-void RegisterEggCardGalleryScene() { SceneManager::Register("EggCardGallery", 103, BuildGallery); }
+void RegisterEggCardGalleryScene() { SceneManager::Register("EggCardGallery", 105, BuildGallery); }
 
 }  // namespace kav

@@ -8,7 +8,7 @@
 namespace kav {
 
 void RegisterVersusGalleryScene() {
-    SceneManager::Register("VersusGallery", 104, [](Scene&) {
+    SceneManager::Register("VersusGallery", 106, [](Scene&) {
         GameObject::Create("Main Camera")->AddComponent<Camera>()->backgroundColor = Color::Bytes(40, 60, 110);
         VersusLayout::OpenFresh();
     });

@@ -7,9 +7,9 @@
 #include "core/EggGuyData.h"
 #include "core/EggRaceData.h"
 #include "core/Localization.h"
-#include "core/MenuFacts.h"
 #include "core/PlayerLevel.h"
 #include "menus/CoinFlight.h"
+#include "menus/CoolDownClicked.h"
 #include "menus/CurrencyIconArt.h"
 #include "menus/EggCardArt.h"
 #include "menus/EggCardLayout.h"
@@ -309,10 +309,10 @@ void EggCardHandler::Follow(bool follow) {
     following_ = follow;
     if (follow) {
         PlayerLevel::LevelChanged.Subscribe(this, &EggCardHandler::ResetForLevelUp);
-        MenuFacts::CoolDownHappened.Subscribe(this, &EggCardHandler::HandleCoolDown);
+        CoolDownClicked::CoolDownHappened.Subscribe(this, &EggCardHandler::HandleCoolDown);
     } else {
         PlayerLevel::LevelChanged.Unsubscribe(this, &EggCardHandler::ResetForLevelUp);
-        MenuFacts::CoolDownHappened.Unsubscribe(this, &EggCardHandler::HandleCoolDown);
+        CoolDownClicked::CoolDownHappened.Unsubscribe(this, &EggCardHandler::HandleCoolDown);
     }
 }
 

@@ -9,9 +9,9 @@
 
 #include "../fight/FightHarness.h"
 #include "core/EggTypeManager.h"
-#include "core/MenuFacts.h"
 #include "core/PlayerLevel.h"
 #include "menus/CoinFlight.h"
+#include "menus/CoolDownClicked.h"
 #include "menus/EggCardHandler.h"
 #include "menus/EggCardLayout.h"
 #include "platform/ui/UiButton.h"
@@ -171,7 +171,7 @@ TEST_F(EggCard, ThePaidCoolDownIsCelebratedOnceAndACardBuiltCoolNever) {
     EggGuyData* cool = &Race(0).GuyList[0];
     cool->SetCurrentHeat(0);
     EggCardHandler* coolCard = Card(cool);
-    MenuFacts::CoolDownHappened.Raise();
+    CoolDownClicked::CoolDownHappened.Raise();
     EXPECT_EQ(coolCard->cleaningsStarted(), 0) << "a card built at heat 0 has nothing to clean";
 
     EggGuyData* tired = &Race(1).GuyList[0];
@@ -180,8 +180,8 @@ TEST_F(EggCard, ThePaidCoolDownIsCelebratedOnceAndACardBuiltCoolNever) {
     EXPECT_FLOAT_EQ(card->CrackEggMaterial->color.a, tired->CurrentHeat());
     // The cool-down button: energy paid, the heat written as 0, the event.
     tired->SetCurrentHeat(0);
-    MenuFacts::CoolDownHappened.Raise();
-    MenuFacts::CoolDownHappened.Raise();
+    CoolDownClicked::CoolDownHappened.Raise();
+    CoolDownClicked::CoolDownHappened.Raise();
     EXPECT_EQ(card->cleaningsStarted(), 1);
     EXPECT_EQ(coolCard->cleaningsStarted(), 0);
     h->RunFor(2.f);
