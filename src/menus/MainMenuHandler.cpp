@@ -35,8 +35,6 @@ GameEventSetEnable MainMenuHandler::SetCoolDownActive;
 
 namespace {
 
-constexpr float MOVE_SECONDS = 0.5f;
-constexpr float TAB_SECONDS = 1.0f;
 constexpr double SECONDS_PER_DAY = 86400.0;
 // The fight button's shake: 0.01 of the view's half height in the game's
 // design units, which is about 4 canvas units.
