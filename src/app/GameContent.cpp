@@ -1,6 +1,8 @@
 #include "app/GameContent.h"
 
 #include "app/EffectsGalleryScene.h"
+#include "app/EggCardGalleryScene.h"
+#include "app/VersusGalleryScene.h"
 #include "app/PowersGalleryScene.h"
 #include "app/FightReport.h"
 #include "app/SandboxScene.h"
@@ -45,6 +47,8 @@ void RegisterScenes() {
     RegisterSandboxScene();
     RegisterEffectsGalleryScene();
     RegisterPowersGalleryScene();
+    RegisterEggCardGalleryScene();
+    RegisterVersusGalleryScene();
     RegisterArenaScenes();
     LoadingScene::Register();
     MainMenuScene::Register();

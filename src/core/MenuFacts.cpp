@@ -3,6 +3,5 @@
 namespace kav {
 
 bool MenuFacts::FirstTimeMenu = true;
-GameEvent MenuFacts::CoolDownHappened;
 
 }  // namespace kav

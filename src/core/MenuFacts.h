@@ -4,8 +4,6 @@
 //
 // Process-wide; main thread only.
 
-#include "core/GameEventManager.h"
-
 namespace kav {
 
 class MenuFacts {
@@ -14,9 +12,6 @@ public:
     /// main menu clears it. The objective tracker runs its menu-return
     /// completion check only when this is false.
     static bool FirstTimeMenu;
-    /// Raised after the player has paid energy to cool an egg (the
-    /// cool-down button); the egg cards on screen look at their heat again.
-    static GameEvent CoolDownHappened;
 };
 
 }  // namespace kav

@@ -7,9 +7,9 @@
 #include "core/EggGuyData.h"
 #include "core/EggRaceData.h"
 #include "core/Localization.h"
-#include "core/MenuFacts.h"
 #include "core/PlayerLevel.h"
 #include "menus/CoinFlight.h"
+#include "menus/CoolDownClicked.h"
 #include "menus/CurrencyIconArt.h"
 #include "menus/EggCardArt.h"
 #include "menus/EggCardLayout.h"
@@ -246,6 +246,8 @@ void EggCardHandler::TweenDone() {
     if (UiButton* b = Button.get()) b->SetIsEnabled(true);
 }
 
+void EggCardHandler::ComeInFinished(UiTweener*) { TweenDone(); }
+
 void EggCardHandler::ResetLook() {
     CancelInvoke();
     spin_.Kill();
@@ -298,6 +300,7 @@ void EggCardHandler::OnDisable() {
 
 void EggCardHandler::OnDestroy() {
     Follow(false);
+    if (UiTweenPosition* tween = PositionTween.get()) tween->onFinished.Unsubscribe(this, &EggCardHandler::ComeInFinished);
     if (GameObject* coins = coinFlight_.get()) GameObject::Destroy(coins);
 }
 
@@ -306,10 +309,10 @@ void EggCardHandler::Follow(bool follow) {
     following_ = follow;
     if (follow) {
         PlayerLevel::LevelChanged.Subscribe(this, &EggCardHandler::ResetForLevelUp);
-        MenuFacts::CoolDownHappened.Subscribe(this, &EggCardHandler::HandleCoolDown);
+        CoolDownClicked::CoolDownHappened.Subscribe(this, &EggCardHandler::HandleCoolDown);
     } else {
         PlayerLevel::LevelChanged.Unsubscribe(this, &EggCardHandler::ResetForLevelUp);
-        MenuFacts::CoolDownHappened.Unsubscribe(this, &EggCardHandler::HandleCoolDown);
+        CoolDownClicked::CoolDownHappened.Unsubscribe(this, &EggCardHandler::HandleCoolDown);
     }
 }
 

@@ -47,6 +47,7 @@ class UiButton;
 class UiLabel;
 class UiSprite;
 class UiTweenPosition;
+class UiTweener;
 struct EggGuyData;
 
 class EggCardHandler : public Behaviour {
@@ -135,6 +136,8 @@ public:
     void ChangeCrackAlphaTo(float alpha);
     /// Enables the card's button; the end of the come-in movement calls it.
     void TweenDone();
+    /// The come-in tween's binding (its finished event): TweenDone.
+    void ComeInFinished(UiTweener* tween);
 
     /// Back to the look of a fresh card, with no egg (a card taken from the
     /// pool is reset so before it is handed out).

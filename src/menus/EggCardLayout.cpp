@@ -26,7 +26,7 @@ using PopUpWidgets::Sprite;
 
 constexpr Vector2 MODEL_AT{0, 64};
 constexpr Vector2 EGG_SIZE{128, 160};
-constexpr float STAT_TOP = -34, STAT_STEP = 25;
+constexpr float STAT_TOP = -30, STAT_STEP = 23;
 constexpr float ICON_X = -86, BAR_X = -68, BAR_WIDTH = 120, VALUE_X = 84;
 constexpr float BAND_Y = -137;
 constexpr Color VALUE_COLOR = Color::White();
@@ -94,7 +94,7 @@ EggCardHandler* Build(GameObject* parent, Vector2 at, int depth) {
     h->ArmorLabel = armor.label;
 
     // The heat bar runs the whole width; the countdown sits on it.
-    const float heatY = STAT_TOP - 3 * STAT_STEP - 4;
+    const float heatY = STAT_TOP - 3 * STAT_STEP - 2;
     Sprite(body, "HeatIcon", EggCardArt::HEAT, {ICON_X, heatY}, {26, 26}, 4);
     Sprite(body, "HeatSlot", EggCardArt::SLOT, {BAR_X + 83, heatY}, {166, 20}, 3);
     UiSprite* heat = Sprite(body, "HeatBar", EggCardArt::BAR, {BAR_X, heatY}, {166, 20}, 4, Color::Bytes(255, 128, 40));
@@ -127,6 +127,7 @@ EggCardHandler* Build(GameObject* parent, Vector2 at, int depth) {
     tween->duration = COME_IN_SECONDS;
     tween->ease = Ease::OutBack;
     tween->SetEnabled(false);
+    tween->onFinished.Subscribe(h, &EggCardHandler::ComeInFinished);
     h->PositionTween = tween;
     h->CleanUpSoundFX = card->AddComponent<AudioSource>();
     return h;

@@ -30,9 +30,9 @@ namespace W = PopUpWidgets;
 
 constexpr Vector2 BOARD_SIZE{560, 340};
 constexpr Vector2 TEXT_AT{96, 42}, TEXT_BOX{300, 170};
-constexpr Vector2 CARD_AT{-150, 16};
+constexpr Vector2 CARD_AT{-150, 36};
 constexpr float CARD_SCALE = 0.72f;
-constexpr float BUTTONS_Y = -128, BUTTON_X = 112, BUTTON_DROP = 240;
+constexpr float BUTTONS_Y = -118, BUTTON_X = 112, BUTTON_DROP = 240;
 constexpr Vector2 BUTTON_SIZE{196, 70};
 constexpr Color BUY_COLOR = Color::Bytes(96, 200, 96);
 constexpr Color LATER_COLOR = Color::Bytes(150, 160, 190);
@@ -55,15 +55,17 @@ UiTweenPosition* SlideUp(GameObject* button, float x) {
 EggUnlockGUIHelper* EggUnlockGUIHelper::AddToScene(Scene* scene) {
     if (!scene) scene = SceneManager::GetActiveScene();
     if (!scene) return nullptr;
-    for (GameObject* root : scene->rootObjects())
-        if (auto* existing = root->GetComponentInChildren<EggUnlockGUIHelper>(true)) return existing;
+    if (EggUnlockGUIHelper* existing = FindIn(*scene)) return existing;
     return GameObject::Create("EggUnlockGUIHelper", scene)->AddComponent<EggUnlockGUIHelper>();
 }
 
 EggUnlockGUIHelper* EggUnlockGUIHelper::Instance() {
     Scene* scene = SceneManager::GetActiveScene();
-    if (!scene) return nullptr;
-    for (GameObject* root : scene->rootObjects())
+    return scene ? FindIn(*scene) : nullptr;
+}
+
+EggUnlockGUIHelper* EggUnlockGUIHelper::FindIn(Scene& scene) {
+    for (GameObject* root : scene.rootObjects())
         if (auto* existing = root->GetComponentInChildren<EggUnlockGUIHelper>(true)) return existing;
     return nullptr;
 }
@@ -102,10 +104,10 @@ void EggUnlockGUIHelper::Build() {
     EggCard = card;
 
     GameObject* race = W::Child(parent, "RaceCard", CARD_AT);
-    W::Sprite(race, "RaceCardBack", YesNoArt::CARD, {}, {180, 236}, 2);
-    RaceTexture = W::Sprite(race, "RaceTexture", nullptr, {0, 22}, {150, 150}, 3);
-    W::Sprite(race, "RacePriceCoin", CurrencyIconArt::COIN, {-48, -86}, {32, 32}, 4);
-    RacePriceLabel = W::Label(race, "RacePriceLabel", {14, -86}, {100, 32}, 26, 4, MenuPalette::Gold, 2);
+    W::Sprite(race, "RaceCardBack", YesNoArt::CARD, {}, {170, 222}, 2);
+    RaceTexture = W::Sprite(race, "RaceTexture", nullptr, {0, 20}, {142, 142}, 3);
+    W::Sprite(race, "RacePriceCoin", CurrencyIconArt::COIN, {-46, -80}, {30, 30}, 4);
+    RacePriceLabel = W::Label(race, "RacePriceLabel", {14, -80}, {100, 32}, 26, 4, MenuPalette::Gold, 2);
     RaceCard = race;
 
     UiButton* buyNow = W::Button(parent, "BuyNowButton", YesNoArt::BUTTON, {BUTTON_X, BUTTONS_Y}, BUTTON_SIZE, 4, BUY_COLOR);

@@ -106,6 +106,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    static EggUnlockGUIHelper* FindIn(Scene& scene);
     void Build();
     void Open();
     void Close();
