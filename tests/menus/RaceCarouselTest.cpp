@@ -239,8 +239,8 @@ TEST_F(LongCatalogue, EveryRaceGetsACardAndTheLastIsReachable) {
     ASSERT_EQ(races().size(), 9u);
     PlayerLevel::Set(60);
     race(8).SetIsBought(true);
-    Prefs::Encrypted().SetInt(race(8).LastEggKey(), 3);  // past its three eggs
     UserManager::SetChoosenEggGuy(&race(8).GuyList[2]);
+    Prefs::Encrypted().SetInt(race(8).LastEggKey(), 3);  // past its three eggs
     Rebuild();
     ASSERT_EQ(carousel()->CardCount(), 9);
     EXPECT_NEAR(PanelX(), -70 - 600 * 8, 0.05f);
