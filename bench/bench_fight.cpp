@@ -18,8 +18,8 @@
 // the moment the panel shows until the last coin lands, a few times over.
 // Its median and worst frame beside the fight frame's median.
 //
-// BM_MenuCarouselFrame: after the fight's measurements, the race carousel
-// on its own scene, drawn as the fight frame is, while its spring carries
+// BM_MenuCarouselFrame: after the fight's measurements, the main menu on its
+// race stage, drawn as the fight frame is, while its spring carries
 // the row from the first card to the last and back without rest (every card
 // scaled by the focus effect on every frame). Its median and worst frame
 // beside the fight frame's median; the goal is no more than the fight frame.
@@ -40,6 +40,7 @@
 #include "menus/CharacterSelectionPanel.h"
 #include "menus/CoinFlight.h"
 #include "menus/EndGameGuiHandler.h"
+#include "menus/MainMenuHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Pool.h"
@@ -294,9 +295,12 @@ struct CarouselMeasurement {
 CarouselMeasurement MeasureCarousel() {
     Fight& fight = TheFight();
     CarouselMeasurement m;
-    SceneManager::LoadScene("RaceSelectGallery");
+    SceneManager::LoadScene(MainMenuHandler::SCENE_NAME);
     for (int i = 0; i < 3; ++i) Engine::Get().Frame(FRAME);
-    CharacterSelectionPanel* carousel = Singleton<CharacterSelectionPanel>::TryInstance();
+    MainMenuHandler* menu = Singleton<MainMenuHandler>::TryInstance();
+    if (!menu) return m;
+    menu->GoToState(MainMenuHandler::MenuStages::RaceSelect);
+    CharacterSelectionPanel* carousel = menu->CharacterSelectionRef.get();
     if (!carousel) return m;
     m.cards = carousel->CardCount();
     std::vector<double> frames;

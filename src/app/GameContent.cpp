@@ -4,7 +4,6 @@
 #include "app/EggCardGalleryScene.h"
 #include "app/VersusGalleryScene.h"
 #include "app/PowersGalleryScene.h"
-#include "app/RaceSelectGalleryScene.h"
 #include "app/FightReport.h"
 #include "app/SandboxScene.h"
 #include "core/EggTypeManager.h"
@@ -50,7 +49,6 @@ void RegisterScenes() {
     RegisterPowersGalleryScene();
     RegisterEggCardGalleryScene();
     RegisterVersusGalleryScene();
-    RegisterRaceSelectGalleryScene();
     RegisterArenaScenes();
     LoadingScene::Register();
     MainMenuScene::Register();

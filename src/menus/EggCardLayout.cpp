@@ -134,9 +134,9 @@ EggCardHandler* Build(GameObject* parent, Vector2 at, int depth) {
 }
 
 void RegisterTemplate() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
+    // Asked again rather than remembered: the resources and pools may have
+    // been cleared since (every test harness clears them).
+    if (Resources::TryLoad<Template>(TEMPLATE_NAME) && Pool::HasPool(TEMPLATE_NAME)) return;
     Resources::Register<Template>(TEMPLATE_NAME, [] {
         return std::make_shared<Template>(Template{TEMPLATE_NAME, [] {
                                                        EggCardHandler* card = Build(nullptr, {});

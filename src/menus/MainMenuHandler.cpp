@@ -8,6 +8,7 @@
 #include "core/UserManager.h"
 #include "fight/MatchManager.h"
 #include "menus/CharacterSelectionPanel.h"
+#include "menus/EggUnlockGUIHelper.h"
 #include "menus/BlackOutColliderCloser.h"
 #include "menus/TutorialManager.h"
 #include "menus/YesNoHandle.h"
@@ -300,7 +301,10 @@ void MainMenuHandler::AnnounceUnlocksIfLevelRose() {
     const std::int32_t level = PlayerLevel::Current();
     const std::int32_t seen = Prefs::Encrypted().GetInt(SEEN_LEVEL_KEY, level);
     Prefs::Encrypted().SetInt(SEEN_LEVEL_KEY, level);
-    if (level > seen) Log::Info("Main menu: the level rose from {} to {}", seen, level);
+    // Until the level-up card announces unlocks, the menu does when it
+    // starts after the level rose.
+    if (level <= seen) return;
+    if (EggUnlockGUIHelper* unlocks = EggUnlockGUIHelper::Instance()) unlocks->CheckAndAwardUnlocks(nullptr, {});
 }
 
 void MainMenuHandler::UpdateLanguageIcon() {

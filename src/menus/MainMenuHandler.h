@@ -138,7 +138,8 @@ public:
     /// origin they fly under.
     Vector2 EnergyCounterPoint{};
     Ref<GameObject> CoinLayer;
-    /// Opens the versus screen; none: the fight loads at once (logged).
+    /// Opens the versus screen (the scene sets FightSearcherLink's); none:
+    /// the fight loads at once (logged).
     std::function<void()> ShowVersusScreen;
 
     /// Sound and music switches as stored ("PlaySound", "PlayMusic": 1 on).

@@ -12,7 +12,9 @@
 #include "menus/CharacterSelectionPanel.h"
 #include "menus/CloseCollidersWithBlackOut.h"
 #include "menus/CurrencyIconArt.h"
+#include "menus/EggUnlockGUIHelper.h"
 #include "menus/EndGameArt.h"
+#include "menus/FightSearcherLink.h"
 #include "menus/HyperlinkHandler.h"
 #include "menus/InfoPanelHandler.h"
 #include "menus/MainMenuHandler.h"
@@ -21,6 +23,7 @@
 #include "menus/MenuPalette.h"
 #include "menus/PopUpWidgets.h"
 #include "menus/RaceSelectionLayout.h"
+#include "menus/VersusLayout.h"
 #include "menus/YesNoArt.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
@@ -43,6 +46,7 @@ using Stages = MainMenuHandler::MenuStages;
 
 constexpr int MENU_DEPTH = 10;
 constexpr int INFO_DEPTH = 300;
+constexpr int COIN_DEPTH = 60;
 constexpr float ROUND = 84;
 constexpr float ROW_STEP = 100;
 constexpr float WIDE_W = 360, WIDE_H = 92;
@@ -171,7 +175,7 @@ void EdgeButtons(GameObject* panel, MainMenuHandler& m) {
     m.FightButtonPanel = fight;
     m.FightButton = WideButton(fight, "FightButton", {0, 0}, {320, 118}, FIGHT_COLOR, "MenuFight", 56);
 
-    GameObject* bottomLeft = Anchored(panel, "BackCorner", UiAnchor::Side::BottomLeft, {72, 0});
+    GameObject* bottomLeft = Anchored(panel, "BackCorner", UiAnchor::Side::BottomLeft, {72, 22});
     GameObject* back = Child(bottomLeft, "BackButtonPanel", {0, MainMenuHandler::BackButtonCloseY});
     m.BackButtonPanel = back;
     m.BackButton = Blocked(Button(back, "BackButton", MenuArt::ROUND_BUTTON, {}, {ROUND, ROUND}, 12, SIDE_COLOR));
@@ -238,7 +242,13 @@ MainMenuHandler* Build() {
     SideMenu(panel, *m);
     EdgeButtons(panel, *m);
     InfoPanel(menu, *m);
-    m->CoinLayer = Child(panel, "CoinLayer");
+    // The versus screen the fight button opens, and the unlock announcement.
+    VersusLayout::AddTo();
+    m->ShowVersusScreen = [] { FightSearcherLink::OpenVersusScreen(); };
+    EggUnlockGUIHelper::AddToScene();
+    // Its own panel, so the flying coins pass in front of every menu widget.
+    m->CoinLayer = Child(root, "CoinLayer");
+    m->CoinLayer->AddComponent<UiPanel>()->depth = COIN_DEPTH;
     // No top bar yet: the coins leave from where its energy counter will be.
     m->EnergyCounterPoint = {UiCanvas::Width() / 2 - 150, UiCanvas::Height() / 2 - 60};
 

@@ -4,16 +4,16 @@
 // the chosen egg's card shown large in BigEggCardPlace.
 //
 // Opened by CharacterSelectionPanel::OpenEggGuySelectionScreen through
-// InitWithRace. A card that is not the race's remembered egg is made from
-// EggCardTemplate in its place and comes in from below; the remembered
+// InitWithRace. A card that is not the race's remembered egg is taken from
+// the egg card pool into its place and comes in from below; the remembered
 // egg's card, already on the opened race card, is taken over after
 // TAKE_OVER_DELAY. Cards take taps after LISTEN_DELAY. A tap on a bought egg
 // chooses it; on an egg on sale asks to buy it; on a locked egg points the
 // player of the first race to the objectives.
 //
 // Hiding the panel (its object going inactive) cancels what was scheduled,
-// removes the click listeners, destroys the cards and backgrounds and stops
-// following language changes.
+// removes the click listeners, returns the cards to their pool, destroys the
+// backgrounds and stops following language changes.
 //
 // A race with fewer than four eggs fills only as many places as it has eggs.
 // Main thread only.
@@ -47,11 +47,14 @@ public:
     static constexpr float MOVE_TIME = 1;
     /// Where a card that is no longer chosen goes back to, and its scale.
     static constexpr float RETURN_X = -27, RETURN_Y = 124, RETURN_SCALE = 0.77f;
+    /// Drawing order of the cards: the chosen one over the one going back
+    /// over the rest (panel depths above the egg panel's own).
     static constexpr int SELECTED_DEPTH = 10, RETURNING_DEPTH = 9, OTHER_DEPTH = 8;
     static constexpr const char* FACT_KEY_PREFIX = "EggFact";
 
     std::vector<Ref<GameObject>> EggPlaceList;
-    Template EggCardTemplate;
+    /// The fact board of a place (its first label shows the fact). The egg
+    /// cards come from the egg card pool (EggCardLayout).
     Template EggBackgroundTemplate;
     Ref<GameObject> BigEggCardPlace;
     std::vector<Ref<EggCardHandler>> EggCardHandlerList;

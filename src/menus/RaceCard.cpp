@@ -7,6 +7,8 @@
 #include "core/RaceTypes.h"
 #include "menus/CharacterSelectionPanel.h"
 #include "menus/DragPanelScaler.h"
+#include "menus/EggCardHandler.h"
+#include "menus/EggCardLayout.h"
 #include "menus/MainMenuHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
@@ -157,12 +159,12 @@ void RaceCard::ShowEggCard() {
     if (!place) return;
     // A level change re-runs ResetCard: one egg card at a time.
     ReturnEggCards();
-    GameObject* card = Pool::Spawn(EggGuyCardTemplate, {}, 0, &place->transform);
+    EggCardHandler* card = EggCardLayout::Spawn(place, {0, 0});
     if (!card) return;
-    card->transform.SetLocalPosition({0, 0, 0});
-    card->transform.SetLocalScale({1, 1, 1});
-    card->transform.SetLocalEulerAngles({0, 0, 0});
-    (void)card;  // filled once the egg card widget is merged
+    card->transform().SetLocalEulerAngles({0, 0, 0});
+    card->InitWithEgg(EggTypeManager::GetSelectedEggOfRace(EggRace), false);
+    // Taps on it are the race card's (and drag the carousel).
+    if (UiButton* button = card->Button.get()) button->SetIsEnabled(false);
 }
 
 void RaceCard::OpenCoolDownCard(bool open) {

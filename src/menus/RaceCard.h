@@ -17,7 +17,6 @@
 #include "menus/EggItemStatus.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/Template.h"
 
 namespace kav {
 
@@ -76,8 +75,6 @@ public:
     Ref<DragPanelScaler> dragPanelScaler;
     Ref<SnapPanel> snapPanel;
     Ref<AudioSource> sound;
-    /// The egg card shown for a race with a remembered egg.
-    Template EggGuyCardTemplate;
     /// The carousel that owns the card.
     Ref<CharacterSelectionPanel> carousel;
 

@@ -14,28 +14,6 @@ namespace {
 using PT = ProceduralTexture;
 using PaintedArt::RoundRect;
 
-RgbaImage Board(Color body, Color strip) {
-    RgbaImage img(320, 448);
-    RoundRect(img, 0, 0, 320, 448, 34, MenuPalette::Gold);
-    RoundRect(img, 7, 7, 306, 434, 28, body);
-    // A warm glow where the portrait stands, fading into the navy.
-    RgbaImage glow(306, 300);
-    PT::RadialGradient(glow, {0.5f, 0.5f}, 0.5f, Color::Bytes(255, 200, 110, 150), Color::Bytes(255, 200, 110, 0));
-    for (int y = 0; y < glow.height; ++y)
-        for (int x = 0; x < glow.width; ++x) {
-            const Color c = PT::Get(glow, x, y);
-            PT::Blend(img, x + 7, y + 20, c.WithAlpha(1), c.a);
-        }
-    // A lighter strip along the bottom, where the bars sit.
-    RoundRect(img, 7, 330, 306, 111, 28, strip);
-    RoundRect(img, 7, 330, 306, 30, 0, strip);
-    return img;
-}
-
-RgbaImage BoardClear() { return Board(MenuPalette::Navy, MenuPalette::NavyBand); }
-
-RgbaImage BoardBuy() { return Board(Color::Bytes(30, 84, 62), Color::Bytes(44, 118, 84)); }
-
 RgbaImage Ribbon() {
     RgbaImage img(320, 72);
     const Color fold(0.62f, 0.62f, 0.66f, 1), face(1, 1, 1, 1);
@@ -95,9 +73,8 @@ RgbaImage Disc() {
 }
 
 const PaintedArt::Entry ENTRIES[] = {
-    {RaceCardArt::BOARD_CLEAR, BoardClear}, {RaceCardArt::BOARD_BUY, BoardBuy}, {RaceCardArt::RIBBON, Ribbon},
-    {RaceCardArt::TAB, Tab},                {RaceCardArt::LOCK, Lock},          {RaceCardArt::RING, Ring},
-    {RaceCardArt::DISC, Disc},
+    {RaceCardArt::RIBBON, Ribbon}, {RaceCardArt::TAB, Tab},   {RaceCardArt::LOCK, Lock},
+    {RaceCardArt::RING, Ring},     {RaceCardArt::DISC, Disc},
 };
 
 }  // namespace

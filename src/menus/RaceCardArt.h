@@ -1,10 +1,9 @@
 #pragma once
-// RaceCardArt: the race carousel's pictures, painted once and found by name
+// RaceCardArt: the race carousel's own pictures (its boards are the egg
+// card's "01CardClear" and "01CardBuy", EggCardArt), painted once and found by name
 // (see TextureLookup). White pictures are meant to be tinted by their
 // widget's colour.
 //
-//   "01CardClear"      the card board: gold rim, a navy body with a warm glow behind the portrait
-//   "01CardBuy"        the same board in the shop's green, for a race on sale
 //   "racecard/ribbon"  the name ribbon with folded ends (white; tint it)
 //   "racecard/tab"     the cool-down tab, rounded at the bottom (white; tint it)
 //   "racecard/lock"    a padlock
@@ -22,8 +21,6 @@ namespace kav {
 
 class RaceCardArt {
 public:
-    static constexpr const char* BOARD_CLEAR = "01CardClear";
-    static constexpr const char* BOARD_BUY = "01CardBuy";
     static constexpr const char* RIBBON = "racecard/ribbon";
     static constexpr const char* TAB = "racecard/tab";
     static constexpr const char* LOCK = "racecard/lock";

@@ -7,6 +7,7 @@
 #include "menus/CurrencyIconArt.h"
 #include "menus/CoolDownClicked.h"
 #include "menus/DragPanelScaler.h"
+#include "menus/EggCardArt.h"
 #include "menus/EndGameArt.h"
 #include "menus/MenuPalette.h"
 #include "menus/PopUpWidgets.h"
@@ -30,7 +31,10 @@ using namespace PopUpWidgets;
 
 constexpr float BOTTOM = -CARD_HEIGHT / 2;
 constexpr float PORTRAIT_Y = 42, PORTRAIT_SIZE = 236;
-constexpr float RIBBON_Y = 196;
+// The name ribbon and the photo hang from a header; opened, the photo slides
+// under the ribbon's right end.
+constexpr float HEADER_Y = 120, RIBBON_Y = 76, RIBBON_WIDTH = 250;
+constexpr float EGG_CARD_Y = -32, EGG_CARD_SCALE = 1.2f;
 constexpr float BAR_Y = -170, BAR_WIDTH = 276, BAR_HEIGHT = 60;
 // The tab's place lies inside the card, so that closed (−34) the tab is
 // hidden behind the board and open (−90) its lower strip shows.
@@ -102,6 +106,7 @@ void BuildCoolDownTab(RaceCard* card, GameObject* body) {
 
 GameObject* Build() {
     RaceCardArt::Register();
+    EggCardArt::Register();  // the boards are the egg card's
     EndGameArt::Register();
     CurrencyIconArt::Register();
     GameObject* root = GameObject::Create("RaceCard");
@@ -126,17 +131,21 @@ GameObject* Build() {
     Sprite(lockedPortrait, "LockIcon", RaceCardArt::LOCK, {0, -4}, {80, 94}, 5);
     card->LockedPortrait = lockedPortrait;
 
-    UiSprite* ribbon = Sprite(body, "NameObject", RaceCardArt::RIBBON, {0, RIBBON_Y}, {310, 70}, 6, RIBBON_COLOR);
+    GameObject* header = Child(body, "Header", {0, HEADER_Y});
+    UiSprite* ribbon = Sprite(header, "NameObject", RaceCardArt::RIBBON, {0, RIBBON_Y}, {RIBBON_WIDTH, 66}, 6,
+                              RIBBON_COLOR);
     card->NameObject = ribbon->gameObject();
-    card->NameLabel = Line(ribbon->gameObject(), "NameLabel", {26, 4}, {196, 46}, 36, 7, NAME_COLOR, 3);
+    card->NameLabel = Line(ribbon->gameObject(), "NameLabel", {30, 4}, {170, 44}, 34, 7, NAME_COLOR, 3);
 
-    GameObject* photo = Child(body, "Photo", {-112, RIBBON_Y + 4});
+    GameObject* photo = Child(header, "Photo", {-112, RIBBON_Y + 4});
     card->MiniPortrait = Sprite(photo, "MiniPortrait", nullptr, {}, {78, 78}, 8);
     Sprite(photo, "PhotoRing", RaceCardArt::RING, {}, {90, 90}, 9, MenuPalette::Gold);
     card->Photo = photo;
 
     BuildBars(card, body);
-    card->EggGuyCardLoadingPlace = Child(body, "EggGuyCardLoadingPlace", {0, -6});
+    GameObject* eggCardPlace = Child(body, "EggGuyCardLoadingPlace", {0, EGG_CARD_Y});
+    eggCardPlace->transform.SetLocalScale({EGG_CARD_SCALE, EGG_CARD_SCALE, 1});
+    card->EggGuyCardLoadingPlace = eggCardPlace;
     BuildCoolDownTab(card, body);
 
     auto* button = root->AddComponent<UiButton>();
@@ -158,12 +167,6 @@ GameObject* Build() {
     return root;
 }
 
-Template MakeTemplate(const Template& eggCard) {
-    return Template{"RaceCardPref", [eggCard] {
-                        GameObject* root = Build();
-                        root->GetComponent<RaceCard>()->EggGuyCardTemplate = eggCard;
-                        return root;
-                    }};
-}
+Template MakeTemplate() { return Template{"RaceCardPref", Build}; }
 
 }  // namespace kav::RaceCardLayout

@@ -18,10 +18,10 @@ namespace RaceCardLayout {
 
 inline constexpr float CARD_WIDTH = 330, CARD_HEIGHT = 460;
 
-/// Builds one race card (inactive egg card template left to the caller).
+/// Builds one race card.
 GameObject* Build();
-/// The pooled template of race cards, made with `eggCard` as the card's egg card template.
-Template MakeTemplate(const Template& eggCard);
+/// The pooled template of race cards ("RaceCardPref").
+Template MakeTemplate();
 
 }  // namespace RaceCardLayout
 }  // namespace kav

@@ -27,31 +27,31 @@ namespace {
 
 using namespace PopUpWidgets;
 
-constexpr int CAROUSEL_DEPTH = 12;
+// Above the menu's backdrop (its panel is 10); the egg panel above the
+// carousel, so the chosen egg's card lies over the opened race card's tab.
+constexpr int CAROUSEL_DEPTH = 11;
+constexpr int EGG_PANEL_DEPTH = 12;
 constexpr float CAROUSEL_Y = 24;
-// The egg panel: four places in a row right of the opened race card, the
-// chosen egg large on the left under the race's name.
-constexpr float PLACE_X0 = -110, PLACE_STEP = 170, PLACE_Y = 70;
-constexpr float BIG_X = -370, BIG_Y = -40;
-constexpr float FACT_Y = -190, FACT_WIDTH = 160, FACT_HEIGHT = 150;
+// The egg panel: four cards in a row right of the opened race card, each
+// resting at (RETURN_X, RETURN_Y) of its place over its fact; the chosen egg
+// large on the left under the race's name; the bottom right kept for the
+// menu's fight button.
+constexpr float CARD_X0 = -130, CARD_STEP = 182, CARD_Y = 150;
+constexpr float BIG_X = -370, BIG_Y = -60, BIG_SCALE = 1.1f;
+constexpr float FACT_Y = -106, FACT_WIDTH = 170, FACT_HEIGHT = 150;
 const Color FACT_COLOR = Color::Bytes(64, 78, 138, 235);
 
 GameObject* BuildFactBoard() {
     GameObject* root = GameObject::Create("EggBackground");
-    UiSprite* board = Sprite(root, "EggFactBoard", EndGameArt::ROW, {0, FACT_Y}, {FACT_WIDTH, FACT_HEIGHT}, 1,
-                             FACT_COLOR);
+    UiSprite* board = Sprite(root, "EggFactBoard", EndGameArt::ROW, {ManuEggCreationHelper::RETURN_X, FACT_Y},
+                             {FACT_WIDTH, FACT_HEIGHT}, 1, FACT_COLOR);
     UiLabel* fact = Label(board->gameObject(), "EggFactLabel", {0, 0}, {FACT_WIDTH - 18, FACT_HEIGHT - 18}, 20, 2,
                           Color::White(), 1.5f);
     fact->maxWidth = FACT_WIDTH - 18;
     return root;
 }
 
-Template EggCardTemplate() {
-    // The egg card widget's own template (found by name once the egg card is built).
-    return Template{"EggCardPref", nullptr};
-}
-
-CharacterSelectionPanel* BuildCarousel(GameObject* mount, const Template& eggCard) {
+CharacterSelectionPanel* BuildCarousel(GameObject* mount) {
     GameObject* carousel = Child(mount, "RaceCarousel", {0, CAROUSEL_Y});
     auto* panel = carousel->AddComponent<UiPanel>();
     panel->depth = CAROUSEL_DEPTH;
@@ -63,7 +63,7 @@ CharacterSelectionPanel* BuildCarousel(GameObject* mount, const Template& eggCar
     auto* spring = carousel->AddComponent<UiSpringMover>();
     spring->SetEnabled(false);
     auto* selection = carousel->AddComponent<CharacterSelectionPanel>();
-    selection->CardPrefab = RaceCardLayout::MakeTemplate(eggCard);
+    selection->CardPrefab = RaceCardLayout::MakeTemplate();
     Pool::CreatePool(selection->CardPrefab);
     selection->grid = Child(carousel, "RaceGrid");
     selection->scrollView = view;
@@ -74,13 +74,17 @@ CharacterSelectionPanel* BuildCarousel(GameObject* mount, const Template& eggCar
 
 // The helper lives on the mount itself: the menu's showing and hiding of
 // its egg panel is the helper's.
-ManuEggCreationHelper* BuildEggPanel(GameObject* root, const Template& eggCard) {
+ManuEggCreationHelper* BuildEggPanel(GameObject* root) {
+    root->AddComponent<UiPanel>()->depth = EGG_PANEL_DEPTH;
     auto* eggs = root->AddComponent<ManuEggCreationHelper>();
-    for (int i = 0; i < ManuEggCreationHelper::PLACE_COUNT; ++i)
-        eggs->EggPlaceList.push_back(
-            Child(root, "EggPlace" + std::to_string(i), {PLACE_X0 + PLACE_STEP * static_cast<float>(i), PLACE_Y}));
-    eggs->BigEggCardPlace = Child(root, "BigEggCardPlace", {BIG_X, BIG_Y});
-    eggs->EggCardTemplate = eggCard;
+    for (int i = 0; i < ManuEggCreationHelper::PLACE_COUNT; ++i) {
+        const Vector2 card{CARD_X0 + CARD_STEP * static_cast<float>(i), CARD_Y};
+        eggs->EggPlaceList.push_back(Child(root, "EggPlace" + std::to_string(i),
+                                           card - Vector2{ManuEggCreationHelper::RETURN_X, ManuEggCreationHelper::RETURN_Y}));
+    }
+    GameObject* big = Child(root, "BigEggCardPlace", {BIG_X, BIG_Y});
+    big->transform.SetLocalScale({BIG_SCALE, BIG_SCALE, 1});
+    eggs->BigEggCardPlace = big;
     eggs->EggBackgroundTemplate = Template{EGG_BACKGROUND_TEMPLATE, BuildFactBoard};
     eggs->sound = root->AddComponent<AudioSource>();
     return eggs;
@@ -93,9 +97,8 @@ CharacterSelectionPanel* Build(GameObject* carouselMount, GameObject* eggPanelMo
         Log::Error("Race selection: the menu has no {} mount", carouselMount ? "egg panel" : "carousel");
         return nullptr;
     }
-    const Template eggCard = EggCardTemplate();
-    CharacterSelectionPanel* selection = BuildCarousel(carouselMount, eggCard);
-    selection->EggSelectionPanel = BuildEggPanel(eggPanelMount, eggCard);
+    CharacterSelectionPanel* selection = BuildCarousel(carouselMount);
+    selection->EggSelectionPanel = BuildEggPanel(eggPanelMount);
     return selection;
 }
 

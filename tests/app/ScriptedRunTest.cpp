@@ -29,11 +29,11 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     /// Runs a headless fight in `dir` (its working folder) with `script` as
-    /// the input; returns the exit status.
-    int Run(const std::string& script, const std::string& args) {
+    /// the input; returns the exit status. `start` empty: a plain start.
+    int Run(const std::string& script, const std::string& args, const std::string& start = "--scene GameScene01") {
         std::ofstream(dir / "taps.txt") << script;
-        const std::string command = "cd " + dir.string() + " && " + KAVRONA_BINARY +
-                                    " --headless --scene GameScene01 --seed 1 --data-dir data --input taps.txt"
+        const std::string command = "cd " + dir.string() + " && " + KAVRONA_BINARY + " --headless " + start +
+                                    " --seed 1 --data-dir data --input taps.txt"
                                     " --log-file run.log " + args + " >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -53,6 +53,10 @@ protected:
         for (const nlohmann::json& w : report["ui"]["widgets"])
             if (w["name"] == name) return &w;
         return nullptr;
+    }
+    static bool Shows(const nlohmann::json& report, const std::string& name) { return Widget(report, name); }
+    static std::string Stage(const nlohmann::json& report) {
+        return report.contains("menu") && report["menu"].is_object() ? report["menu"]["stage"].get<std::string>() : "";
     }
 
     fs::path dir;
@@ -111,4 +115,41 @@ TEST_F(ScriptedRun, ReportsAtMomentsShowTheSuperButtonLightUpAndATapOnItFiresThe
     EXPECT_TRUE(fs::exists(dir / "out/fight-2.50.json"));
     EXPECT_FALSE(fs::exists(dir / "report-2.50.json"));
     EXPECT_TRUE(Widget(Report("out/fight-2.50.json"), "ClockDial"));
+}
+
+// A plain start, the way a new player meets the game: the start scene, the
+// loading scene with its tap to continue, the title screen with the login
+// buttons, the guest login and the play button.
+TEST_F(ScriptedRun, AFirstStartLeadsThroughTheLoadingSceneAndTheGuestLoginToThePlayButtons) {
+    // A fresh folder: the day's bonus comes up over the loading scene first.
+    const std::string script =
+        "2.0 tap @DailyBonusCloseButton\n"
+        "2.8 tap @ClickToButton\n"
+        "4.2 tap @LoginGuest\n"
+        "5.8 tap @PlayButton\n";
+    ASSERT_EQ(Run(script, "--run 7.5 --report-at 0.3,2.6,4.0,5.6,7.4", ""), 0) << Log();
+
+    const nlohmann::json loading = Report("report-0.30.json");
+    EXPECT_EQ(loading["scene"], "LoadingFromMenuToGame");
+    EXPECT_FALSE(Shows(loading, "ClickToButton")) << "the tap to continue waits for the arrows";
+    EXPECT_TRUE(Shows(loading, "Arrow1"));
+
+    const nlohmann::json waiting = Report("report-2.60.json");
+    EXPECT_EQ(waiting["scene"], "LoadingFromMenuToGame") << "a first start waits for the tap";
+    EXPECT_TRUE(Shows(waiting, "ClickToLabel"));
+
+    const nlohmann::json title = Report("report-4.00.json");
+    EXPECT_EQ(title["scene"], "MainMenu01");
+    EXPECT_EQ(Stage(title), "Start");
+    EXPECT_TRUE(Shows(title, "LoginGuest"));
+    EXPECT_TRUE(Shows(title, "GameTitle"));
+    EXPECT_FALSE(Shows(title, "PlayButton"));
+
+    const nlohmann::json play = Report("report-5.60.json");
+    EXPECT_TRUE(Shows(play, "PlayButton"));
+    EXPECT_FALSE(Shows(play, "LoginGuest"));
+
+    const nlohmann::json races = Report("report-7.40.json");
+    EXPECT_EQ(Stage(races), "RaceSelect");
+    EXPECT_NE(Log().find("Main menu takes taps"), std::string::npos);
 }

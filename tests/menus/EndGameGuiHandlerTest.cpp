@@ -14,6 +14,7 @@
 #include "core/UserManager.h"
 #include "menus/CoinFlight.h"
 #include "menus/EndGameGuiHandler.h"
+#include "menus/MainMenuHandler.h"
 #include "objectives/ObjManager.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Template.h"
@@ -237,17 +238,19 @@ TEST_F(EndScreen, NextFightStartsTheNextMatchAndATiredEggPaysItsCoolingFirst) {
     EXPECT_EQ(h->match()->RoundCount, 1);
 }
 
-TEST_F(EndScreen, TheMainMenuButtonStartsTheNextMatchInTheSameArenaAndSaysSo) {
+TEST_F(EndScreen, TheMainMenuButtonLeadsBackToTheMenuOnItsRaceCarousel) {
     PlayMatch(false, 0);
     RunToCounted();
     h->RunFor(1);
-    Log::StartCapture();
-    matchesStarted = 0;
+    MainMenuHandler::FirstTimeMenu = false;  // the menu was shown before the match
     ASSERT_TRUE(Tappable("MainMenuButton")) << UiLookup::Find("MainMenuButton").why;
     h->input().TapNamed("MainMenuButton");
-    ASSERT_TRUE(h->RunUntil([] { return matchesStarted > 0; }, 5));
-    EXPECT_TRUE(Log::CapturedContains("there is no MainMenu01 yet; the next match starts in GameScene01"));
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GameScene01");
+    ASSERT_TRUE(h->RunUntil([] { return Singleton<MainMenuHandler>::TryInstance() != nullptr; }, 5));
+    h->Frames(2);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "MainMenu01");
+    EXPECT_EQ(Singleton<MainMenuHandler>::TryInstance()->CurrentStage, MainMenuHandler::MenuStages::RaceSelect);
+    EXPECT_TRUE(!h->match() || h->match()->toReset) << "the match was left";
+    MainMenuHandler::FirstTimeMenu = true;
 }
 
 class EndlessEndScreen : public EndScreen {

@@ -14,6 +14,7 @@
 #include "menus/DragPanelCardMover.h"
 #include "menus/GenericFightButton.h"
 #include "menus/LoadingArrowMover.h"
+#include "menus/MainMenuHandler.h"
 #include "platform/ui/UiBuild.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCollider.h"
@@ -33,7 +34,10 @@ protected:
         root = UiBuild::Child(GameObject::Create("Screen"), "Root");
         root->AddComponent<UiRoot>();
     }
-    void TearDown() override { h.reset(); }
+    void TearDown() override {
+        h.reset();
+        MainMenuHandler::FirstTimeMenu = true;
+    }
 
     UiCollider* BlockedButton(const char* name, bool enabled) {
         UiSprite* s = UiBuild::Sprite(root, name, nullptr, {}, {50, 50});

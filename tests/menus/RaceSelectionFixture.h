@@ -1,8 +1,8 @@
 #pragma once
-// The race selection screens through the fight harness: the selection
-// gallery scene (the carousel and the egg panel as the main menu builds
-// them, with the question dialog), a store that records what it was asked
-// to open, and helpers that set the saved state a card reads.
+// The race selection screens through the fight harness: the main menu on
+// its race stage (the carousel and the egg panel, with the question
+// dialog), a store that records what it was asked to open, and helpers that
+// set the saved state a card reads.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "core/StoreOpener.h"
 #include "core/UserManager.h"
 #include "menus/CharacterSelectionPanel.h"
+#include "menus/MainMenuHandler.h"
 #include "menus/ManuEggCreationHelper.h"
 #include "menus/RaceCard.h"
 #include "platform/prefs/Prefs.h"
@@ -43,9 +44,6 @@ public:
 
 class RaceSelectionTest : public ::testing::Test {
 protected:
-    /// The scene the screens are shown in.
-    virtual std::string SceneName() const { return "RaceSelectGallery"; }
-
     /// Runs with the managers made, before the scene loads.
     virtual void BeforeLoad() {}
 
@@ -53,15 +51,19 @@ protected:
         h = std::make_unique<FightHarness>();
         StoreOpener::Install(&store);
         BeforeLoad();
-        ASSERT_TRUE(h->Load(SceneName()));
-        ASSERT_NE(carousel(), nullptr) << "the scene has no race carousel";
+        ASSERT_TRUE(h->Load(MainMenuHandler::SCENE_NAME));
+        ASSERT_NE(menu(), nullptr);
+        menu()->GoToState(MainMenuHandler::MenuStages::RaceSelect);
+        h->Frame();
+        ASSERT_NE(carousel(), nullptr) << "the menu has no race carousel";
     }
     void TearDown() override {
         StoreOpener::Uninstall(&store);
         h.reset();
     }
 
-    static CharacterSelectionPanel* carousel() { return Singleton<CharacterSelectionPanel>::TryInstance(); }
+    static MainMenuHandler* menu() { return Singleton<MainMenuHandler>::TryInstance(); }
+    static CharacterSelectionPanel* carousel() { return menu()->CharacterSelectionRef.get(); }
     static ManuEggCreationHelper* eggPanel() { return carousel()->EggSelectionPanel.get(); }
     static std::vector<EggRaceData>& races() { return EggTypeManager::TryInstance()->EggRace; }
     static EggRaceData& race(int i) { return races()[static_cast<std::size_t>(i)]; }

@@ -22,6 +22,7 @@ class StartPath : public ::testing::Test {
 protected:
     void SetUp() override {
         managersMade = 0;
+        MainMenuHandler::FirstTimeMenu = true;
         h = std::make_unique<FightHarness>();
         TutorialManager::CreateManagers = [] { ++managersMade; };
     }
@@ -62,7 +63,7 @@ TEST_F(StartPath, AFirstStartWaitsForATapThenShowsTheLoginButtons) {
     EXPECT_FALSE(Tappable("PlayButton"));
     h->input().TapNamed("LoginGuest");
     h->RunFor(1.2f);
-    EXPECT_TRUE(Tappable("PlayButton"));
+    EXPECT_TRUE(Tappable("PlayButton")) << UiLookup::StatusName(UiLookup::Find("PlayButton").status);
     EXPECT_FALSE(Tappable("LoginGuest"));
 }
 
