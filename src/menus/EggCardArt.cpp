@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <set>
 
 #include "core/EggGuyData.h"
 #include "fight/EggPicturePainter.h"
@@ -245,9 +244,9 @@ int EggCardArt::FrameOfTurn(float degrees) {
 }
 
 std::string EggCardArt::TurnFrame(const EggGuyData& egg, int frame) {
-    static std::set<std::string> registered;
     const std::string skinName = egg.TextureResourceName;
-    if (registered.insert(skinName).second) {
+    // Asked again rather than remembered: the resources may have been cleared since.
+    if (!Resources::HasLoader<RgbaImage>(FrameName(skinName, 0))) {
         for (int k = 0; k < TURN_FRAMES; ++k) {
             const float degrees = 360.f * static_cast<float>(k) / TURN_FRAMES;
             Resources::Register<RgbaImage>(FrameName(skinName, k), [skinName, degrees] {

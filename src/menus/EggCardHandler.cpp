@@ -112,6 +112,8 @@ void EggCardHandler::FillStats() {
         if (UiSprite* bar = s.bar.get()) bar->fillAmount = std::clamp(static_cast<float>(s.value) / 100.f, 0.f, 1.f);
         if (UiLabel* label = s.label.get()) label->SetText(std::to_string(s.value));
     }
+    if (UiLabel* tier = TierLabel.get())
+        tier->SetText(Localization::Format(Localization::Get(TIER_KEY), {std::to_string(egg->Tier + 1)}));
 }
 
 void EggCardHandler::CheckHeat() {
@@ -264,7 +266,7 @@ void EggCardHandler::ResetLook() {
         model->ShowTurn();
     }
     if (UiSprite* bar = HeatBar.get()) bar->fillAmount = 0;
-    for (Ref<UiLabel>* l : {&JumpLabel, &DamageLabel, &ArmorLabel, &HeatLabel, &PricaLabel, &LevelNeededLabel})
+    for (Ref<UiLabel>* l : {&JumpLabel, &DamageLabel, &ArmorLabel, &HeatLabel, &PricaLabel, &LevelNeededLabel, &TierLabel})
         if (UiLabel* label = l->get()) label->SetText("");
     ChangeCrackAlphaTo(0);
     ShowItems(LockedItemList, false);

@@ -56,6 +56,7 @@ public:
     static constexpr const char* backGroundClear = "01CardClear";
     static constexpr const char* backGroundLocked = "01CardLocked";
     static constexpr const char* NEED_LEVEL_KEY = "NeedLevel";
+    static constexpr const char* TIER_KEY = "EggCardTier";
     /// Full turns a second of RotateEgg.
     static constexpr float TURNS_PER_SECOND = 4;
     /// The come-in and the unlock spin: turns and seconds.
@@ -92,6 +93,8 @@ public:
     Ref<UiSprite> CrackEggMaterial;
     Ref<UiSprite> JumpBar, DamageBar, ArmorBar, HeatBar;
     Ref<UiLabel> JumpLabel, DamageLabel, ArmorLabel, HeatLabel, PricaLabel, LevelNeededLabel;
+    /// The egg's tier counted from 1, on the band of an owned egg or an opponent's.
+    Ref<UiLabel> TierLabel;
     Ref<UiSprite> BackGround;
     Ref<UiButton> Button;
     Ref<UiTweenPosition> PositionTween;

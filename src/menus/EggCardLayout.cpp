@@ -118,6 +118,7 @@ EggCardHandler* Build(GameObject* parent, Vector2 at, int depth) {
     h->LockedItemList = {locked, lockBadge->gameObject()};
 
     GameObject* clear = Child(body, "ClearItems");
+    h->TierLabel = Label(clear, "TierLabel", {0, BAND_Y}, {190, 30}, 24, 5, Color::Bytes(200, 228, 255), 2);
     Sprite(clear, "OwnedBadge", EggCardArt::BADGE, {CARD_SIZE.x / 2 - 32, CARD_SIZE.y / 2 - 32}, {40, 40}, 6);
     h->ClearItemList = {clear};
 

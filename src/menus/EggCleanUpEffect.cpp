@@ -36,9 +36,7 @@ struct EggCleanUpEffectBuild {
 };
 
 EggCleanUpEffect* EggCleanUpEffect::Play(GameObject* model) {
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
+    if (!Resources::HasLoader<Template>(TEMPLATE_NAME) || !Pool::HasPool(TEMPLATE_NAME)) {
         Resources::Register<Template>(TEMPLATE_NAME, [] {
             return std::make_shared<Template>(Template{TEMPLATE_NAME, [] { return EggCleanUpEffectBuild::Build(); }});
         });

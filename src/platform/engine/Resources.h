@@ -46,6 +46,11 @@ public:
     static std::shared_ptr<ResourceRequest> LoadAsync(const std::string& name) {
         return LoadAsyncRaw(typeid(T), name);
     }
+    /// Whether a loader of its own is registered under the name.
+    template <typename T>
+    static bool HasLoader(const std::string& name) {
+        return Loaders().count({typeid(T), name}) > 0;
+    }
     template <typename T>
     static bool IsCached(const std::string& name) {
         return Cache().count({typeid(T), name}) > 0;
