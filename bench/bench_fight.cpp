@@ -18,6 +18,12 @@
 // the moment the panel shows until the last coin lands, a few times over.
 // Its median and worst frame beside the fight frame's median.
 //
+// BM_MenuCarouselFrame: after the fight's measurements, the main menu on its
+// race stage, drawn as the fight frame is, while its spring carries
+// the row from the first card to the last and back without rest (every card
+// scaled by the focus effect on every frame). Its median and worst frame
+// beside the fight frame's median; the goal is no more than the fight frame.
+//
 // Both fight measurements come from one measurement: MEASURED_FRAMES frames of the fight, each
 // followed by one step of the recorded world, so that both meet the same
 // load of the machine and start from the same bodies. Each prints its median
@@ -31,8 +37,10 @@
 #include "fight/EggTemplates.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
+#include "menus/CharacterSelectionPanel.h"
 #include "menus/CoinFlight.h"
 #include "menus/EndGameGuiHandler.h"
+#include "menus/MainMenuHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Pool.h"
@@ -49,6 +57,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/WorldRenderer.h"
+#include "platform/ui/UiSpringMover.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -71,6 +80,8 @@ constexpr int WARM_UP_FRAMES = 120;
 constexpr int MEASURED_FRAMES = 3000;
 constexpr int END_SCREEN_SHOWINGS = 4;
 constexpr int END_SCREEN_MAX_FRAMES = 900;
+constexpr int CAROUSEL_FRAMES = 1800;
+constexpr int CAROUSEL_FRAMES_PER_SWEEP = 150;
 
 // The fight, set up once and kept for every benchmark of this file.
 struct Fight {
@@ -276,8 +287,59 @@ void BM_EndScreenFrame(benchmark::State& state) {
                    std::to_string(m.mostCoinsFlying) + " coins in the air");
 }
 
+struct CarouselMeasurement {
+    double frameUs = 0, worstUs = 0;
+    int cards = 0, drawn = 0;
+};
+
+CarouselMeasurement MeasureCarousel() {
+    Fight& fight = TheFight();
+    CarouselMeasurement m;
+    SceneManager::LoadScene(MainMenuHandler::SCENE_NAME);
+    for (int i = 0; i < 3; ++i) Engine::Get().Frame(FRAME);
+    MainMenuHandler* menu = Singleton<MainMenuHandler>::TryInstance();
+    if (!menu) return m;
+    menu->GoToState(MainMenuHandler::MenuStages::RaceSelect);
+    CharacterSelectionPanel* carousel = menu->CharacterSelectionRef.get();
+    if (!carousel) return m;
+    m.cards = carousel->CardCount();
+    std::vector<double> frames;
+    frames.reserve(CAROUSEL_FRAMES);
+    for (int frame = 0; frame < CAROUSEL_FRAMES; ++frame) {
+        // The spring never settles: every sweep it is sent to the other end.
+        if (frame % CAROUSEL_FRAMES_PER_SWEEP == 0) {
+            const int cell = (frame / CAROUSEL_FRAMES_PER_SWEEP) % 2 ? 0 : m.cards - 1;
+            UiSpringMover::Begin(carousel->gameObject(),
+                                 {CharacterSelectionPanel::CELL_OFFSET - CharacterSelectionPanel::CellWidth * cell, 0, 0},
+                                 2);
+        }
+        const auto t0 = Clock::now();
+        Engine::Get().Frame(FRAME);
+        frames.push_back(Us(Clock::now() - t0));
+    }
+    m.frameUs = bench::Percentile(frames, 50);
+    m.worstUs = bench::Percentile(frames, 100);
+    m.drawn = fight.backend.lastFrameStats().drawCalls;
+    return m;
+}
+
+void BM_MenuCarouselFrame(benchmark::State& state) {
+    const Measurement& fightFrame = TheMeasurement();
+    static const CarouselMeasurement m = MeasureCarousel();
+    for (auto _ : state) state.SetIterationTime(m.frameUs * 1e-6);
+    state.counters["worstUs"] = m.worstUs;
+    state.counters["fightFrameUs"] = fightFrame.frameUs;
+    state.counters["cards"] = m.cards;
+    state.counters["drawn"] = m.drawn;
+    state.SetLabel("carousel frame " + bench::Num(m.frameUs, 1) + " us (worst " + bench::Num(m.worstUs, 1) +
+                   ") beside the fight frame " + bench::Num(fightFrame.frameUs, 1) + " us, medians; " +
+                   std::to_string(m.cards) + " race cards scrolling");
+}
+
 BENCHMARK(BM_FightFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FightBareStep)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EndScreenFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Last: it leaves the arena for the menu.
+BENCHMARK(BM_MenuCarouselFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "app/GameContent.h"
 
 #include "app/EffectsGalleryScene.h"
+#include "app/EggCardGalleryScene.h"
+#include "app/VersusGalleryScene.h"
 #include "app/PowersGalleryScene.h"
 #include "app/FightReport.h"
 #include "app/SandboxScene.h"
@@ -17,6 +19,8 @@
 #include "menus/DailyBonusHandler.h"
 #include "menus/EndGameGuiHandler.h"
 #include "menus/ExitToMainMenuHelper.h"
+#include "menus/LoadingScene.h"
+#include "menus/MainMenuScene.h"
 #include "menus/YesNoHandle.h"
 #include "objectives/ObjManager.h"
 #include "opponents/OpponentManager.h"
@@ -43,7 +47,11 @@ void RegisterScenes() {
     RegisterSandboxScene();
     RegisterEffectsGalleryScene();
     RegisterPowersGalleryScene();
+    RegisterEggCardGalleryScene();
+    RegisterVersusGalleryScene();
     RegisterArenaScenes();
+    LoadingScene::Register();
+    MainMenuScene::Register();
     // What an arena brings after a match and for a pause.
     EndGameGuiHandler::Register();
     ExitToMainMenuHelper::Register();
@@ -81,7 +89,7 @@ void CreateLongLivedManagers(bool opponentPool) {
     managers->AddComponent<ObjManager>();
 }
 
-std::string StartScene() { return "GameScene01"; }
+std::string StartScene() { return LoadingScene::START_SCENE; }
 
 void BeforeUpdate() { UiSystem::ProcessInput(); }
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AutoplayMenuHop.h"
 #include "app/GameContent.h"
 #include "app/OnlineServices.h"
 #include "app/QuestionDemo.h"
@@ -17,6 +18,7 @@
 #include "fight/AutoPlayer.h"
 #include "fight/EggAIDiveKick.h"
 #include "fight/GameManager.h"
+#include "menus/TutorialManager.h"
 #include "platform/engine/Application.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
@@ -37,6 +39,8 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/DataFolder.h"
 #include "platform/sdk/FileAnalytics.h"
+#include "platform/sdk/LinkOpener.h"
+#include "platform/ui/UiLabel.h"
 #include "platform/ui/UiLookup.h"
 
 #include <iostream>
@@ -148,6 +152,8 @@ int RunGame(const HostOptions& o) {
     script.SetNameResolver(&UiLookup::ForTap);
     const bool scripted = !o.inputFile.empty() || headless || o.autoplay >= 0;
     InputSource* source = scripted ? static_cast<InputSource*>(&script) : backend->inputSource();
+    // A browser only for a player at a window; tests and scripts log links.
+    LinkOpener::SetOpensBrowser(!scripted);
 
     EngineConfig ec;
     ec.seed = o.seed ? o.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -219,8 +225,18 @@ int RunGame(const HostOptions& o) {
         return 2;
     };
     GameContent::RegisterScenes();
-    GameContent::CreateLongLivedManagers();
-    if (language) LanguageSetting::SetLanguageToUse(*language);
+    // A normal start makes the long-lived managers in the loading scene; a
+    // run that starts elsewhere or stages a fight needs them before its
+    // first frame.
+    auto makeManagers = [&language] {
+        GameContent::CreateLongLivedManagers();
+        if (language) LanguageSetting::SetLanguageToUse(*language);
+        // Labels built before the table was loaded show their texts now.
+        UiLabel::RefreshTranslations();
+    };
+    TutorialManager::CreateManagers = makeManagers;
+    const bool normalStart = o.scene.empty() && o.playerEgg.empty() && o.opponentEgg.empty() && o.ask.empty();
+    if (!normalStart) makeManagers();
     if (!StageFight(o)) {
         return stopEarly();
     }
@@ -237,7 +253,10 @@ int RunGame(const HostOptions& o) {
         player->seed = ec.seed;
         // Once a match is paid, on to the next one — unless an input script
         // is there to decide what follows a match.
-        if (o.inputFile.empty()) player->afterMatchButtons = {"NextFightButton", "MainMenuButton"};
+        if (o.inputFile.empty()) {
+            player->afterMatchButtons = {"NextFightButton", "MainMenuButton"};
+            AutoplayMenuHop::Start();
+        }
     }
     std::string scene = o.scene.empty() ? GameContent::StartScene() : o.scene;
     if (!SceneManager::LoadScene(scene)) {
@@ -278,6 +297,7 @@ int RunGame(const HostOptions& o) {
         firstFrame = false;
         if (o.runSeconds >= 0 && Time::unscaledTime + 1e-6 >= o.runSeconds) running = false;
         if (StopSignal::Requested()) running = false;
+        if (Application::quitRequested) running = false;
     }
     if (const int signal = StopSignal::Requested()) {
         Log::Info("Stopping on signal {}: saving and shutting down", signal);
@@ -285,6 +305,8 @@ int RunGame(const HostOptions& o) {
     }
 
     engine.PostAppEvent(AppEvent::QuitRequested);
+    TutorialManager::CreateManagers = nullptr;
+    Application::quitRequested = false;
     if (!o.reportFile.empty()) WriteReport(o.reportFile);
     engine.Shutdown();
     Audio::SetBackend(nullptr);

@@ -88,7 +88,7 @@ void EndGameGuiHandler::GoToNextMatch() {
     if (leaving_) return;
     leaving_ = true;
     if (UiButton* next = NextFightButton.get()) Tweens::Kill(next->gameObject());
-    Log::Info("Next fight: a new match starts in this arena (the versus screen comes with the opponents)");
+    Log::Info("Next fight: the versus screen picks the next opponent");
     FightExits::StartNextMatch();
 }
 

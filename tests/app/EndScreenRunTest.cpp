@@ -1,6 +1,7 @@
 // The end-of-match screen in the real game binary, driven by a script the way
-// a player would: a won match is paid, then `tap @NextFightButton` starts the
-// next match, and the report's wallet has grown by the match's total.
+// a player would: a won match is paid, then `tap @NextFightButton` opens the
+// versus screen, which starts the next match, and the report's wallet has
+// grown by the match's total.
 //
 // The same seed and script give the same run, so a first run finds the moment
 // the button can be tapped and a second run taps it then.
@@ -130,13 +131,15 @@ TEST_F(EndScreenRun, AWonMatchThenTapNextFightGrowsTheWalletByTheMatchsTotalAndS
     const fs::path play = Folder("play");
     char tap[64];
     std::snprintf(tap, sizeof tap, "%.2f tap @NextFightButton\n", *tappable + 0.05);
-    const double end = *tappable + 2;
+    // The versus screen rolls the opponent and switches to the arena 8.4 s on.
+    const double end = *tappable + 12;
     ASSERT_EQ(Run(play, std::string(CLOSE_DAILY) + tap, end, ""), 0) << Text(play / "run.log");
     const std::string log = Text(play / "run.log");
     const nlohmann::json after = Read(play / "end.json");
     ASSERT_TRUE(after.is_object());
     EXPECT_EQ(after["wallet"]["gold"].get<int>(), *goldBefore + paid + ObjectiveGoldAfterTheMatch(log)) << log;
-    EXPECT_NE(log.find("Next fight: a new match starts"), std::string::npos);
+    EXPECT_NE(log.find("Next fight: the versus screen picks the next opponent"), std::string::npos);
+    EXPECT_NE(log.find("Loading Game Level"), std::string::npos);
     // The next match is on: one match behind, the new one in its first round.
     EXPECT_EQ(after["matchesPlayed"].size(), 1u);
     EXPECT_EQ(after["match"]["round"], 1);

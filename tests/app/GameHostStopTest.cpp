@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace kav;
@@ -71,6 +72,10 @@ TEST(GameStop, ASignalInTheMiddleOfARunKeepsTheLastMatchsCounters) {
     TempDir dir;
     const std::string data = dir.File("data");
     const std::string report = dir.File("report.json");
+    // A player of level 2 is offered the next fight after a match (a level-1
+    // player only the way back to the main menu, where the automatic player
+    // stops), so the matches keep coming.
+    ASSERT_EQ(std::system((std::string(KAVRONA_BINARY) + " prefs --data-dir " + data + " set Level int 2 >/dev/null").c_str()), 0);
     GameProcess game({"--headless", "--scene", "GameScene01", "--run", "100000", "--autoplay", "1", "--seed", "3",
                       "--data-dir", data, "--report", report},
                      dir.File("stderr.txt"));

@@ -29,11 +29,11 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     /// Runs a headless fight in `dir` (its working folder) with `script` as
-    /// the input; returns the exit status.
-    int Run(const std::string& script, const std::string& args) {
+    /// the input; returns the exit status. `start` empty: a plain start.
+    int Run(const std::string& script, const std::string& args, const std::string& start = "--scene GameScene01") {
         std::ofstream(dir / "taps.txt") << script;
-        const std::string command = "cd " + dir.string() + " && " + KAVRONA_BINARY +
-                                    " --headless --scene GameScene01 --seed 1 --data-dir data --input taps.txt"
+        const std::string command = "cd " + dir.string() + " && " + KAVRONA_BINARY + " --headless " + start +
+                                    " --seed 1 --data-dir data --input taps.txt"
                                     " --log-file run.log " + args + " >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -53,6 +53,10 @@ protected:
         for (const nlohmann::json& w : report["ui"]["widgets"])
             if (w["name"] == name) return &w;
         return nullptr;
+    }
+    static bool Shows(const nlohmann::json& report, const std::string& name) { return Widget(report, name); }
+    static std::string Stage(const nlohmann::json& report) {
+        return report.contains("menu") && report["menu"].is_object() ? report["menu"]["stage"].get<std::string>() : "";
     }
 
     fs::path dir;
@@ -111,4 +115,106 @@ TEST_F(ScriptedRun, ReportsAtMomentsShowTheSuperButtonLightUpAndATapOnItFiresThe
     EXPECT_TRUE(fs::exists(dir / "out/fight-2.50.json"));
     EXPECT_FALSE(fs::exists(dir / "report-2.50.json"));
     EXPECT_TRUE(Widget(Report("out/fight-2.50.json"), "ClockDial"));
+}
+
+// A plain start, the way a new player meets the game: the start scene, the
+// loading scene with its tap to continue, the title screen with the login
+// buttons, the guest login and the play button.
+TEST_F(ScriptedRun, AFirstStartLeadsThroughTheLoadingSceneAndTheGuestLoginToThePlayButtons) {
+    // A fresh folder: the day's bonus comes up over the loading scene first.
+    const std::string script =
+        "2.0 tap @DailyBonusCloseButton\n"
+        "2.8 tap @ClickToButton\n"
+        "4.2 tap @LoginGuest\n"
+        "5.8 tap @PlayButton\n";
+    ASSERT_EQ(Run(script, "--run 7.5 --report-at 0.3,2.6,4.0,5.6,7.4", ""), 0) << Log();
+
+    const nlohmann::json loading = Report("report-0.30.json");
+    EXPECT_EQ(loading["scene"], "LoadingFromMenuToGame");
+    EXPECT_FALSE(Shows(loading, "ClickToButton")) << "the tap to continue waits for the arrows";
+    EXPECT_TRUE(Shows(loading, "Arrow1"));
+
+    const nlohmann::json waiting = Report("report-2.60.json");
+    EXPECT_EQ(waiting["scene"], "LoadingFromMenuToGame") << "a first start waits for the tap";
+    EXPECT_TRUE(Shows(waiting, "ClickToLabel"));
+
+    const nlohmann::json title = Report("report-4.00.json");
+    EXPECT_EQ(title["scene"], "MainMenu01");
+    EXPECT_EQ(Stage(title), "Start");
+    EXPECT_TRUE(Shows(title, "LoginGuest"));
+    EXPECT_TRUE(Shows(title, "GameTitle"));
+    EXPECT_FALSE(Shows(title, "PlayButton"));
+
+    const nlohmann::json play = Report("report-5.60.json");
+    EXPECT_TRUE(Shows(play, "PlayButton"));
+    EXPECT_FALSE(Shows(play, "LoginGuest"));
+
+    const nlohmann::json races = Report("report-7.40.json");
+    EXPECT_EQ(Stage(races), "RaceSelect");
+    EXPECT_NE(Log().find("Main menu takes taps"), std::string::npos);
+}
+
+// The whole way round, through the real binary: a first start, the loading
+// scene's tap to continue, the guest login, the play button, the centred race
+// card, its egg panel with the chosen egg, the fight button, the versus roll,
+// the fight played by the automatic player, the end screen and its main-menu
+// button, back on the race carousel. Each step is read from a report.
+TEST_F(ScriptedRun, FromAFirstStartThroughAFightAndBackToTheRaceCarousel) {
+    const std::string path =
+        "2.0 tap @DailyBonusCloseButton\n"
+        "2.8 tap @ClickToButton\n"
+        "4.2 tap @LoginGuest\n"
+        "5.8 tap @PlayButton\n"
+        "7.6 tap 0.46 0.5\n"  // the race card in the middle: the chosen egg's race
+        "11.0 tap @FightButton\n";
+    // First run: every second from the title screen on, until the end screen's buttons.
+    std::string moments = "4.00,7.40,10.00,12.50,18.00";
+    constexpr int FIRST = 20, LAST = 240;
+    for (int t = FIRST; t <= LAST; ++t) moments += "," + std::to_string(t) + ".00";
+    ASSERT_EQ(Run(path, "--run " + std::to_string(LAST + 1) + " --report-at " + moments, "--autoplay 1"), 0) << Log();
+    const auto at = [this](double t) {
+        char name[32];
+        std::snprintf(name, sizeof name, "report-%.2f.json", t);
+        return Report(name);
+    };
+    struct Step {
+        double at;
+        const char* scene;
+        const char* stage;
+    };
+    for (const Step& s : {Step{4, "MainMenu01", "Start"}, Step{7.4, "MainMenu01", "RaceSelect"},
+                          Step{10, "MainMenu01", "EggSelect"}, Step{12.5, "MainMenu01", ""},
+                          Step{25, "GameScene01", ""}}) {
+        SCOPED_TRACE(s.at);
+        const nlohmann::json r = at(s.at);
+        EXPECT_EQ(r["scene"], s.scene);
+        EXPECT_EQ(Stage(r), s.stage);
+    }
+    EXPECT_TRUE(Shows(at(10), "FightButton"));
+    // The opponent the roll stopped on is the one fought.
+    const nlohmann::json versus = at(18), fight = at(25);
+    std::string rolled, fought;
+    for (const nlohmann::json& w : versus["ui"]["widgets"])
+        if (w["name"] == "NameLabel" && w["screen"] == "EnemyCardMain") rolled = w["text"];
+    if (const nlohmann::json* w = Widget(fight, "LabelOpponent")) fought = (*w)["text"];
+    EXPECT_FALSE(rolled.empty());
+    EXPECT_EQ(fought, rolled);
+
+    int tappable = 0;
+    for (int t = FIRST; t <= LAST && !tappable; ++t) {
+        const nlohmann::json r = at(t);
+        const nlohmann::json* button = Widget(r, "MainMenuButton");
+        if (button && (*button)["enabled"].get<bool>()) tappable = t;
+    }
+    ASSERT_GT(tappable, 0) << "the match never reached its end screen";
+
+    // Second run, the same up to then: the main-menu button leads to the carousel.
+    fs::remove_all(dir / "data");
+    const std::string back = std::to_string(tappable) + ".05 tap @MainMenuButton\n";
+    ASSERT_EQ(Run(path + back, "--run " + std::to_string(tappable + 3) + " --report menu.json", "--autoplay 1"), 0)
+        << Log();
+    const nlohmann::json menu = Report("menu.json");
+    EXPECT_EQ(menu["scene"], "MainMenu01");
+    EXPECT_EQ(Stage(menu), "RaceSelect");
+    EXPECT_EQ(menu["matchesPlayed"].size(), 1u);
 }

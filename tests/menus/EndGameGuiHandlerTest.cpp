@@ -14,6 +14,7 @@
 #include "core/UserManager.h"
 #include "menus/CoinFlight.h"
 #include "menus/EndGameGuiHandler.h"
+#include "menus/MainMenuHandler.h"
 #include "objectives/ObjManager.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Template.h"
@@ -225,10 +226,11 @@ TEST_F(EndScreen, NextFightStartsTheNextMatchAndATiredEggPaysItsCoolingFirst) {
     EXPECT_EQ(UserManager::EnergyCount(), clean - 1);
     EXPECT_FLOAT_EQ(egg->CurrentHeat(), 1);
 
-    // Enough: the cooling is paid, the egg is cool and the next match starts.
+    // Enough: the cooling is paid, the egg is cool and the next match starts
+    // once the versus screen has loaded its arena.
     UserManager::SetEnergyCount(clean + 2);
     h->input().TapNamed("NextFightButton");
-    ASSERT_TRUE(h->RunUntil([] { return matchesStarted > 0; }, 5));
+    ASSERT_TRUE(h->RunUntil([] { return matchesStarted > 0; }, 12));
     EXPECT_EQ(UserManager::EnergyCount(), 2);
     // The new match's start heats the egg by one fight.
     EXPECT_NEAR(egg->CurrentHeat(), egg->HeatPerEnergy, 1e-5f);
@@ -236,17 +238,19 @@ TEST_F(EndScreen, NextFightStartsTheNextMatchAndATiredEggPaysItsCoolingFirst) {
     EXPECT_EQ(h->match()->RoundCount, 1);
 }
 
-TEST_F(EndScreen, TheMainMenuButtonStartsTheNextMatchInTheSameArenaAndSaysSo) {
+TEST_F(EndScreen, TheMainMenuButtonLeadsBackToTheMenuOnItsRaceCarousel) {
     PlayMatch(false, 0);
     RunToCounted();
     h->RunFor(1);
-    Log::StartCapture();
-    matchesStarted = 0;
+    MainMenuHandler::FirstTimeMenu = false;  // the menu was shown before the match
     ASSERT_TRUE(Tappable("MainMenuButton")) << UiLookup::Find("MainMenuButton").why;
     h->input().TapNamed("MainMenuButton");
-    ASSERT_TRUE(h->RunUntil([] { return matchesStarted > 0; }, 5));
-    EXPECT_TRUE(Log::CapturedContains("there is no MainMenu01 yet; the next match starts in GameScene01"));
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GameScene01");
+    ASSERT_TRUE(h->RunUntil([] { return Singleton<MainMenuHandler>::TryInstance() != nullptr; }, 5));
+    h->Frames(2);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "MainMenu01");
+    EXPECT_EQ(Singleton<MainMenuHandler>::TryInstance()->CurrentStage, MainMenuHandler::MenuStages::RaceSelect);
+    EXPECT_TRUE(!h->match() || h->match()->toReset) << "the match was left";
+    MainMenuHandler::FirstTimeMenu = true;
 }
 
 class EndlessEndScreen : public EndScreen {
@@ -293,9 +297,10 @@ TEST_F(EndlessEndScreen, TheNextRunCostsItsEnergyAndRestartsTheWaitForAFreeRun) 
     EXPECT_EQ(matchesStarted, 0);
     EXPECT_EQ(Prefs::Encrypted().GetLong(EndGameGuiHandler::LAST_ENDLESS_TIME_KEY, -1), 0);
 
+    // The run starts through the versus screen's endless line-up.
     UserManager::SetEnergyCount(MatchManager::EndlessModePrice + 1);
     h->input().TapNamed("NextFightButton");
-    ASSERT_TRUE(h->RunUntil([] { return matchesStarted > 0; }, 5));
+    ASSERT_TRUE(h->RunUntil([] { return matchesStarted > 0; }, 12));
     EXPECT_EQ(UserManager::EnergyCount(), 1);
     EXPECT_EQ(Prefs::Encrypted().GetLong(EndGameGuiHandler::LAST_ENDLESS_TIME_KEY, -1), StoreManager::GetEpochTime());
 }

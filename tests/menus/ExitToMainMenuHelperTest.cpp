@@ -12,6 +12,8 @@
 #include "core/FightFacts.h"
 #include "fight/InGameEffectManager.h"
 #include "menus/ExitToMainMenuHelper.h"
+#include "menus/MainMenuHandler.h"
+#include "platform/engine/Scene.h"
 #include "menus/YesNoHandle.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/UiButton.h"
@@ -151,7 +153,7 @@ TEST_F(Pause, PausingDuringTheSlowMotionResumesAtTheSpeedThatWasRunning) {
     EXPECT_LT(Time::fixedDeltaTime, step);
 }
 
-TEST_F(Pause, YesLeavesTheMatchAndTheNextOneStarts) {
+TEST_F(Pause, YesLeavesTheMatchForTheMainMenu) {
     ASSERT_TRUE(h->RunUntilRoundStarted());
     matchesStarted = 0;
     Log::StartCapture();
@@ -159,11 +161,12 @@ TEST_F(Pause, YesLeavesTheMatchAndTheNextOneStarts) {
     Settle();
     Answer("YesButton");
     EXPECT_FALSE(FightFacts::GamePaused);
-    ASSERT_TRUE(h->RunUntil([] { return matchesStarted > 0; }, 5));
+    ASSERT_TRUE(h->RunUntil([] { return SceneManager::GetActiveScene()->name() == "MainMenu01"; }, 5));
     EXPECT_TRUE(Log::CapturedContains("Match abandoned in round 1"));
     EXPECT_FLOAT_EQ(Time::timeScale, InGameEffectManager::INITIAL_TIMESCALE);
-    EXPECT_EQ(h->match()->RoundCount, 1);
-    EXPECT_EQ(h->match()->Player1WinCount + h->match()->Player2WinCount, 0);
+    EXPECT_EQ(matchesStarted, 0);
+    EXPECT_TRUE(!h->match() || h->match()->toReset) << "the match was left";
+    MainMenuHandler::FirstTimeMenu = true;
 }
 
 }  // namespace

@@ -46,6 +46,11 @@ public:
     static std::shared_ptr<ResourceRequest> LoadAsync(const std::string& name) {
         return LoadAsyncRaw(typeid(T), name);
     }
+    /// Whether a loader of its own is registered under the name.
+    template <typename T>
+    static bool HasLoader(const std::string& name) {
+        return Loaders().count({typeid(T), name}) > 0;
+    }
     template <typename T>
     static bool IsCached(const std::string& name) {
         return Cache().count({typeid(T), name}) > 0;
@@ -54,6 +59,9 @@ public:
     /// Completes the background loads started before this frame (engine use).
     static void Update();
     static void ClearCache();
+    /// Drops every cached resource nobody else holds (a later Load loads it
+    /// again); returns how many were dropped.
+    static int UnloadUnused();
     static void ClearAllForTests();
 
 private:
