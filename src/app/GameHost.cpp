@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AutoplayMenuHop.h"
 #include "app/GameContent.h"
 #include "app/OnlineServices.h"
 #include "app/QuestionDemo.h"
@@ -252,7 +253,10 @@ int RunGame(const HostOptions& o) {
         player->seed = ec.seed;
         // Once a match is paid, on to the next one — unless an input script
         // is there to decide what follows a match.
-        if (o.inputFile.empty()) player->afterMatchButtons = {"NextFightButton", "MainMenuButton"};
+        if (o.inputFile.empty()) {
+            player->afterMatchButtons = {"NextFightButton", "MainMenuButton"};
+            AutoplayMenuHop::Start();
+        }
     }
     std::string scene = o.scene.empty() ? GameContent::StartScene() : o.scene;
     if (!SceneManager::LoadScene(scene)) {

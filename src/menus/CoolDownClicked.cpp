@@ -14,7 +14,8 @@ namespace kav {
 
 GameEvent CoolDownClicked::CoolDownHappened;
 
-void CoolDownClicked::Awake() {
+// In Start: whatever order the tab's components were added in, its button is there.
+void CoolDownClicked::Start() {
     if (auto* button = gameObject()->GetComponent<UiButton>()) button->onClick.Subscribe(this, &CoolDownClicked::HandleClick);
 }
 

@@ -21,7 +21,7 @@ public:
     void OnClick();
 
 protected:
-    void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:

@@ -22,8 +22,6 @@
 namespace kav {
 
 namespace {
-constexpr float MOVE_SECONDS = 0.5f;
-constexpr float TAB_SECONDS = 1.0f;
 // Where the fight goes while there is no versus screen to choose the arena.
 constexpr const char* FALLBACK_ARENA = "GameScene01";
 }  // namespace

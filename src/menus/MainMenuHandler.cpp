@@ -12,6 +12,7 @@
 #include "menus/BlackOutColliderCloser.h"
 #include "menus/TutorialManager.h"
 #include "menus/YesNoHandle.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Application.h"
@@ -34,8 +35,6 @@ GameEventSetEnable MainMenuHandler::SetCoolDownActive;
 
 namespace {
 
-constexpr float MOVE_SECONDS = 0.5f;
-constexpr float TAB_SECONDS = 1.0f;
 constexpr double SECONDS_PER_DAY = 86400.0;
 // The fight button's shake: 0.01 of the view's half height in the game's
 // design units, which is about 4 canvas units.
@@ -129,6 +128,8 @@ void MainMenuHandler::Start() {
     }
     UpdateLanguageIcon();
     UpdateSoundIcons();
+    // The stored switches hold from one run to the next.
+    Audio::SetMasterVolume(SoundOn() ? 1.f : 0.f);
     if (AudioSource* music = Music.get(); music && MusicOn()) music->Play();
     AnnounceUnlocksIfLevelRose();
 

@@ -74,6 +74,9 @@ public:
     /// Seconds after the fight button before the menu object is destroyed.
     static constexpr float DESTROY_AFTER_FIGHT = 1.0f;
     static constexpr int FRAME_RATE = 30;
+    /// Seconds a panel move takes, and the side and objectives tabs' close.
+    static constexpr float MOVE_SECONDS = 0.5f;
+    static constexpr float TAB_SECONDS = 1.0f;
 
     /// True until the menu has been shown once in this process (kept in core
     /// for the trackers below the menus).

@@ -34,7 +34,8 @@ void Show(const Ref<GameObject>& part, bool shown) {
 
 }  // namespace
 
-void RaceCard::Awake() {
+// In Start: the card's button is added after the card.
+void RaceCard::Start() {
     if (auto* button = gameObject()->GetComponent<UiButton>()) button->onClick.Subscribe(this, &RaceCard::HandleClick);
 }
 
@@ -73,7 +74,8 @@ void RaceCard::Init() {
     Tweens::Kill(card1Energy.get());
     if (GameObject* tab = card1Energy.get()) tab->transform.SetLocalPosition({0, BackButtonCloseY, 0});
     BackButtonIsOpen = false;
-    if (UiButton* button = CoolDownButton.get()) button->gameObject()->GetComponent<UiCollider>()->SetEnabled(false);
+    if (UiButton* button = CoolDownButton.get())
+        if (auto* collider = button->gameObject()->GetComponent<UiCollider>()) collider->SetEnabled(false);
     if (UiSprite* portrait = Portrait.get()) portrait->SetEnabled(true);
     ReturnEggCards();
     ResetCard();

@@ -95,7 +95,7 @@ public:
     GameObject* ShownEggCard() const;
 
 protected:
-    void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

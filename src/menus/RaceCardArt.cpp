@@ -72,9 +72,16 @@ RgbaImage Disc() {
     return img;
 }
 
+RgbaImage Fact() {
+    RgbaImage img(170, 150);
+    RoundRect(img, 0, 0, 170, 150, 22, Color(1, 1, 1, 1));
+    RoundRect(img, 4, 4, 162, 142, 18, Color(0.8f, 0.8f, 0.84f, 1));
+    return img;
+}
+
 const PaintedArt::Entry ENTRIES[] = {
     {RaceCardArt::RIBBON, Ribbon}, {RaceCardArt::TAB, Tab},   {RaceCardArt::LOCK, Lock},
-    {RaceCardArt::RING, Ring},     {RaceCardArt::DISC, Disc},
+    {RaceCardArt::RING, Ring},     {RaceCardArt::DISC, Disc}, {RaceCardArt::FACT, Fact},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 //   "racecard/lock"    a padlock
 //   "racecard/ring"    a round frame for the photo (white; tint it)
 //   "racecard/disc"    a filled disc (white; tint it)
+//   "racecard/fact"    the egg fact's board, a lighter rim round it (white; tint it)
 //
 // Register() is idempotent and cheap (nothing is painted until first drawn).
 
@@ -26,6 +27,7 @@ public:
     static constexpr const char* LOCK = "racecard/lock";
     static constexpr const char* RING = "racecard/ring";
     static constexpr const char* DISC = "racecard/disc";
+    static constexpr const char* FACT = "racecard/fact";
 
     static void Register();
     static std::vector<std::string> Names();

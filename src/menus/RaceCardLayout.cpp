@@ -31,15 +31,15 @@ using namespace PopUpWidgets;
 
 constexpr float BOTTOM = -CARD_HEIGHT / 2;
 constexpr float PORTRAIT_Y = 42, PORTRAIT_SIZE = 236;
-// The name ribbon and the photo hang from a header; opened, the photo slides
-// under the ribbon's right end.
-constexpr float HEADER_Y = 120, RIBBON_Y = 76, RIBBON_WIDTH = 250;
+// The name ribbon and the photo hang from a header; opened, the ribbon comes
+// down a little (to 76) and the photo slides under its right end.
+constexpr float HEADER_Y = 86, RIBBON_Y = 110, RIBBON_WIDTH = 240;
 constexpr float EGG_CARD_Y = -32, EGG_CARD_SCALE = 1.2f;
 constexpr float BAR_Y = -170, BAR_WIDTH = 276, BAR_HEIGHT = 60;
 // The tab's place lies inside the card, so that closed (−34) the tab is
 // hidden behind the board and open (−90) its lower strip shows.
-constexpr float TAB_PLACE_Y = BOTTOM + 94, TAB_WIDTH = 200, TAB_HEIGHT = 120;
-constexpr float TAB_STRIP_Y = -32;
+constexpr float TAB_PLACE_Y = BOTTOM + 114, TAB_WIDTH = 180, TAB_HEIGHT = 130;
+constexpr float TAB_STRIP_Y = -44;
 // Above every widget of the card and its egg card, so a tap on the card is
 // the card's; the open cool-down tab lies outside the card.
 constexpr int CARD_COLLIDER_DEPTH = 50;
@@ -135,7 +135,7 @@ GameObject* Build() {
     UiSprite* ribbon = Sprite(header, "NameObject", RaceCardArt::RIBBON, {0, RIBBON_Y}, {RIBBON_WIDTH, 66}, 6,
                               RIBBON_COLOR);
     card->NameObject = ribbon->gameObject();
-    card->NameLabel = Line(ribbon->gameObject(), "NameLabel", {30, 4}, {170, 44}, 34, 7, NAME_COLOR, 3);
+    card->NameLabel = Line(ribbon->gameObject(), "NameLabel", {28, 4}, {160, 44}, 34, 7, NAME_COLOR, 3);
 
     GameObject* photo = Child(header, "Photo", {-112, RIBBON_Y + 4});
     card->MiniPortrait = Sprite(photo, "MiniPortrait", nullptr, {}, {78, 78}, 8);

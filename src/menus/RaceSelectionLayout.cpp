@@ -6,7 +6,7 @@
 #include "menus/RaceSelectionLayout.h"
 
 #include "menus/CharacterSelectionPanel.h"
-#include "menus/EndGameArt.h"
+#include "menus/RaceCardArt.h"
 #include "menus/ManuEggCreationHelper.h"
 #include "menus/MenuPalette.h"
 #include "menus/PopUpWidgets.h"
@@ -37,13 +37,14 @@ constexpr float CAROUSEL_Y = 24;
 // large on the left under the race's name; the bottom right kept for the
 // menu's fight button.
 constexpr float CARD_X0 = -130, CARD_STEP = 182, CARD_Y = 150;
-constexpr float BIG_X = -370, BIG_Y = -60, BIG_SCALE = 1.1f;
+constexpr float BIG_X = -370, BIG_Y = -50, BIG_SCALE = 1;
 constexpr float FACT_Y = -106, FACT_WIDTH = 170, FACT_HEIGHT = 150;
-const Color FACT_COLOR = Color::Bytes(64, 78, 138, 235);
+const Color FACT_COLOR = Color::Bytes(78, 96, 168, 240);
 
 GameObject* BuildFactBoard() {
+    RaceCardArt::Register();
     GameObject* root = GameObject::Create("EggBackground");
-    UiSprite* board = Sprite(root, "EggFactBoard", EndGameArt::ROW, {ManuEggCreationHelper::RETURN_X, FACT_Y},
+    UiSprite* board = Sprite(root, "EggFactBoard", RaceCardArt::FACT, {ManuEggCreationHelper::RETURN_X, FACT_Y},
                              {FACT_WIDTH, FACT_HEIGHT}, 1, FACT_COLOR);
     UiLabel* fact = Label(board->gameObject(), "EggFactLabel", {0, 0}, {FACT_WIDTH - 18, FACT_HEIGHT - 18}, 20, 2,
                           Color::White(), 1.5f);

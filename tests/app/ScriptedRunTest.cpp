@@ -153,3 +153,68 @@ TEST_F(ScriptedRun, AFirstStartLeadsThroughTheLoadingSceneAndTheGuestLoginToTheP
     EXPECT_EQ(Stage(races), "RaceSelect");
     EXPECT_NE(Log().find("Main menu takes taps"), std::string::npos);
 }
+
+// The whole way round, through the real binary: a first start, the loading
+// scene's tap to continue, the guest login, the play button, the centred race
+// card, its egg panel with the chosen egg, the fight button, the versus roll,
+// the fight played by the automatic player, the end screen and its main-menu
+// button, back on the race carousel. Each step is read from a report.
+TEST_F(ScriptedRun, FromAFirstStartThroughAFightAndBackToTheRaceCarousel) {
+    const std::string path =
+        "2.0 tap @DailyBonusCloseButton\n"
+        "2.8 tap @ClickToButton\n"
+        "4.2 tap @LoginGuest\n"
+        "5.8 tap @PlayButton\n"
+        "7.6 tap 0.46 0.5\n"  // the race card in the middle: the chosen egg's race
+        "11.0 tap @FightButton\n";
+    // First run: every second from the title screen on, until the end screen's buttons.
+    std::string moments = "4.00,7.40,10.00,12.50,18.00";
+    constexpr int FIRST = 20, LAST = 240;
+    for (int t = FIRST; t <= LAST; ++t) moments += "," + std::to_string(t) + ".00";
+    ASSERT_EQ(Run(path, "--run " + std::to_string(LAST + 1) + " --report-at " + moments, "--autoplay 1"), 0) << Log();
+    const auto at = [this](double t) {
+        char name[32];
+        std::snprintf(name, sizeof name, "report-%.2f.json", t);
+        return Report(name);
+    };
+    struct Step {
+        double at;
+        const char* scene;
+        const char* stage;
+    };
+    for (const Step& s : {Step{4, "MainMenu01", "Start"}, Step{7.4, "MainMenu01", "RaceSelect"},
+                          Step{10, "MainMenu01", "EggSelect"}, Step{12.5, "MainMenu01", ""},
+                          Step{25, "GameScene01", ""}}) {
+        SCOPED_TRACE(s.at);
+        const nlohmann::json r = at(s.at);
+        EXPECT_EQ(r["scene"], s.scene);
+        EXPECT_EQ(Stage(r), s.stage);
+    }
+    EXPECT_TRUE(Shows(at(10), "FightButton"));
+    // The opponent the roll stopped on is the one fought.
+    const nlohmann::json versus = at(18), fight = at(25);
+    std::string rolled, fought;
+    for (const nlohmann::json& w : versus["ui"]["widgets"])
+        if (w["name"] == "NameLabel" && w["screen"] == "EnemyCardMain") rolled = w["text"];
+    if (const nlohmann::json* w = Widget(fight, "LabelOpponent")) fought = (*w)["text"];
+    EXPECT_FALSE(rolled.empty());
+    EXPECT_EQ(fought, rolled);
+
+    int tappable = 0;
+    for (int t = FIRST; t <= LAST && !tappable; ++t) {
+        const nlohmann::json r = at(t);
+        const nlohmann::json* button = Widget(r, "MainMenuButton");
+        if (button && (*button)["enabled"].get<bool>()) tappable = t;
+    }
+    ASSERT_GT(tappable, 0) << "the match never reached its end screen";
+
+    // Second run, the same up to then: the main-menu button leads to the carousel.
+    fs::remove_all(dir / "data");
+    const std::string back = std::to_string(tappable) + ".05 tap @MainMenuButton\n";
+    ASSERT_EQ(Run(path + back, "--run " + std::to_string(tappable + 3) + " --report menu.json", "--autoplay 1"), 0)
+        << Log();
+    const nlohmann::json menu = Report("menu.json");
+    EXPECT_EQ(menu["scene"], "MainMenu01");
+    EXPECT_EQ(Stage(menu), "RaceSelect");
+    EXPECT_EQ(menu["matchesPlayed"].size(), 1u);
+}

@@ -54,6 +54,7 @@ protected:
         MainMenuHandler::FirstTimeMenu = true;
         MainMenuHandler::EndlessIsFree = false;
         MatchManager::CurrentGameMode = MatchManager::GameType::Single;
+        Audio::SetMasterVolume(1);
     }
 
     void StartMenu(MenuStart s = {}) {
@@ -304,8 +305,12 @@ TEST_F(MainMenu, SoundAndMusicButtonsFlipStoreAndReportTheirNewState) {
     EXPECT_FLOAT_EQ(Audio::MasterVolume(), 1.f);
     Tap("MusicButton");
     EXPECT_EQ(Prefs::Plain().GetInt("PlayMusic", 1), 0);
+    // Off survives the next menu start.
+    Tap("SoundButton");
+    ASSERT_TRUE(h->Load(MainMenuHandler::SCENE_NAME));
+    EXPECT_FLOAT_EQ(Audio::MasterVolume(), 0.f);
     const auto sound = analytics.Find(Analytics::CUSTOM, "Button:SoundButton");
-    ASSERT_EQ(sound.size(), 2u);
+    ASSERT_EQ(sound.size(), 3u);
     EXPECT_EQ(std::get<bool>(*sound[0]->Find("IsSoundOn")), false);
     EXPECT_EQ(std::get<bool>(*sound[1]->Find("IsSoundOn")), true);
     const auto music = analytics.Find(Analytics::CUSTOM, "Button:MusicButton");

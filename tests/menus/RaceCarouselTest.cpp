@@ -169,6 +169,17 @@ TEST_F(RaceCarousel, ABoughtRaceOpensItsEggPanelAndALockedOneDoesNothing) {
     EXPECT_NEAR(PanelX(), -70, 0.05f);
 }
 
+TEST_F(RaceCarousel, ATapOnTheMiddleCardPlaysItsRaceAndOpensIt) {
+    Rebuild();
+    // The middle card shows its chosen egg's card; the tap is the race card's all the same.
+    ASSERT_NE(card(0)->ShownEggCard(), nullptr);
+    h->input().Tap(0.45f, 0.5f);
+    h->Frames(3);
+    EXPECT_EQ(carousel()->CardCount(), 1);
+    EXPECT_EQ(carousel()->LastShownRace, 0);
+    EXPECT_TRUE(eggPanel()->gameObject()->activeSelf());
+}
+
 TEST_F(RaceCarousel, BuyingTheSecondRaceAsksThenChargesSavesAndOpensIt) {
     PlayerLevel::Set(2);
     UserManager::SetGoldCount(race(1).Price + 5);
@@ -228,15 +239,23 @@ TEST_F(LongCatalogue, EveryRaceGetsACardAndTheLastIsReachable) {
     ASSERT_EQ(races().size(), 9u);
     PlayerLevel::Set(60);
     race(8).SetIsBought(true);
-    Prefs::Encrypted().SetInt(race(8).LastEggKey(), 3);  // past its three eggs
     UserManager::SetChoosenEggGuy(&race(8).GuyList[2]);
+    Prefs::Encrypted().SetInt(race(8).LastEggKey(), 3);  // past its three eggs
     Rebuild();
     ASSERT_EQ(carousel()->CardCount(), 9);
     EXPECT_NEAR(PanelX(), -70 - 600 * 8, 0.05f);
     EXPECT_EQ(card(8)->status, EggItemStatus::CharacterSelectionSelected);
-    card(8)->OnClick();  // its one sound, for the egg index 2
+    card(8)->OnClick();  // one sound for a remembered index of 3: none played, nothing read past the list
     ASSERT_EQ(carousel()->CardCount(), 1);
     EXPECT_EQ(carousel()->LastShownRace, 8);
+    // Its egg panel fills the three places it has eggs for; the card the race
+    // card showed (the first egg, as the stored index names none) is taken over.
+    h->RunFor(ManuEggCreationHelper::LISTEN_DELAY + 0.1f);
+    EXPECT_EQ(eggPanel()->EggCardHandlerList.size(), 3u);
+    EXPECT_EQ(eggPanel()->EggBackgroundList.size(), 3u);
+    ASSERT_TRUE(eggPanel()->SelectedCard);
+    EXPECT_EQ(eggPanel()->SelectedCard.get(), eggPanel()->EggCardHandlerList[0].get());
+    EXPECT_EQ(UserManager::ChoosenEggGuy(), &race(8).GuyList[0]);
 }
 
 }  // namespace
