@@ -31,7 +31,8 @@ using namespace PopUpWidgets;
 // carousel, so the chosen egg's card lies over the opened race card's tab.
 constexpr int CAROUSEL_DEPTH = 11;
 constexpr int EGG_PANEL_DEPTH = 12;
-constexpr float CAROUSEL_Y = 24;
+// 21:9 is 1792 wide at 768 high; the cards' tabs hang below the canvas's middle.
+constexpr Vector2 CLIP_SIZE{1900, 900};
 // The egg panel: four cards in a row right of the opened race card, each
 // resting at (RETURN_X, RETURN_Y) of its place over its fact; the chosen egg
 // large on the left under the race's name; the bottom right kept for the
@@ -53,9 +54,16 @@ GameObject* BuildFactBoard() {
 }
 
 CharacterSelectionPanel* BuildCarousel(GameObject* mount) {
-    GameObject* carousel = Child(mount, "RaceCarousel", {0, CAROUSEL_Y});
+    GameObject* carousel = Child(mount, "RaceCarousel");
     auto* panel = carousel->AddComponent<UiPanel>();
     panel->depth = CAROUSEL_DEPTH;
+    // Cut to the widest canvas: cards two places or more from the middle
+    // are off screen, and their widgets are skipped rather than drawn. The
+    // rebuild puts the row at x = CellWidth with no offset, so the region is
+    // centred on the canvas from there.
+    panel->clipping = true;
+    panel->clipCenter = {-CharacterSelectionPanel::CellWidth, 0};
+    panel->clipSize = CLIP_SIZE;
     auto* view = carousel->AddComponent<UiScrollView>();
     view->movement = UiScrollView::Movement::Horizontal;
     // The snap decides where the row settles: no coasting, no spring-back of the view's own.

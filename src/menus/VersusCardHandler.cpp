@@ -58,7 +58,8 @@ void VersusCardHandler::StartEggRotation() {
 void VersusCardHandler::FillLabels(const std::string& Name, int Level, const std::string& picture) {
     if (UiLabel* l = NameLabel.get()) l->SetText(Name);
     if (UiLabel* l = LevelLabel.get()) l->SetText(Localization::Format(Localization::Get(LEVEL_KEY), {std::to_string(Level)}));
-    if (UiSprite* icon = ProfileIcon.get()) icon->textureName = picture;
+    // A profile without a picture of its own shows the default face.
+    if (UiSprite* icon = ProfileIcon.get()) icon->textureName = picture.empty() ? SocialIdentity::DEFAULT_PICTURE : picture;
 }
 
 }  // namespace kav
