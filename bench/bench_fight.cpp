@@ -80,6 +80,7 @@ constexpr int WARM_UP_FRAMES = 120;
 constexpr int MEASURED_FRAMES = 3000;
 constexpr int END_SCREEN_SHOWINGS = 4;
 constexpr int END_SCREEN_MAX_FRAMES = 900;
+constexpr int MENU_TITLE_FRAMES = 60;
 constexpr int CAROUSEL_FRAMES = 1800;
 constexpr int CAROUSEL_FRAMES_PER_SWEEP = 150;
 
@@ -296,7 +297,8 @@ CarouselMeasurement MeasureCarousel() {
     Fight& fight = TheFight();
     CarouselMeasurement m;
     SceneManager::LoadScene(MainMenuHandler::SCENE_NAME);
-    for (int i = 0; i < 3; ++i) Engine::Get().Frame(FRAME);
+    // A second on the title screen, as a player takes to press play.
+    for (int i = 0; i < MENU_TITLE_FRAMES; ++i) Engine::Get().Frame(FRAME);
     MainMenuHandler* menu = Singleton<MainMenuHandler>::TryInstance();
     if (!menu) return m;
     menu->GoToState(MainMenuHandler::MenuStages::RaceSelect);

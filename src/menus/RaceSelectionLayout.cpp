@@ -6,6 +6,7 @@
 #include "menus/RaceSelectionLayout.h"
 
 #include "menus/CharacterSelectionPanel.h"
+#include "menus/EggCardArt.h"
 #include "menus/RaceCardArt.h"
 #include "menus/ManuEggCreationHelper.h"
 #include "menus/MenuPalette.h"
@@ -15,6 +16,8 @@
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Pool.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/RgbaImage.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiPanel.h"
 #include "platform/ui/UiScrollView.h"
@@ -106,6 +109,12 @@ CharacterSelectionPanel* Build(GameObject* carouselMount, GameObject* eggPanelMo
         Log::Error("Race selection: the menu has no {} mount", carouselMount ? "egg panel" : "carousel");
         return nullptr;
     }
+    // Painted while the title screen shows, so the first rebuild of the
+    // carousel does not stall on the cards' pictures.
+    RaceCardArt::Register();
+    EggCardArt::Register();
+    for (const std::string& name : RaceCardArt::Names()) Resources::LoadAsync<RgbaImage>(name);
+    for (const std::string& name : EggCardArt::Names()) Resources::LoadAsync<RgbaImage>(name);
     CharacterSelectionPanel* selection = BuildCarousel(carouselMount);
     selection->EggSelectionPanel = BuildEggPanel(eggPanelMount);
     return selection;
