@@ -11,6 +11,7 @@
 #include "app/GameContent.h"
 #include "app/OnlineServices.h"
 #include "app/QuestionDemo.h"
+#include "app/StoreDemo.h"
 #include "app/SimRunner.h"
 #include "core/LanguageSetting.h"
 #include "core/UserManager.h"
@@ -37,6 +38,7 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/DataFolder.h"
 #include "platform/sdk/FileAnalytics.h"
+#include "platform/sdk/LinkOpener.h"
 #include "platform/ui/UiLookup.h"
 
 #include <iostream>
@@ -129,6 +131,9 @@ int RunGame(const HostOptions& o) {
 
     std::unique_ptr<RenderBackend> backend = MakeBackend(o, dataDir);
     const bool headless = backend->IsHeadless();
+    // Links open in the browser only with a window; headless runs log them.
+    static BrowserLinks browserLinks;
+    if (!headless) LinkOpener::SetCurrent(&browserLinks);
     Input::SetScreenSize(backend->PixelWidth(), backend->PixelHeight());
     Camera::screenWidth = backend->PixelWidth();
     Camera::screenHeight = backend->PixelHeight();
@@ -226,6 +231,10 @@ int RunGame(const HostOptions& o) {
     }
     if (!o.ask.empty() && !QuestionDemo::Stage(o.ask)) {
         Log::Error("--ask {}: not a kind of question; stopping", Log::Quoted(o.ask));
+        return stopEarly();
+    }
+    if (!o.store.empty() && !StoreDemo::Stage(o.store)) {
+        Log::Error("--store {}: not a page of the store; stopping", Log::Quoted(o.store));
         return stopEarly();
     }
     if (o.autoplay >= 0) {

@@ -1,0 +1,76 @@
+#include "store/StoreCardHandler.h"
+
+#include "menus/CurrencyIconArt.h"
+#include "menus/PopUpWidgets.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiLabel.h"
+#include "platform/ui/UiSprite.h"
+#include "store/StoreArt.h"
+#include "store/StorePalette.h"
+
+namespace kav {
+
+namespace {
+
+namespace W = PopUpWidgets;
+
+constexpr Vector2 TITLE_AT{0, 168}, TITLE_BOX{280, 56};
+constexpr Vector2 PICTURE_AT{0, 60}, VIDEO_SIZE{200, 160}, INSTAGRAM_SIZE{150, 150};
+constexpr float AMOUNT_Y = -70, ICON_SIZE = 64;
+constexpr Vector2 PRICE_AT{0, -175}, PRICE_BOX{260, 56};
+const Color TITLE_COLOR = Color::Bytes(44, 52, 92);
+
+}  // namespace
+
+GameObject* StoreCardHandler::Build(const char* name, StoreItemType kind) {
+    StoreArt::Register();
+    CurrencyIconArt::Register();
+    GameObject* root = GameObject::Create(name);
+    auto* card = root->AddComponent<StoreCardHandler>();
+    UiSprite* background = W::Sprite(root, "Background", StoreArt::CARD, {}, {WIDTH, HEIGHT}, 2);
+    card->Background = background;
+    card->CardButton = background->gameObject()->AddComponent<UiButton>();
+    const bool video = kind == StoreItemType::RewardedAds;
+    card->CardTitle = W::Label(root, "CardTitle", TITLE_AT, TITLE_BOX, 36, 4, TITLE_COLOR);
+    card->CardTitle->SetKey(video ? VIDEO_TITLE_KEY : INSTAGRAM_TITLE_KEY);
+    card->CardPicture = W::Sprite(root, "CardPicture", video ? StoreArt::VIDEO : StoreArt::INSTAGRAM, PICTURE_AT,
+                                  video ? VIDEO_SIZE : INSTAGRAM_SIZE, 3);
+    card->SmallIcon = W::Sprite(root, "SmallIcon", CurrencyIconArt::ENERGY, {-70, AMOUNT_Y}, {ICON_SIZE, ICON_SIZE}, 4);
+    UiLabel* amount = W::Label(root, "AmonthLabel", {-30, AMOUNT_Y}, {150, 64}, 54, 4, StorePalette::EnergyFontColor, 3);
+    amount->pivot = {0, 0.5f};
+    card->AmonthLabel = amount;
+    card->PriceLabel = W::Label(root, "PriceLabel", PRICE_AT, PRICE_BOX, 44, 4, Color::White(), 2);
+    card->CardButton->onClick.Subscribe(card, &StoreCardHandler::Clicked);
+    card->hooked_ = true;
+    return root;
+}
+
+void StoreCardHandler::OnDestroy() {
+    if (!hooked_) return;
+    if (UiButton* b = CardButton.get()) b->onClick.Unsubscribe(this, &StoreCardHandler::Clicked);
+    hooked_ = false;
+}
+
+void StoreCardHandler::Clicked(UiButton*) { onCardClicked.Raise(this); }
+
+void StoreCardHandler::InitWithStoreItem(const StoreItemObject& item, const StoreCatalogueData& content) {
+    StoreItemInside = item;
+    itemType = item.Type;
+    if (UiLabel* price = PriceLabel.get()) price->SetKey(FREE_KEY);
+    bool energy = true;
+    if (itemType == StoreItemType::RewardedAds) {
+        energy = rewardType != RewardType::Gold;
+        amount = energy ? content.RewardedEnergyAmount : content.RewardedGoldAmount;
+    } else {
+        amount = content.InstagramEnergyAmount;
+    }
+    if (UiSprite* icon = SmallIcon.get())
+        icon->textureName = energy ? content.energyPackCurrencyIcon : content.goldPackCurrencyIcon;
+    if (UiLabel* label = AmonthLabel.get()) {
+        label->color = energy ? StorePalette::EnergyFontColor : StorePalette::GoldFontColor;
+        label->SetText(std::to_string(amount));
+    }
+}
+
+}  // namespace kav
