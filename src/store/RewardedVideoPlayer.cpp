@@ -65,8 +65,8 @@ void RewardedVideoPlayer::Build() {
     GameObject* panel = W::PopUpPanel(gameObject(), "RewardedVideoCanvas", "RewardedVideoScreen", VIDEO_DEPTH);
     W::ModalBackdrop(panel, "RewardedVideoBackdrop", 1);
     footage_ = W::Sprite(panel, "RewardedVideoFootage", StoreArt::TRAILER, {}, FOOTAGE_SIZE, 1);
-    shadowLeft_ = W::Sprite(panel, "TrailerShadowLeft", nullptr, {}, SHADOW_SIZE, 2, Color(0, 0, 0, 0.25f));
-    shadowRight_ = W::Sprite(panel, "TrailerShadowRight", nullptr, {}, SHADOW_SIZE, 2, Color(0, 0, 0, 0.25f));
+    shadowLeft_ = W::Sprite(panel, "TrailerShadowLeft", StoreArt::SHADOW, {}, SHADOW_SIZE, 2);
+    shadowRight_ = W::Sprite(panel, "TrailerShadowRight", StoreArt::SHADOW, {}, SHADOW_SIZE, 2);
     const std::string left = EggPicture(0), right = EggPicture(5);
     eggLeft_ = W::Sprite(panel, "TrailerEggLeft", left.c_str(), {}, EGG_SIZE, 3);
     eggRight_ = W::Sprite(panel, "TrailerEggRight", right.c_str(), {}, EGG_SIZE, 3);

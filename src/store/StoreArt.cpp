@@ -15,23 +15,23 @@ using PaintedArt::RoundRect;
 using PT = ProceduralTexture;
 
 RgbaImage Board() {
-    RgbaImage img(960, 440);
-    RoundRect(img, 0, 0, 960, 440, 48, MenuPalette::Gold);
-    RoundRect(img, 7, 7, 946, 426, 42, Color::Bytes(150, 104, 30));
-    RoundRect(img, 11, 11, 938, 418, 39, MenuPalette::Navy);
-    RoundRect(img, 11, 11, 938, 90, 39, MenuPalette::NavyBand);
-    RoundRect(img, 11, 70, 938, 31, 0, MenuPalette::NavyBand);
+    RgbaImage img(980, 440);
+    RoundRect(img, 0, 0, 980, 440, 48, MenuPalette::Gold);
+    RoundRect(img, 7, 7, 966, 426, 42, Color::Bytes(150, 104, 30));
+    RoundRect(img, 11, 11, 958, 418, 39, MenuPalette::Navy);
+    RoundRect(img, 11, 11, 958, 90, 39, MenuPalette::NavyBand);
+    RoundRect(img, 11, 70, 958, 31, 0, MenuPalette::NavyBand);
     return img;
 }
 
 RgbaImage Card() {
-    RgbaImage img(320, 440);
-    RoundRect(img, 0, 0, 320, 440, 30, MenuPalette::Gold);
-    RoundRect(img, 7, 7, 306, 426, 25, Color::Bytes(236, 240, 252));
+    RgbaImage img(300, 420);
+    RoundRect(img, 0, 0, 300, 420, 30, MenuPalette::Gold);
+    RoundRect(img, 7, 7, 286, 406, 25, Color::Bytes(236, 240, 252));
     PT::DrawCircle(img, {0.5f, 0.38f}, 0.34f, 0.3f, Color(1, 1, 1, 0.9f));
     // The price band along the bottom.
-    RoundRect(img, 7, 350, 306, 83, 25, MenuPalette::Navy);
-    RoundRect(img, 7, 350, 306, 30, 0, MenuPalette::Navy);
+    RoundRect(img, 7, 335, 286, 78, 25, MenuPalette::Navy);
+    RoundRect(img, 7, 335, 286, 30, 0, MenuPalette::Navy);
     return img;
 }
 
@@ -103,9 +103,15 @@ RgbaImage Burst() {
     return img;
 }
 
+RgbaImage Shadow() {
+    RgbaImage img(128, 32);
+    ArenaPainting::Ellipse(img, {0.5f, 0.5f}, {0.46f, 0.4f}, 8, Color(0, 0, 0, 0.3f));
+    return img;
+}
+
 const PaintedArt::Entry ENTRIES[] = {
     {StoreArt::BOARD, Board}, {StoreArt::CARD, Card},       {StoreArt::VIDEO, Video},     {StoreArt::INSTAGRAM, Instagram},
-    {StoreArt::CLOSE, Close}, {StoreArt::TRAILER, Trailer}, {StoreArt::BURST, Burst},
+    {StoreArt::CLOSE, Close}, {StoreArt::TRAILER, Trailer}, {StoreArt::BURST, Burst},         {StoreArt::SHADOW, Shadow},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 //   "store/close"      the round close button with a cross
 //   "store/trailer"    the rewarded video's arena backdrop (sky and hills)
 //   "store/burst"      a soft star burst (the video's power effect; white, tint it)
+//   "store/shadow"     a soft dark ellipse (an egg's shadow on the ground)
 //
 // Register() is idempotent and cheap (nothing is painted until first drawn).
 
@@ -28,6 +29,7 @@ public:
     static constexpr const char* CLOSE = "store/close";
     static constexpr const char* TRAILER = "store/trailer";
     static constexpr const char* BURST = "store/burst";
+    static constexpr const char* SHADOW = "store/shadow";
 
     static void Register();
     static std::vector<std::string> Names();

@@ -15,10 +15,11 @@ namespace {
 
 namespace W = PopUpWidgets;
 
-constexpr Vector2 TITLE_AT{0, 168}, TITLE_BOX{280, 56};
-constexpr Vector2 PICTURE_AT{0, 60}, VIDEO_SIZE{200, 160}, INSTAGRAM_SIZE{150, 150};
-constexpr float AMOUNT_Y = -70, ICON_SIZE = 64;
-constexpr Vector2 PRICE_AT{0, -175}, PRICE_BOX{260, 56};
+// The card's face: title, picture, amount, and "Free" on the band at the bottom.
+constexpr Vector2 TITLE_AT{0, 160}, TITLE_BOX{266, 56};
+constexpr Vector2 PICTURE_AT{0, 55}, VIDEO_SIZE{190, 152}, INSTAGRAM_SIZE{140, 140};
+constexpr float AMOUNT_Y = -68, ICON_SIZE = 62;
+constexpr Vector2 PRICE_AT{0, -164}, PRICE_BOX{250, 56};
 const Color TITLE_COLOR = Color::Bytes(44, 52, 92);
 
 }  // namespace
@@ -28,9 +29,14 @@ GameObject* StoreCardHandler::Build(const char* name, StoreItemType kind) {
     CurrencyIconArt::Register();
     GameObject* root = GameObject::Create(name);
     auto* card = root->AddComponent<StoreCardHandler>();
-    UiSprite* background = W::Sprite(root, "Background", StoreArt::CARD, {}, {WIDTH, HEIGHT}, 2);
+    // The card's own object carries its face and its button, so a script
+    // taps the card by its name.
+    auto* background = root->AddComponent<UiSprite>();
+    background->textureName = StoreArt::CARD;
+    background->size = {WIDTH, HEIGHT};
+    background->depth = 2;
     card->Background = background;
-    card->CardButton = background->gameObject()->AddComponent<UiButton>();
+    card->CardButton = root->AddComponent<UiButton>();
     const bool video = kind == StoreItemType::RewardedAds;
     card->CardTitle = W::Label(root, "CardTitle", TITLE_AT, TITLE_BOX, 36, 4, TITLE_COLOR);
     card->CardTitle->SetKey(video ? VIDEO_TITLE_KEY : INSTAGRAM_TITLE_KEY);

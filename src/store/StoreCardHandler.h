@@ -5,8 +5,8 @@
 // from its pools, sets `storeIndex` and `rewardType`, fills them
 // (InitWithStoreItem) and listens to `onCardClicked`.
 //
-// Widgets, under the card's object (named by its catalogue entry's Id while
-// it is shown): "Background", "CardTitle", "CardPicture", "SmallIcon",
+// Widgets: the card's object itself (its face and button; named by its
+// catalogue entry's Id while it is shown), and under it "CardTitle", "CardPicture", "SmallIcon",
 // "AmonthLabel" (the amount), "PriceLabel" (the localised "Free").
 // Main thread only.
 
@@ -36,7 +36,7 @@ public:
     static constexpr const char* VIDEO_TITLE_KEY = "StoreVideoCardTitle";
     static constexpr const char* INSTAGRAM_TITLE_KEY = "StoreInstagramCardTitle";
     /// The card's size before the store's 0.7 scale, virtual pixels.
-    static constexpr float WIDTH = 320, HEIGHT = 440;
+    static constexpr float WIDTH = 300, HEIGHT = 420;
 
     /// Position of the card's entry in the store catalogue.
     std::int32_t storeIndex = -1;

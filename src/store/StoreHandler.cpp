@@ -32,14 +32,16 @@ namespace {
 namespace W = PopUpWidgets;
 
 // ---- layout, virtual pixels of the canvas (768 high, at least 1024 wide) ----
-constexpr Vector2 BOARD_AT{0, -10}, BOARD_SIZE{960, 440};
-constexpr Vector2 TITLE_AT{-40, 170}, TITLE_BOX{700, 64};
-constexpr Vector2 CLOSE_AT{440, 180}, CLOSE_SIZE{88, 88};
-constexpr float LIST_Y = -40;
-constexpr Vector2 CLIP_SIZE{900, 330};
-// What the player has, right of the cards.
-constexpr Vector2 BALANCE_ICON_AT{300, 0}, BALANCE_ICON_SIZE{120, 120};
-constexpr Vector2 BALANCE_LABEL_AT{300, -105}, BALANCE_LABEL_BOX{260, 64};
+constexpr Vector2 BOARD_AT{0, -10}, BOARD_SIZE{980, 440};
+constexpr Vector2 TITLE_AT{-40, 170}, TITLE_BOX{420, 64};
+constexpr Vector2 CLOSE_AT{450, 180}, CLOSE_SIZE{88, 88};
+// The list stands where two cards, slid to −390, sit in the middle of the
+// board; its clip keeps sliding cards inside the board's rim.
+constexpr Vector2 LIST_PLACE_AT{265, -45};
+constexpr Vector2 CLIP_CENTER{-265, 0}, CLIP_SIZE{930, 330};
+// What the player has of the page's currency, in the title band.
+constexpr Vector2 BALANCE_ICON_AT{225, 170}, BALANCE_ICON_SIZE{62, 62};
+constexpr Vector2 BALANCE_LABEL_AT{262, 170}, BALANCE_LABEL_BOX{130, 56};
 constexpr Vector2 FLY_ICON_SIZE{56, 56};
 constexpr int FLY_POOL_SIZE = 10;
 
@@ -114,12 +116,16 @@ void StoreHandler::Build() {
     title_ = W::Label(panel, "StoreTitle", TITLE_AT, TITLE_BOX, 46, 3, Color::White(), 3);
     CloseButton = W::Button(panel, "StoreCloseButton", StoreArt::CLOSE, CLOSE_AT, CLOSE_SIZE, 6);
     balanceIcon_ = W::Sprite(panel, "StoreBalanceIcon", CurrencyIconArt::COIN, BALANCE_ICON_AT, BALANCE_ICON_SIZE, 3);
-    balanceLabel_ = W::Label(panel, "StoreBalanceLabel", BALANCE_LABEL_AT, BALANCE_LABEL_BOX, 52, 3, GoldFontColor, 3);
+    UiLabel* balance = W::Label(panel, "StoreBalanceLabel", BALANCE_LABEL_AT, BALANCE_LABEL_BOX, 44, 3, GoldFontColor, 3);
+    balance->pivot = {0, 0.5f};
+    balanceLabel_ = balance;
 
-    GameObject* list = W::Child(panel, "StoreScrollView", {SLIDE_TO_X, LIST_Y});
+    GameObject* place = W::Child(panel, "StoreListPlace", LIST_PLACE_AT);
+    GameObject* list = W::Child(place, "StoreScrollView", {SLIDE_TO_X, 0});
     auto* clip = list->AddComponent<UiPanel>();
     clip->depth = STORE_DEPTH + 1;
     clip->clipping = true;
+    clip->clipCenter = CLIP_CENTER;
     clip->clipSize = CLIP_SIZE;
     clip->clipOffset = {-SLIDE_TO_X, 0};
     StoreScrollView = list;

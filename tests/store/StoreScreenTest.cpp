@@ -18,8 +18,10 @@
 #include "platform/sdk/AdService.h"
 #include "platform/sdk/LinkOpener.h"
 #include "platform/sdk/RecordingAnalytics.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiLookup.h"
+#include "platform/ui/UiRoot.h"
 #include "platform/ui/UiSprite.h"
 #include "store/AdsManager.h"
 #include "store/DesktopRewardedVideo.h"
@@ -57,7 +59,11 @@ protected:
     }
     void Open(StoreItemType page, StoreOpener::Closed closed = nullptr) {
         StoreOpener::Open(page, std::move(closed), 0);
-        h->Frame();
+    }
+    // Opens and lets the cards slide in, so a finger can take them.
+    void OpenSettled(StoreItemType page) {
+        Open(page);
+        h->RunFor(2);
     }
     void Tap(const char* name) {
         h->input().TapNamed(name);
@@ -139,25 +145,40 @@ TEST_F(Store, TheCloseButtonTellsTheOpenerFalseOnceAndASecondOpenCloses) {
     EXPECT_EQ(told.size(), 1u) << "only the close button tells the opener";
 }
 
+int behindClicks = 0;
+void CountBehindClick(UiButton*) { ++behindClicks; }
+
 TEST_F(Store, NothingBehindTheOpenStoreTakesATap) {
+    behindClicks = 0;
+    GameObject* screen = GameObject::Create("SomeScreen");
+    screen->AddComponent<UiRoot>();
+    GameObject* behind = GameObject::Create("BehindButton", &screen->transform);
+    behind->AddComponent<UiSprite>()->size = {4000, 4000};
+    behind->AddComponent<UiButton>()->onClick.Subscribe(&CountBehindClick);
+    h->Frame();
+
     Open(StoreItemType::GoldPack);
-    EXPECT_EQ(UiLookup::Find("YesNoPanel").status, UiLookup::Status::Hidden);
-    const int gold = UserManager::GoldCount();
+    h->Frame();
+    EXPECT_EQ(UiLookup::Find("BehindButton").status, UiLookup::Status::Hidden);
+    h->input().Tap(0.02f, 0.02f);
+    h->input().Tap(0.5f, 0.5f);
+    h->Frames(6);
+    EXPECT_EQ(behindClicks, 0) << "a tap went through the store";
+    EXPECT_TRUE(store()->IsOpen()) << "a tap on the backdrop is not a close";
+    Tap("StoreCloseButton");
     h->input().Tap(0.02f, 0.02f);
     h->Frames(3);
-    EXPECT_TRUE(store()->IsOpen()) << "a tap on the backdrop is not a close";
-    EXPECT_EQ(UserManager::GoldCount(), gold);
+    EXPECT_EQ(behindClicks, 1) << "the same tap with the store closed";
 }
 
 // The desktop video on the harness's fake time: a second to load, fifteen to watch.
 TEST_F(Store, TheEnergyVideoWatchedToTheEndPaysOneEnergyAndClosedEarlyNothing) {
     ASSERT_NE(dynamic_cast<DesktopRewardedVideo*>(AdService::Current()), nullptr);
     const int energy = UserManager::EnergyCount();
-    Open(StoreItemType::EnergyPack);
-    h->RunFor(DesktopRewardedVideo::LOAD_SECONDS + 0.1f);
+    OpenSettled(StoreItemType::EnergyPack);
 
     Tap("RewardedVideoCard");
-    ASSERT_TRUE(Shows("RewardedVideoScreen"));
+    ASSERT_TRUE(Shows("RewardedVideoFootage"));
     EXPECT_FALSE(Shows("RewardedVideoSkipButton")) << "no skip in the first five seconds";
     auto* timeLabel = dynamic_cast<UiLabel*>(UiLookup::Find("RewardedVideoTimeLabel").widget);
     ASSERT_NE(timeLabel, nullptr);
@@ -165,7 +186,7 @@ TEST_F(Store, TheEnergyVideoWatchedToTheEndPaysOneEnergyAndClosedEarlyNothing) {
     h->RunFor(RewardedVideoPlayer::VIDEO_SECONDS - 1.5f);
     EXPECT_EQ(UserManager::EnergyCount(), energy) << "paid before the end";
     h->RunFor(1.6f);
-    EXPECT_FALSE(Shows("RewardedVideoScreen"));
+    EXPECT_FALSE(Shows("RewardedVideoFootage"));
     EXPECT_EQ(UserManager::EnergyCount(), energy + 1);
     EXPECT_EQ(AdEventsSent(), 2u);
 
@@ -179,7 +200,7 @@ TEST_F(Store, TheEnergyVideoWatchedToTheEndPaysOneEnergyAndClosedEarlyNothing) {
     h->RunFor(RewardedVideoPlayer::SKIP_AFTER_SECONDS + 0.2f);
     ASSERT_TRUE(Shows("RewardedVideoSkipButton"));
     Tap("RewardedVideoSkipButton");
-    EXPECT_FALSE(Shows("RewardedVideoScreen"));
+    EXPECT_FALSE(Shows("RewardedVideoFootage"));
     h->RunFor(RewardedVideoPlayer::VIDEO_SECONDS);
     EXPECT_EQ(UserManager::EnergyCount(), energy + 1) << "a skipped video paid";
     EXPECT_EQ(AdEventsSent(), 2u);
@@ -191,7 +212,7 @@ TEST_F(Store, TheGoldVideoPaysOncePerTapWhateverThePackageReports) {
     ads.Complete();
     EXPECT_EQ(UserManager::GoldCount(), gold) << "a completion with no card tapped paid";
 
-    Open(StoreItemType::GoldPack);
+    OpenSettled(StoreItemType::GoldPack);
     Tap("RewardedVideoCard");
     EXPECT_EQ(ads.shows, 1);
     ads.Complete();
@@ -211,7 +232,7 @@ TEST_F(Store, ANotReadyVideoAsksForALoadAndPaysNothing) {
     ScriptedAds& ads = Scripted();
     ads.ready = false;
     const int energy = UserManager::EnergyCount();
-    Open(StoreItemType::EnergyPack);
+    OpenSettled(StoreItemType::EnergyPack);
     Tap("RewardedVideoCard");
     EXPECT_EQ(ads.loads, 1);
     EXPECT_EQ(ads.shows, 0);
@@ -221,30 +242,37 @@ TEST_F(Store, ANotReadyVideoAsksForALoadAndPaysNothing) {
 }
 
 TEST_F(Store, TheInstagramCardPaysFiveEnergyOnceAndIsGoneForGood) {
+    // A catalogue with a second Instagram card: only the first tap pays.
+    StoreManager* manager = Singleton<StoreManager>::TryInstance();
+    StoreCatalogueData content = manager->content();
+    content.storeItemsArray.push_back({StoreItemType::FollowInstagram, "InstagramCard2"});
+    manager->UseContent(content);
     const int energy = UserManager::EnergyCount();
-    Open(StoreItemType::GoldPack);
+    OpenSettled(StoreItemType::GoldPack);
+    ASSERT_EQ(ShownCards(), (std::vector<std::string>{"RewardedVideoCard", "InstagramCard", "InstagramCard2"}));
     // A foreign object under the list: the close-up must leave it alone.
     GameObject* other = GameObject::Create("NotACard", &store()->StoreScrollView->transform);
     other->transform.SetLocalPosition({777, 0, 0});
-    StoreCardHandler* instagram = Card("InstagramCard");
-    ASSERT_NE(instagram, nullptr);
+
     Tap("InstagramCard");
-    // A second tap before the card is gone pays nothing more.
-    store()->HandleFollowInstagramButtonClick(instagram);
-    h->Frame();
     EXPECT_EQ(UserManager::EnergyCount(), energy + 5);
     EXPECT_EQ(links.opened, std::vector<std::string>{"https://www.instagram.com/kavronagame/"});
     EXPECT_FALSE(StoreManager::GetInstagramKey());
-    EXPECT_EQ(ShownCards(), std::vector<std::string>{"RewardedVideoCard"});
-
+    EXPECT_EQ(ShownCards(), (std::vector<std::string>{"RewardedVideoCard", "InstagramCard2"}));
+    EXPECT_EQ(Card("InstagramCard2")->gameObject()->transform.localPosition().x, 500);
     h->RunFor(StoreHandler::CLOSE_UP_DELAY + 0.1f);
-    EXPECT_EQ(Card("RewardedVideoCard")->gameObject()->transform.localPosition().x, 0);
+    EXPECT_EQ(Card("InstagramCard2")->gameObject()->transform.localPosition().x, 250) << "the gap stays";
     EXPECT_EQ(other->transform.localPosition().x, 777);
-    EXPECT_TRUE(Log::CapturedContains("childCount 1"));
+    EXPECT_TRUE(Log::CapturedContains("childCount 2"));
+
+    Tap("InstagramCard2");
+    EXPECT_EQ(UserManager::EnergyCount(), energy + 5) << "the Instagram reward paid twice";
+    EXPECT_EQ(links.opened.size(), 1u);
+    EXPECT_EQ(ShownCards(), std::vector<std::string>{"RewardedVideoCard"});
 
     Tap("StoreCloseButton");
     EXPECT_EQ(Pool::CountAvailable("InstagramSharePref"), 0) << "a destroyed card went back to its pool";
-    Open(StoreItemType::EnergyPack);
+    OpenSettled(StoreItemType::EnergyPack);
     EXPECT_EQ(ShownCards(), std::vector<std::string>{"RewardedVideoCard"});
     Tap("StoreCloseButton");
 
@@ -252,7 +280,7 @@ TEST_F(Store, TheInstagramCardPaysFiveEnergyOnceAndIsGoneForGood) {
     Prefs::Close();
     ASSERT_TRUE(Prefs::Open(h->saveFolder()));
     EXPECT_EQ(UserManager::EnergyCount(), energy + 5);
-    Open(StoreItemType::GoldPack);
+    OpenSettled(StoreItemType::GoldPack);
     EXPECT_EQ(ShownCards(), std::vector<std::string>{"RewardedVideoCard"});
 }
 
