@@ -9,6 +9,7 @@
 #include "core/EggRaceData.h"
 #include "core/GameEventManager.h"
 #include "core/Localization.h"
+#include "menus/MainMenuHandler.h"
 #include "core/PlayerLevel.h"
 #include "core/RaceTypes.h"
 #include "core/UserManager.h"
@@ -161,6 +162,11 @@ nlohmann::json Build() {
     eggs["opponent"] = Egg(fight ? fight->EggControllerOpponent.get() : nullptr);
     j["eggs"] = eggs;
     j["matchesPlayed"] = FinishedMatches();
+    // The main menu's stage while the menu is up.
+    if (MainMenuHandler* menu = Singleton<MainMenuHandler>::TryInstance())
+        j["menu"] = {{"stage", MainMenuHandler::StageName(menu->CurrentStage)}};
+    else
+        j["menu"] = nullptr;
     j["ui"] = UiReport::Build();
     return j;
 }

@@ -17,6 +17,8 @@
 #include "menus/DailyBonusHandler.h"
 #include "menus/EndGameGuiHandler.h"
 #include "menus/ExitToMainMenuHelper.h"
+#include "menus/LoadingScene.h"
+#include "menus/MainMenuScene.h"
 #include "menus/YesNoHandle.h"
 #include "objectives/ObjManager.h"
 #include "opponents/OpponentManager.h"
@@ -48,6 +50,8 @@ void RegisterScenes() {
     RegisterEffectsGalleryScene();
     RegisterPowersGalleryScene();
     RegisterArenaScenes();
+    LoadingScene::Register();
+    MainMenuScene::Register();
     // What an arena brings after a match and for a pause.
     EndGameGuiHandler::Register();
     ExitToMainMenuHelper::Register();
@@ -88,7 +92,7 @@ void CreateLongLivedManagers(bool opponentPool) {
     managers->AddComponent<ObjManager>();
 }
 
-std::string StartScene() { return "GameScene01"; }
+std::string StartScene() { return LoadingScene::START_SCENE; }
 
 void BeforeUpdate() { UiSystem::ProcessInput(); }
 

@@ -18,6 +18,7 @@
 #include "fight/AutoPlayer.h"
 #include "fight/EggAIDiveKick.h"
 #include "fight/GameManager.h"
+#include "menus/TutorialManager.h"
 #include "platform/engine/Application.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
@@ -39,6 +40,7 @@
 #include "platform/sdk/DataFolder.h"
 #include "platform/sdk/FileAnalytics.h"
 #include "platform/sdk/LinkOpener.h"
+#include "platform/ui/UiLabel.h"
 #include "platform/ui/UiLookup.h"
 
 #include <iostream>
@@ -131,9 +133,6 @@ int RunGame(const HostOptions& o) {
 
     std::unique_ptr<RenderBackend> backend = MakeBackend(o, dataDir);
     const bool headless = backend->IsHeadless();
-    // Links open in the browser only with a window; headless runs log them.
-    static BrowserLinks browserLinks;
-    if (!headless) LinkOpener::SetCurrent(&browserLinks);
     Input::SetScreenSize(backend->PixelWidth(), backend->PixelHeight());
     Camera::screenWidth = backend->PixelWidth();
     Camera::screenHeight = backend->PixelHeight();
@@ -153,6 +152,8 @@ int RunGame(const HostOptions& o) {
     script.SetNameResolver(&UiLookup::ForTap);
     const bool scripted = !o.inputFile.empty() || headless || o.autoplay >= 0;
     InputSource* source = scripted ? static_cast<InputSource*>(&script) : backend->inputSource();
+    // A browser only for a player at a window; tests and scripts log links.
+    LinkOpener::SetOpensBrowser(!scripted);
 
     EngineConfig ec;
     ec.seed = o.seed ? o.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -224,8 +225,18 @@ int RunGame(const HostOptions& o) {
         return 2;
     };
     GameContent::RegisterScenes();
-    GameContent::CreateLongLivedManagers();
-    if (language) LanguageSetting::SetLanguageToUse(*language);
+    // A normal start makes the long-lived managers in the loading scene; a
+    // run that starts elsewhere or stages a fight needs them before its
+    // first frame.
+    auto makeManagers = [&language] {
+        GameContent::CreateLongLivedManagers();
+        if (language) LanguageSetting::SetLanguageToUse(*language);
+        // Labels built before the table was loaded show their texts now.
+        UiLabel::RefreshTranslations();
+    };
+    TutorialManager::CreateManagers = makeManagers;
+    const bool normalStart = o.scene.empty() && o.playerEgg.empty() && o.opponentEgg.empty() && o.ask.empty();
+    if (!normalStart) makeManagers();
     if (!StageFight(o)) {
         return stopEarly();
     }
@@ -287,6 +298,7 @@ int RunGame(const HostOptions& o) {
         firstFrame = false;
         if (o.runSeconds >= 0 && Time::unscaledTime + 1e-6 >= o.runSeconds) running = false;
         if (StopSignal::Requested()) running = false;
+        if (Application::quitRequested) running = false;
     }
     if (const int signal = StopSignal::Requested()) {
         Log::Info("Stopping on signal {}: saving and shutting down", signal);
@@ -294,6 +306,8 @@ int RunGame(const HostOptions& o) {
     }
 
     engine.PostAppEvent(AppEvent::QuitRequested);
+    TutorialManager::CreateManagers = nullptr;
+    Application::quitRequested = false;
     if (!o.reportFile.empty()) WriteReport(o.reportFile);
     engine.Shutdown();
     Audio::SetBackend(nullptr);

@@ -1,5 +1,9 @@
 #include "services/FacebookManager.h"
 
+#include "platform/prefs/EncryptedStore.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/sdk/SocialLogin.h"
+
 namespace kav {
 
 std::string& FacebookManager::ID = SocialIdentity::ID;
@@ -7,5 +11,11 @@ std::string& FacebookManager::FullName = SocialIdentity::FullName;
 bool& FacebookManager::FacebookInfoReceiveComplete = SocialIdentity::FacebookInfoReceiveComplete;
 GameEvent& FacebookManager::FacebookInfoReceived = SocialIdentity::FacebookInfoReceived;
 GameEvent& FacebookManager::LanguageChanged = Localization::LanguageChanged;
+
+bool FacebookManager::ShouldShowLoginScreen() { return Prefs::Encrypted().GetBool(SHOULD_SHOW_LOGIN_KEY, true); }
+
+bool FacebookManager::IsLoggedIn() {
+    return SocialLogin::Current(SocialLogin::Provider::SocialNetwork).IsLoggedIn();
+}
 
 }  // namespace kav

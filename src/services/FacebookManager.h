@@ -36,6 +36,15 @@ public:
     static void SetLanguageToUse(Localization::Language language) { LanguageSetting::SetLanguageToUse(language); }
     /// Raised after the language changed: Localization::LanguageChanged.
     static GameEvent& LanguageChanged;
+
+    static constexpr const char* SHOULD_SHOW_LOGIN_KEY = "ShouldShowLoginScreen";
+    /// The main menu still offers the login buttons: "ShouldShowLoginScreen"
+    /// (encrypted, absent = true). The first social login clears it.
+    static bool ShouldShowLoginScreen();
+    /// The player is signed in to the social network (SocialLogin).
+    static bool IsLoggedIn();
+    /// The first name of the player's full name (SocialIdentity::FirstName).
+    static std::string FirstName() { return SocialIdentity::FirstName(); }
 };
 
 }  // namespace kav

@@ -6,6 +6,7 @@
 #include "core/EggTypeManager.h"
 #include "core/Localization.h"
 #include "fight/EggPicturePainter.h"
+#include "menus/BlackOutColliderCloser.h"
 #include "menus/MenuPalette.h"
 #include "menus/PopUpWidgets.h"
 #include "platform/base/Log.h"
@@ -64,6 +65,7 @@ void RewardedVideoPlayer::Build() {
     StoreArt::Register();
     GameObject* panel = W::PopUpPanel(gameObject(), "RewardedVideoCanvas", "RewardedVideoScreen", VIDEO_DEPTH);
     W::ModalBackdrop(panel, "RewardedVideoBackdrop", 1);
+    panel->AddComponent<BlackOutColliderCloser>();
     footage_ = W::Sprite(panel, "RewardedVideoFootage", StoreArt::TRAILER, {}, FOOTAGE_SIZE, 1);
     shadowLeft_ = W::Sprite(panel, "TrailerShadowLeft", StoreArt::SHADOW, {}, SHADOW_SIZE, 2);
     shadowRight_ = W::Sprite(panel, "TrailerShadowRight", StoreArt::SHADOW, {}, SHADOW_SIZE, 2);

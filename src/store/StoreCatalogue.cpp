@@ -7,11 +7,19 @@
 #include "core/ContentProblem.h"
 #include "platform/base/Json.h"
 #include "platform/base/TextFile.h"
-#include "platform/sdk/LinkOpener.h"
 
 namespace kav {
 
 namespace {
+
+// Only a plain web address is handed to the browser.
+bool IsWebAddress(const std::string& url) {
+    const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    if (!web || url.size() <= url.find("://") + 3) return false;
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7f) return false;
+    return true;
+}
 
 bool IsAppKey(const std::string& key) {
     if (key.size() != 8) return false;
@@ -29,7 +37,7 @@ public:
     }
 
     void ReadSettings(const nlohmann::json& all) {
-        ReadText(all, "instagramLink", content.instagramLink, &LinkOpener::IsWebAddress, "is not a web address");
+        ReadText(all, "instagramLink", content.instagramLink, &IsWebAddress, "is not a web address");
         ReadText(all, "adAppKey", content.adAppKey, &IsAppKey, "is not 8 hexadecimal digits");
         ReadText(all, "goldPackCurrencyIcon", content.goldPackCurrencyIcon, nullptr, "");
         ReadText(all, "energyPackCurrencyIcon", content.energyPackCurrencyIcon, nullptr, "");

@@ -4,6 +4,7 @@
 
 #include "core/Localization.h"
 #include "core/UserManager.h"
+#include "menus/BlackOutColliderCloser.h"
 #include "menus/CurrencyIconArt.h"
 #include "menus/PopUpWidgets.h"
 #include "platform/base/Log.h"
@@ -112,6 +113,8 @@ void StoreHandler::Build() {
     CurrencyIconArt::Register();
     GameObject* panel = W::PopUpPanel(gameObject(), "StoreCanvas", "StoreScreen", STORE_DEPTH);
     W::ModalBackdrop(panel, "StoreBackdrop", 0.55f);
+    // While shown, the menus' own buttons behind it are switched off too.
+    panel->AddComponent<BlackOutColliderCloser>();
     W::Sprite(panel, "StoreBoard", StoreArt::BOARD, BOARD_AT, BOARD_SIZE, 1);
     title_ = W::Label(panel, "StoreTitle", TITLE_AT, TITLE_BOX, 46, 3, Color::White(), 3);
     CloseButton = W::Button(panel, "StoreCloseButton", StoreArt::CLOSE, CLOSE_AT, CLOSE_SIZE, 6);
@@ -153,7 +156,8 @@ void StoreHandler::InitWithType(StoreItemType storeType, StoreOpener::Closed cal
         return;
     }
     page_ = storeType == StoreItemType::EnergyPack ? StoreItemType::EnergyPack : StoreItemType::GoldPack;
-    Log::Info("Store: the {} page opens ({} short)", page_ == StoreItemType::GoldPack ? "gold" : "energy", AmonthNeeded);
+    const char* currency = page_ == StoreItemType::GoldPack ? "gold" : "energy";
+    Log::Info("Store: the {} page opens ({} {} short)", currency, AmonthNeeded, currency);
     Callback = std::move(callback);
     StoreCardList.clear();
     OpenShop();
@@ -252,7 +256,7 @@ void StoreHandler::HandleFollowInstagramButtonClick(StoreCardHandler* card) {
     ForgetCard(card);
     GameObject::Destroy(card->gameObject());
     if (available) {
-        LinkOpener::Current().Open(instagramLink);
+        LinkOpener::Open(instagramLink);
         UserManager::SetEnergyCount(SaturatingAdd(UserManager::EnergyCount(), card->amount));
         // The energy is on disk before the reward is marked as paid: a crash
         // between the two can only offer the reward again, never lose it.

@@ -225,7 +225,10 @@ TEST_F(EndScreen, NextFightStartsTheNextMatchAndATiredEggPaysItsCoolingFirst) {
     EXPECT_EQ(UserManager::EnergyCount(), clean - 1);
     EXPECT_FLOAT_EQ(egg->CurrentHeat(), 1);
 
-    // Enough: the cooling is paid, the egg is cool and the next match starts.
+    // Enough: the player closes the store; the cooling is paid, the egg is
+    // cool and the next match starts.
+    h->input().TapNamed("StoreCloseButton");
+    h->Frames(4);
     UserManager::SetEnergyCount(clean + 2);
     h->input().TapNamed("NextFightButton");
     ASSERT_TRUE(h->RunUntil([] { return matchesStarted > 0; }, 5));
@@ -293,6 +296,8 @@ TEST_F(EndlessEndScreen, TheNextRunCostsItsEnergyAndRestartsTheWaitForAFreeRun) 
     EXPECT_EQ(matchesStarted, 0);
     EXPECT_EQ(Prefs::Encrypted().GetLong(EndGameGuiHandler::LAST_ENDLESS_TIME_KEY, -1), 0);
 
+    h->input().TapNamed("StoreCloseButton");
+    h->Frames(4);
     UserManager::SetEnergyCount(MatchManager::EndlessModePrice + 1);
     h->input().TapNamed("NextFightButton");
     ASSERT_TRUE(h->RunUntil([] { return matchesStarted > 0; }, 5));

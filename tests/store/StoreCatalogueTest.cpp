@@ -45,7 +45,7 @@ TEST(StoreCatalogue, FaultsAreReportedWithTheirEntryAndSafeValuesUsed) {
         {R"({"storeItemsArray":[{"Id":"B","Type":"RewardedAds"},{"Id":"B","Type":"FollowInstagram"}]})",
          "storeItemsArray[1] (B): uses an Id given before", {"B"}},
         {R"({"storeItemsArray":{}})", "storeItemsArray: is not a list", {}},
-        {R"({"storeItemsArray":[], "instagramLink":"javascript:alert(1)"})", "instagramLink: is not a web address", {}},
+        {R"j({"storeItemsArray":[], "instagramLink":"javascript:alert(1)"})j", "instagramLink: is not a web address", {}},
         {R"({"storeItemsArray":[], "adAppKey":"xyz"})", "adAppKey: is not 8 hexadecimal digits", {}},
         {R"({"storeItemsArray":[], "RewardedGoldAmount":-5})", "RewardedGoldAmount: is not a positive whole number", {}},
         {R"({"storeItemsArray":[], "InstagramEnergyAmount":2.5})", "InstagramEnergyAmount: is not a positive", {}},

@@ -13,6 +13,7 @@
 #include "../fight/FightHarness.h"
 #include "core/StoreOpener.h"
 #include "core/UserManager.h"
+#include "menus/BlackOutColliderCloser.h"
 #include "platform/engine/Pool.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/AdService.h"
@@ -39,10 +40,9 @@ protected:
         h = std::make_unique<FightHarness>();
         ASSERT_TRUE(h->Load("Sandbox"));
         ASSERT_NE(store(), nullptr) << "the scene has no store screen";
-        LinkOpener::SetCurrent(&links);
+        LinkOpener::ForgetForTests();
     }
     void TearDown() override {
-        LinkOpener::SetCurrent(nullptr);
         if (scripted) AdService::SetCurrent(previous);
         h.reset();
     }
@@ -84,12 +84,17 @@ protected:
             if (card.get() && card->gameObject()->name == id) return card.get();
         return nullptr;
     }
+    static int OpenedLinks() {
+        int n = 0;
+        for (const std::string& line : Log::Captured())
+            if (line.find("Opening link") != std::string::npos) ++n;
+        return n;
+    }
     size_t AdEventsSent() const {
         return analytics.Find(Analytics::AD, "Show").size() + analytics.Find(Analytics::ATTRIBUTION).size();
     }
 
     RecordingAnalytics analytics;
-    LoggedLinks links;
     std::unique_ptr<FightHarness> h;
     std::unique_ptr<ScriptedAds> scripted;
     AdService* previous = nullptr;
@@ -165,7 +170,9 @@ TEST_F(Store, NothingBehindTheOpenStoreTakesATap) {
     h->Frames(6);
     EXPECT_EQ(behindClicks, 0) << "a tap went through the store";
     EXPECT_TRUE(store()->IsOpen()) << "a tap on the backdrop is not a close";
+    EXPECT_EQ(BlackOutColliderCloser::BlackOutCount, 1) << "the menus' buttons are not told of the store";
     Tap("StoreCloseButton");
+    EXPECT_EQ(BlackOutColliderCloser::BlackOutCount, 0);
     h->input().Tap(0.02f, 0.02f);
     h->Frames(3);
     EXPECT_EQ(behindClicks, 1) << "the same tap with the store closed";
@@ -256,7 +263,7 @@ TEST_F(Store, TheInstagramCardPaysFiveEnergyOnceAndIsGoneForGood) {
 
     Tap("InstagramCard");
     EXPECT_EQ(UserManager::EnergyCount(), energy + 5);
-    EXPECT_EQ(links.opened, std::vector<std::string>{"https://www.instagram.com/kavronagame/"});
+    EXPECT_EQ(LinkOpener::LastLink(), "https://www.instagram.com/kavronagame/");
     EXPECT_FALSE(StoreManager::GetInstagramKey());
     EXPECT_EQ(ShownCards(), (std::vector<std::string>{"RewardedVideoCard", "InstagramCard2"}));
     EXPECT_EQ(Card("InstagramCard2")->gameObject()->transform.localPosition().x, 500);
@@ -267,7 +274,7 @@ TEST_F(Store, TheInstagramCardPaysFiveEnergyOnceAndIsGoneForGood) {
 
     Tap("InstagramCard2");
     EXPECT_EQ(UserManager::EnergyCount(), energy + 5) << "the Instagram reward paid twice";
-    EXPECT_EQ(links.opened.size(), 1u);
+    EXPECT_EQ(OpenedLinks(), 1) << "the page was opened again";
     EXPECT_EQ(ShownCards(), std::vector<std::string>{"RewardedVideoCard"});
 
     Tap("StoreCloseButton");

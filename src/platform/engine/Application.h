@@ -19,6 +19,10 @@ public:
     /// Set by a host that never draws nor plays anything (the headless
     /// simulation): work that only feeds the picture may be left undone.
     static bool headless;
+    /// The game asked to quit (the quit question's yes); the host ends the
+    /// run after this frame.
+    static bool quitRequested;
+    static void Quit() { quitRequested = true; }
     /// Back to the start values (tests).
     static void Reset();
 };

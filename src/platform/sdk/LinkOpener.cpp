@@ -7,43 +7,23 @@
 namespace kav {
 
 namespace {
-LoggedLinks fallback;
-LinkOpener* current = nullptr;
+bool opensBrowser = false;
+std::string lastLink;
 }  // namespace
 
-LinkOpener& LinkOpener::Current() { return current ? *current : fallback; }
-
-void LinkOpener::SetCurrent(LinkOpener* opener) { current = opener; }
-
-bool LinkOpener::IsWebAddress(const std::string& url) {
-    const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-    if (!web) return false;
-    for (unsigned char c : url)
-        if (c <= ' ' || c == 0x7f) return false;
-    return url.find("://") + 3 < url.size();
-}
-
 bool LinkOpener::Open(const std::string& url) {
-    if (!IsWebAddress(url)) {
-        Log::Warn("Link refused: {} is not a web address", Log::Quoted(url));
-        return false;
-    }
-    return OpenWebAddress(url);
+    lastLink = url;
+    Log::Info("Opening link {}", url);
+    if (!opensBrowser) return true;
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    Log::Warn("The link {} could not be opened: {}", url, SDL_GetError());
+    return false;
 }
 
-bool LoggedLinks::OpenWebAddress(const std::string& url) {
-    Log::Info("Link: {}", url);
-    opened.push_back(url);
-    return true;
-}
+void LinkOpener::SetOpensBrowser(bool opens) { opensBrowser = opens; }
 
-bool BrowserLinks::OpenWebAddress(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Warn("Link {} could not be opened: {}", url, SDL_GetError());
-        return false;
-    }
-    Log::Info("Link opened: {}", url);
-    return true;
-}
+const std::string& LinkOpener::LastLink() { return lastLink; }
+
+void LinkOpener::ForgetForTests() { lastLink.clear(); }
 
 }  // namespace kav
