@@ -1,5 +1,7 @@
 #include "store/StoreCardHandler.h"
 
+#include <string>
+
 #include "menus/CurrencyIconArt.h"
 #include "menus/PopUpWidgets.h"
 #include "platform/engine/GameObject.h"
@@ -19,6 +21,9 @@ namespace W = PopUpWidgets;
 constexpr Vector2 TITLE_AT{0, 160}, TITLE_BOX{266, 56};
 constexpr Vector2 PICTURE_AT{0, 55}, VIDEO_SIZE{190, 152}, INSTAGRAM_SIZE{140, 140};
 constexpr float AMOUNT_Y = -68, ICON_SIZE = 62;
+// The amount row is centred on the card: the icon, a gap, then the digits,
+// each about DIGIT_WIDTH wide.
+constexpr float AMOUNT_GAP = 8, DIGIT_WIDTH = 31;
 constexpr Vector2 PRICE_AT{0, -164}, PRICE_BOX{250, 56};
 const Color TITLE_COLOR = Color::Bytes(44, 52, 92);
 
@@ -73,9 +78,13 @@ void StoreCardHandler::InitWithStoreItem(const StoreItemObject& item, const Stor
     }
     if (UiSprite* icon = SmallIcon.get())
         icon->textureName = energy ? content.energyPackCurrencyIcon : content.goldPackCurrencyIcon;
+    const std::string digits = std::to_string(amount);
+    const float left = -(ICON_SIZE + AMOUNT_GAP + DIGIT_WIDTH * static_cast<float>(digits.size())) / 2;
+    if (UiSprite* icon = SmallIcon.get()) icon->gameObject()->transform.SetLocalPosition({left + ICON_SIZE / 2, AMOUNT_Y, 0});
     if (UiLabel* label = AmonthLabel.get()) {
         label->color = energy ? StorePalette::EnergyFontColor : StorePalette::GoldFontColor;
-        label->SetText(std::to_string(amount));
+        label->SetText(digits);
+        label->gameObject()->transform.SetLocalPosition({left + ICON_SIZE + AMOUNT_GAP, AMOUNT_Y, 0});
     }
 }
 

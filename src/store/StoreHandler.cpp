@@ -83,6 +83,11 @@ void StoreHandler::Awake() {
     GoldFlyPref = {"GoldFlyPref", [] { return BuildFlyIcon("GoldFlyPref", CurrencyIconArt::COIN); }};
     if (StoreManager* manager = Singleton<StoreManager>::TryInstance()) instagramLink = manager->content().instagramLink;
     Build();
+    // Hooked at once: a screen may open the store in the frame it loads.
+    if (UiButton* close = CloseButton.get()) close->onClick.Subscribe(this, &StoreHandler::CloseClicked);
+    UserManager::GoldCountChanged.Subscribe(this, &StoreHandler::ShowBalance);
+    UserManager::EnergyChanged.Subscribe(this, &StoreHandler::ShowBalance);
+    hooked_ = true;
 }
 
 void StoreHandler::Start() {
@@ -90,20 +95,14 @@ void StoreHandler::Start() {
     Pool::CreatePool(GoldFlyPref, FLY_POOL_SIZE);
     Pool::CreatePool(RewardedAdsPref);
     Pool::CreatePool(InstagramSharePref);
-    if (UiButton* close = CloseButton.get()) {
-        close->onClick.Subscribe(this, &StoreHandler::CloseClicked);
-        hooked_ = true;
-    }
-    UserManager::GoldCountChanged.Subscribe(this, &StoreHandler::ShowBalance);
-    UserManager::EnergyChanged.Subscribe(this, &StoreHandler::ShowBalance);
 }
 
 void StoreHandler::OnDestroy() {
-    if (!started()) return;
+    if (!hooked_) return;
+    hooked_ = false;
     UserManager::GoldCountChanged.Unsubscribe(this, &StoreHandler::ShowBalance);
     UserManager::EnergyChanged.Unsubscribe(this, &StoreHandler::ShowBalance);
-    if (hooked_)
-        if (UiButton* close = CloseButton.get()) close->onClick.Unsubscribe(this, &StoreHandler::CloseClicked);
+    if (UiButton* close = CloseButton.get()) close->onClick.Unsubscribe(this, &StoreHandler::CloseClicked);
     for (Ref<StoreCardHandler>& card : StoreCardList)
         if (StoreCardHandler* c = card.get()) c->onCardClicked.Unsubscribe(this, &StoreHandler::CardClicked);
 }
