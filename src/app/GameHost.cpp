@@ -256,8 +256,10 @@ int RunGame(const HostOptions& o) {
         player->skill = AutoPlayer::Skill::ForLevel(o.autoplay);
         player->seed = ec.seed;
         // Once a match is paid, on to the next one — unless an input script
-        // is there to decide what follows a match.
-        if (o.inputFile.empty()) player->afterMatchButtons = {"NextFightButton", "MainMenuButton"};
+        // is there to decide what follows a match. A store that opened for
+        // want of energy is closed, and the main menu leads to a fight.
+        if (o.inputFile.empty())
+            player->afterMatchButtons = {"NextFightButton", "StoreCloseButton", "MainMenuButton", "FightButton"};
     }
     std::string scene = o.scene.empty() ? GameContent::StartScene() : o.scene;
     if (!SceneManager::LoadScene(scene)) {

@@ -14,9 +14,13 @@ int EggPurchaseReport::TotalDaysInGame() {
     return GameClock::WholeDaysBetween(first, GameClock::LocalNow());
 }
 
-void EggPurchaseReport::SendEggPurchase(const EggGuyData& egg) {
+void EggPurchaseReport::SendEggPurchase(const EggGuyData& egg) { Send(EVENT_PREFIX, egg); }
+
+void EggPurchaseReport::SendEggUnlock(const EggGuyData& egg) { Send(UNLOCK_EVENT_PREFIX, egg); }
+
+void EggPurchaseReport::Send(const char* prefix, const EggGuyData& egg) {
     const std::int64_t session = Prefs::Encrypted().GetInt(APP_OPEN_COUNT_KEY, 0);
-    Analytics::Current().CustomEvent(EVENT_PREFIX + std::to_string(egg.indexAll),
+    Analytics::Current().CustomEvent(prefix + std::to_string(egg.indexAll),
                                      {{"TotalDaysInGame", std::int64_t{TotalDaysInGame()}}, {"Session", session}});
 }
 

@@ -3,5 +3,6 @@
 namespace kav {
 
 bool MenuFacts::FirstTimeMenu = true;
+GameEvent MenuFacts::CoolDownHappened;
 
 }  // namespace kav

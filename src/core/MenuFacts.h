@@ -4,6 +4,8 @@
 //
 // Process-wide; main thread only.
 
+#include "core/GameEventManager.h"
+
 namespace kav {
 
 class MenuFacts {
@@ -12,6 +14,9 @@ public:
     /// main menu clears it. The objective tracker runs its menu-return
     /// completion check only when this is false.
     static bool FirstTimeMenu;
+    /// Raised after the player has paid energy to cool an egg (the
+    /// cool-down button); the egg cards on screen look at their heat again.
+    static GameEvent CoolDownHappened;
 };
 
 }  // namespace kav

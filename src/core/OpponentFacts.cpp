@@ -5,6 +5,7 @@
 namespace kav {
 
 bool OpponentFacts::chosen = false;
+bool OpponentFacts::chosenForNextMatch_ = false;
 float OpponentFacts::Difficulty = 0;
 std::string OpponentFacts::FirstName;
 std::string OpponentFacts::ProfilePic;
@@ -24,8 +25,17 @@ void OpponentFacts::Choose(EggGuyData* egg, float difficulty, std::string firstN
     ProfilePic = std::move(picture);
 }
 
+void OpponentFacts::ChosenForNextMatch() { chosenForNextMatch_ = true; }
+
+bool OpponentFacts::TakeChosenForNextMatch() {
+    const bool was = chosenForNextMatch_;
+    chosenForNextMatch_ = false;
+    return was;
+}
+
 void OpponentFacts::Forget() {
     chosen = false;
+    chosenForNextMatch_ = false;
     egg_ = nullptr;
     catalogue_ = {};
     Difficulty = 0;

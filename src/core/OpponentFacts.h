@@ -11,7 +11,9 @@
 //
 // A new normal match (not the tutorial, not endless) raises
 // MatchOpponentWanted as its first round is built and reads the facts right
-// after; the pool answers by taking the next opponent from its queue.
+// after; the pool answers by taking the next opponent from its queue —
+// unless the versus screen has already chosen the opponent for it
+// (ChosenForNextMatch): then the match fights exactly that one.
 //
 // Process-wide; main thread only.
 
@@ -49,7 +51,15 @@ public:
     /// Raised when a new normal match is about to build its opponent.
     static GameEvent MatchOpponentWanted;
 
+    /// The versus screen has shown the opponent of the next match: that
+    /// match must not ask the pool for another.
+    static void ChosenForNextMatch();
+    /// Whether the next match's opponent was chosen so; clears it (the
+    /// match's call, as its first round is built).
+    static bool TakeChosenForNextMatch();
+
 private:
+    static bool chosenForNextMatch_;
     static EggGuyData* egg_;
     static Ref<EggTypeManager> catalogue_;
 };

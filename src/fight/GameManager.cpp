@@ -151,8 +151,10 @@ void GameManager::OnDisable() {
 }
 
 void GameManager::Start() {
-    // The opponent pool takes the next opponent of its queue for a new match.
-    if (!FightFacts::TutorialInAction && !IsEndless() && IsNewMatch() && !StagedOpponentEgg)
+    // The opponent pool takes the next opponent of its queue for a new match,
+    // unless the versus screen has just shown the player who it will be.
+    if (!FightFacts::TutorialInAction && !IsEndless() && IsNewMatch() && !StagedOpponentEgg &&
+        !OpponentFacts::TakeChosenForNextMatch())
         OpponentFacts::MatchOpponentWanted.Raise();
     if (EggGuyData* opponent = ChooseOpponentEgg()) SpawnOpponent(opponent);
 

@@ -1,6 +1,7 @@
 #include "menus/FightExits.h"
 
 #include "fight/MatchManager.h"
+#include "menus/VersusLayout.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
@@ -27,7 +28,9 @@ void ReloadArena() {
 
 void StartNextMatch() {
     LeaveTheMatch();
-    ReloadArena();
+    // A fresh versus screen in this scene rolls the next opponent and loads
+    // the arena of the next match.
+    VersusLayout::OpenFresh();
 }
 
 void GoToMainMenu() {

@@ -7,6 +7,7 @@
 #include "core/PlayerLevel.h"
 #include "core/UserManager.h"
 #include "fight/MatchManager.h"
+#include "menus/CharacterSelectionPanel.h"
 #include "menus/BlackOutColliderCloser.h"
 #include "menus/TutorialManager.h"
 #include "menus/YesNoHandle.h"
@@ -183,7 +184,7 @@ void MainMenuHandler::GoToState(MenuStages stage) {
             OpenObjectivesTab(false, TAB_SECONDS);
             OpenPlayPolePanel(false, MOVE_SECONDS);
             OpenBackButtonPanel(true, MOVE_SECONDS);
-            if (ResetRaceCarousel) ResetRaceCarousel();
+            if (CharacterSelectionPanel* carousel = CharacterSelectionRef.get()) carousel->Reset();
             Show(CharacterSelectionPanelObject, true);
             Show(EggSelectionPanel, false);
             OpenFightButtonPanel(false, MOVE_SECONDS);

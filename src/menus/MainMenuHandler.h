@@ -140,8 +140,6 @@ public:
     Ref<GameObject> CoinLayer;
     /// Opens the versus screen; none: the fight loads at once (logged).
     std::function<void()> ShowVersusScreen;
-    /// Rebuilds the race carousel (its Reset); none: nothing to rebuild.
-    std::function<void()> ResetRaceCarousel;
 
     /// Sound and music switches as stored ("PlaySound", "PlayMusic": 1 on).
     static bool SoundOn();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "menus/BlackOutColliderCloser.h"
+#include "menus/CharacterSelectionPanel.h"
 #include "menus/CloseCollidersWithBlackOut.h"
 #include "menus/CurrencyIconArt.h"
 #include "menus/EndGameArt.h"
@@ -19,6 +20,7 @@
 #include "menus/MenuBackdrop.h"
 #include "menus/MenuPalette.h"
 #include "menus/PopUpWidgets.h"
+#include "menus/RaceSelectionLayout.h"
 #include "menus/YesNoArt.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
@@ -227,8 +229,9 @@ MainMenuHandler* Build() {
 
     auto* m = menu->AddComponent<MainMenuHandler>();
     m->CharacterSelectionPanelObject = Child(panel, "CharacterSelectionPanel");
-    m->CharacterSelectionPanelObject->SetActive(false);
     m->EggSelectionPanel = Child(panel, "EggSelectionPanel");
+    m->CharacterSelectionRef = RaceSelectionLayout::Build(m->CharacterSelectionPanelObject.get(), m->EggSelectionPanel.get());
+    m->CharacterSelectionPanelObject->SetActive(false);
     m->EggSelectionPanel->SetActive(false);
     PlayPole(panel, *m);
     Settings(panel, *m);

@@ -69,6 +69,19 @@ void Resources::Update() {
 
 void Resources::ClearCache() { Cache().clear(); }
 
+int Resources::UnloadUnused() {
+    int freed = 0;
+    for (auto it = Cache().begin(); it != Cache().end();) {
+        if (it->second.use_count() == 1) {
+            it = Cache().erase(it);
+            ++freed;
+        } else {
+            ++it;
+        }
+    }
+    return freed;
+}
+
 void Resources::ClearAllForTests() {
     Cache().clear();
     Loaders().clear();

@@ -54,6 +54,9 @@ public:
     /// Completes the background loads started before this frame (engine use).
     static void Update();
     static void ClearCache();
+    /// Drops every cached resource nobody else holds (a later Load loads it
+    /// again); returns how many were dropped.
+    static int UnloadUnused();
     static void ClearAllForTests();
 
 private:
