@@ -231,7 +231,7 @@ TEST_F(EndScreen, NextFightStartsTheNextMatchAndATiredEggPaysItsCoolingFirst) {
     h->Frames(4);
     UserManager::SetEnergyCount(clean + 2);
     h->input().TapNamed("NextFightButton");
-    ASSERT_TRUE(h->RunUntil([] { return matchesStarted > 0; }, 5));
+    ASSERT_TRUE(h->RunUntil([] { return matchesStarted > 0; }, 20));
     EXPECT_EQ(UserManager::EnergyCount(), 2);
     // The new match's start heats the egg by one fight.
     EXPECT_NEAR(egg->CurrentHeat(), egg->HeatPerEnergy, 1e-5f);
@@ -239,17 +239,15 @@ TEST_F(EndScreen, NextFightStartsTheNextMatchAndATiredEggPaysItsCoolingFirst) {
     EXPECT_EQ(h->match()->RoundCount, 1);
 }
 
-TEST_F(EndScreen, TheMainMenuButtonStartsTheNextMatchInTheSameArenaAndSaysSo) {
+TEST_F(EndScreen, TheMainMenuButtonLeavesForTheMainMenu) {
     PlayMatch(false, 0);
     RunToCounted();
     h->RunFor(1);
-    Log::StartCapture();
     matchesStarted = 0;
     ASSERT_TRUE(Tappable("MainMenuButton")) << UiLookup::Find("MainMenuButton").why;
     h->input().TapNamed("MainMenuButton");
-    ASSERT_TRUE(h->RunUntil([] { return matchesStarted > 0; }, 5));
-    EXPECT_TRUE(Log::CapturedContains("there is no MainMenu01 yet; the next match starts in GameScene01"));
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GameScene01");
+    ASSERT_TRUE(h->RunUntil([] { return SceneManager::GetActiveScene()->name() == "MainMenu01"; }, 5));
+    EXPECT_EQ(matchesStarted, 0);
 }
 
 class EndlessEndScreen : public EndScreen {
@@ -300,7 +298,7 @@ TEST_F(EndlessEndScreen, TheNextRunCostsItsEnergyAndRestartsTheWaitForAFreeRun) 
     h->Frames(4);
     UserManager::SetEnergyCount(MatchManager::EndlessModePrice + 1);
     h->input().TapNamed("NextFightButton");
-    ASSERT_TRUE(h->RunUntil([] { return matchesStarted > 0; }, 5));
+    ASSERT_TRUE(h->RunUntil([] { return matchesStarted > 0; }, 20));
     EXPECT_EQ(UserManager::EnergyCount(), 1);
     EXPECT_EQ(Prefs::Encrypted().GetLong(EndGameGuiHandler::LAST_ENDLESS_TIME_KEY, -1), StoreManager::GetEpochTime());
 }

@@ -13,6 +13,7 @@
 #include "fight/InGameEffectManager.h"
 #include "menus/ExitToMainMenuHelper.h"
 #include "menus/YesNoHandle.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/UiButton.h"
 
@@ -151,7 +152,7 @@ TEST_F(Pause, PausingDuringTheSlowMotionResumesAtTheSpeedThatWasRunning) {
     EXPECT_LT(Time::fixedDeltaTime, step);
 }
 
-TEST_F(Pause, YesLeavesTheMatchAndTheNextOneStarts) {
+TEST_F(Pause, YesLeavesTheMatchForTheMainMenu) {
     ASSERT_TRUE(h->RunUntilRoundStarted());
     matchesStarted = 0;
     Log::StartCapture();
@@ -159,11 +160,9 @@ TEST_F(Pause, YesLeavesTheMatchAndTheNextOneStarts) {
     Settle();
     Answer("YesButton");
     EXPECT_FALSE(FightFacts::GamePaused);
-    ASSERT_TRUE(h->RunUntil([] { return matchesStarted > 0; }, 5));
+    ASSERT_TRUE(h->RunUntil([] { return SceneManager::GetActiveScene()->name() == "MainMenu01"; }, 5));
     EXPECT_TRUE(Log::CapturedContains("Match abandoned in round 1"));
-    EXPECT_FLOAT_EQ(Time::timeScale, InGameEffectManager::INITIAL_TIMESCALE);
-    EXPECT_EQ(h->match()->RoundCount, 1);
-    EXPECT_EQ(h->match()->Player1WinCount + h->match()->Player2WinCount, 0);
+    EXPECT_EQ(matchesStarted, 0);
 }
 
 }  // namespace
