@@ -19,6 +19,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "menus/VersusMainHandler.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -130,7 +132,8 @@ TEST_F(EndScreenRun, AWonMatchThenTapNextFightGrowsTheWalletByTheMatchsTotalAndS
     const fs::path play = Folder("play");
     char tap[64];
     std::snprintf(tap, sizeof tap, "%.2f tap @NextFightButton\n", *tappable + 0.05);
-    const double end = *tappable + 2;
+    // The versus screen comes between the two matches.
+    const double end = *tappable + 2 + kav::VersusMainHandler::LOAD_GAME_SCENE_AT;
     ASSERT_EQ(Run(play, std::string(CLOSE_DAILY) + tap, end, ""), 0) << Text(play / "run.log");
     const std::string log = Text(play / "run.log");
     const nlohmann::json after = Read(play / "end.json");
