@@ -233,6 +233,13 @@ TEST_F(Store, TheGoldVideoPaysOncePerTapWhateverThePackageReports) {
     ads.Skip();
     ads.Complete();
     EXPECT_EQ(UserManager::GoldCount(), gold + 1000) << "a completion after a skip paid";
+
+    // A video whose card pays nothing sends no "reward given" events.
+    Tap("RewardedVideoCard");
+    Singleton<StoreManager>::TryInstance()->rewardType = RewardType::None;
+    ads.Complete();
+    EXPECT_EQ(UserManager::GoldCount(), gold + 1000);
+    EXPECT_EQ(AdEventsSent(), 2u) << "events sent for a reward never paid";
 }
 
 TEST_F(Store, ANotReadyVideoAsksForALoadAndPaysNothing) {
