@@ -24,6 +24,8 @@
 #include "menus/YesNoHandle.h"
 #include "objectives/ObjManager.h"
 #include "opponents/OpponentManager.h"
+#include "store/AdsManager.h"
+#include "store/StoreHandler.h"
 #include "store/StoreManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -40,6 +42,8 @@ namespace {
 
 // Every scene has its question dialog.
 void AddQuestionDialog(std::string) { YesNoHandle::AddToScene(); }
+// ... and its store screen.
+void AddStoreScreen(std::string) { StoreHandler::AddToScene(); }
 
 }  // namespace
 
@@ -69,6 +73,8 @@ void CreateLongLivedManagers(bool opponentPool) {
     FightReport::Track();
     SceneManager::sceneLoaded.Unsubscribe(&AddQuestionDialog);
     SceneManager::sceneLoaded.Subscribe(&AddQuestionDialog);
+    SceneManager::sceneLoaded.Unsubscribe(&AddStoreScreen);
+    SceneManager::sceneLoaded.Subscribe(&AddStoreScreen);
     // Once per process: a second call (a tool, a test) finds them alive.
     if (EggTypeManager::TryInstance()) return;
     LanguageSetting::Start(Device::PreferredLanguage());
@@ -82,6 +88,7 @@ void CreateLongLivedManagers(bool opponentPool) {
     // Before the wallet's sign-in, 0.1 s after start, so it hears the outcome.
     if (opponentPool) managers->AddComponent<OpponentManager>();
     managers->AddComponent<StoreManager>();
+    managers->AddComponent<AdsManager>();
     // Listens before the store manager's daily check, a second after start.
     managers->AddComponent<DailyBonusHandler>();
     managers->AddComponent<GamePlayTime>();

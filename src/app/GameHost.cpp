@@ -12,6 +12,7 @@
 #include "app/GameContent.h"
 #include "app/OnlineServices.h"
 #include "app/QuestionDemo.h"
+#include "app/StoreDemo.h"
 #include "app/SimRunner.h"
 #include "core/LanguageSetting.h"
 #include "core/UserManager.h"
@@ -244,6 +245,10 @@ int RunGame(const HostOptions& o) {
         Log::Error("--ask {}: not a kind of question; stopping", Log::Quoted(o.ask));
         return stopEarly();
     }
+    if (!o.store.empty() && !StoreDemo::Stage(o.store)) {
+        Log::Error("--store {}: not a page of the store; stopping", Log::Quoted(o.store));
+        return stopEarly();
+    }
     if (o.autoplay >= 0) {
         GameObject* holder = GameObject::Create("AutoPlayer");
         GameObject::DontDestroyOnLoad(holder);
@@ -252,9 +257,10 @@ int RunGame(const HostOptions& o) {
         player->skill = AutoPlayer::Skill::ForLevel(o.autoplay);
         player->seed = ec.seed;
         // Once a match is paid, on to the next one — unless an input script
-        // is there to decide what follows a match.
+        // is there to decide what follows a match. A store that opened for
+        // want of energy is closed first.
         if (o.inputFile.empty()) {
-            player->afterMatchButtons = {"NextFightButton", "MainMenuButton"};
+            player->afterMatchButtons = {"NextFightButton", "StoreCloseButton", "MainMenuButton"};
             AutoplayMenuHop::Start();
         }
     }

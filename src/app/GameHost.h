@@ -46,6 +46,7 @@ struct HostOptions {
     /// A question to put up in the dialog at start, for a developer to look
     /// at (QuestionDemo's kinds; empty: none).
     std::string ask;
+    std::string store;
 };
 
 /// Runs the game until it quits, `runSeconds` pass or SIGTERM, SIGINT or

@@ -5,6 +5,7 @@
 //           [--log-file FILE] [--report FILE] [--report-at SECONDS[,SECONDS…]] [--physics-debug]
 //           [--player EGG] [--opponent EGG] [--difficulty D] [--autoplay SKILL]
 //           [--language en|tr] [--backend URL] [--ask egg|race|price|energy|exit|ok]
+//           [--store gold|energy|video]
 //   kavrona prefs [list | get KEY | set KEY TYPE VALUE]  [--data-dir DIR]
 //   kavrona catalogue [--json] [--data-dir DIR]
 //   kavrona objectives [--json] [--data-dir DIR]
@@ -23,6 +24,7 @@
 #include "app/CliChecks.h"
 #include "app/GameHost.h"
 #include "app/QuestionDemo.h"
+#include "app/StoreDemo.h"
 #include "app/ObjectivesTool.h"
 #include "app/OpponentsTool.h"
 #include "app/PrefsTool.h"
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
         ->check(ServiceUrl());
     app.add_option("--ask", o.ask, "Put a question up in the dialog at start (developers): egg, race, price, energy, exit or ok")
         ->check(CLI::IsMember(kav::QuestionDemo::Kinds()));
+    app.add_option("--store", o.store, "Open the store at start (developers): gold, energy, or video (the gold page's video playing)")
+        ->check(CLI::IsMember(kav::StoreDemo::Kinds()));
 
     auto* prefs = app.add_subcommand("prefs", "List, read and write saved values (decrypted)");
     std::vector<std::string> prefsArgs;

@@ -3,20 +3,43 @@
 #include "core/UserManager.h"
 #include "platform/base/Log.h"
 #include "platform/base/Saturating.h"
+#include "platform/engine/Singleton.h"
 #include "platform/prefs/Prefs.h"
+#include "store/StoreHandler.h"
 
 namespace kav {
 
 GameEventWithIntParameter StoreManager::DailyGoldAvailable;
 
-void StoreManager::Awake() { StoreOpener::Install(this); }
+void StoreManager::Awake() {
+    StoreOpener::Install(this);
+    UseContent(StoreCatalogue::ReadFile(StoreCatalogue::DefaultPath()));
+}
+
+void StoreManager::UseContent(StoreCatalogueData content) {
+    content_ = std::move(content);
+    storeItemsArray = content_.storeItemsArray;
+    goldPackCurrencyIcon = content_.goldPackCurrencyIcon;
+    energyPackCurrencyIcon = content_.energyPackCurrencyIcon;
+}
+
+bool StoreManager::GetInstagramKey() { return !Prefs::Plain().HasKey(INSTAGRAM_KEY); }
+
+void StoreManager::SetInstagramKey() {
+    Prefs::Plain().SetString(INSTAGRAM_KEY, "true");
+    if (!Prefs::Plain().Save()) Log::Warn("The Instagram reward is marked paid, but the plain store could not save it yet");
+}
 
 void StoreManager::OnDestroy() { StoreOpener::Uninstall(this); }
 
-void StoreManager::InitWithType(StoreItemType storeType, Closed, int AmonthNeeded) {
+void StoreManager::InitWithType(StoreItemType storeType, Closed callback, int AmonthNeeded) {
+    if (StoreHandler* screen = Singleton<StoreHandler>::TryInstance()) {
+        screen->InitWithType(storeType, std::move(callback), AmonthNeeded);
+        return;
+    }
     const bool gold = storeType == StoreItemType::GoldPack;
-    Log::Info("Store: the {} page opens ({} {} short); the store screen is not built yet",
-              gold ? "gold" : "energy", AmonthNeeded, gold ? "gold" : "energy");
+    Log::Warn("Store: the {} page was asked for ({} short), but this scene has no store screen",
+              gold ? "gold" : "energy", AmonthNeeded);
 }
 
 void StoreManager::Start() { StartCoroutine(DailyGoldRoutine()); }

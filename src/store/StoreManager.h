@@ -22,18 +22,28 @@
 // A first start counts as many days and pays day 1; a clock set back pays
 // nothing until it has passed the last payment by a whole day.
 //
-// The store screen: the manager is the game's StoreOpener while it lives.
-// Until the store screen is built, opening a page is a log line naming the
-// page and the shortfall (and the caller's handler is never called).
+// The store catalogue and its free rewards: at start the manager reads the
+// store's content (StoreCatalogue, assets/store.json; faults reported, safe
+// values used). `rewardType` and `rewardAmount` hold the reward of the video
+// the store screen started last (the ads manager pays it); the Instagram
+// reward is offered while the plain preference "InstagramCardReward" is
+// absent.
+//
+// The store screen: the manager is the game's StoreOpener while it lives and
+// hands every request to the scene's store screen (StoreHandler); a scene
+// without one logs the request and opens nothing.
 //
 // One instance per process (Singleton<StoreManager>). Main thread only.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/GameClock.h"
 #include "core/GameEventManager.h"
 #include "core/StoreOpener.h"
 #include "platform/engine/Behaviour.h"
+#include "store/StoreCatalogue.h"
 
 namespace kav {
 
@@ -63,6 +73,31 @@ public:
     /// The check itself (the start routine runs it once, after DAILY_CHECK_DELAY).
     void CheckDailyGold();
 
+    // ---- the store catalogue and free rewards ----
+    static constexpr const char* INSTAGRAM_KEY = "InstagramCardReward";
+
+    /// The store catalogue (authored): which free cards the store shows, in order.
+    std::vector<StoreItemObject> storeItemsArray;
+    /// The reward of the video the store started last (set by the store
+    /// screen, paid by the ads manager); kept until the next tap.
+    RewardType rewardType = RewardType::None;
+    std::int32_t rewardAmount = 0;
+    /// Sprite names of the small gold and energy icons on cards.
+    std::string goldPackCurrencyIcon;
+    std::string energyPackCurrencyIcon;
+
+    /// The whole content the catalogue came from (amounts, links, keys).
+    const StoreCatalogueData& content() const { return content_; }
+    /// Replaces the content read at start (tests, tools); call before the
+    /// store screen opens.
+    void UseContent(StoreCatalogueData content);
+
+    /// True while the Instagram reward is still available (the plain
+    /// preference is absent).
+    static bool GetInstagramKey();
+    /// Marks the Instagram reward as paid and flushes the plain store.
+    static void SetInstagramKey();
+
     // ---- the store screen ----
     void InitWithType(StoreItemType storeType, Closed callback, int AmonthNeeded) override;
 
@@ -73,6 +108,8 @@ protected:
 
 private:
     Routine DailyGoldRoutine();
+
+    StoreCatalogueData content_;
 };
 
 }  // namespace kav

@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "menus/VersusMainHandler.h"
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -226,11 +226,13 @@ TEST_F(EndScreen, NextFightStartsTheNextMatchAndATiredEggPaysItsCoolingFirst) {
     EXPECT_EQ(UserManager::EnergyCount(), clean - 1);
     EXPECT_FLOAT_EQ(egg->CurrentHeat(), 1);
 
-    // Enough: the cooling is paid, the egg is cool and the next match starts
-    // once the versus screen has loaded its arena.
+    // Enough: the player closes the store; the cooling is paid, the egg is
+    // cool and the next match starts.
+    h->input().TapNamed("StoreCloseButton");
+    h->Frames(4);
     UserManager::SetEnergyCount(clean + 2);
     h->input().TapNamed("NextFightButton");
-    ASSERT_TRUE(h->RunUntil([] { return matchesStarted > 0; }, 12));
+    ASSERT_TRUE(h->RunUntil([] { return matchesStarted > 0; }, 20));
     EXPECT_EQ(UserManager::EnergyCount(), 2);
     // The new match's start heats the egg by one fight.
     EXPECT_NEAR(egg->CurrentHeat(), egg->HeatPerEnergy, 1e-5f);
@@ -297,10 +299,11 @@ TEST_F(EndlessEndScreen, TheNextRunCostsItsEnergyAndRestartsTheWaitForAFreeRun) 
     EXPECT_EQ(matchesStarted, 0);
     EXPECT_EQ(Prefs::Encrypted().GetLong(EndGameGuiHandler::LAST_ENDLESS_TIME_KEY, -1), 0);
 
-    // The run starts through the versus screen's endless line-up.
+    h->input().TapNamed("StoreCloseButton");
+    h->Frames(4);
     UserManager::SetEnergyCount(MatchManager::EndlessModePrice + 1);
     h->input().TapNamed("NextFightButton");
-    ASSERT_TRUE(h->RunUntil([] { return matchesStarted > 0; }, 12));
+    ASSERT_TRUE(h->RunUntil([] { return matchesStarted > 0; }, 20));
     EXPECT_EQ(UserManager::EnergyCount(), 1);
     EXPECT_EQ(Prefs::Encrypted().GetLong(EndGameGuiHandler::LAST_ENDLESS_TIME_KEY, -1), StoreManager::GetEpochTime());
 }
