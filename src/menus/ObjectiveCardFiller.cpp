@@ -83,7 +83,6 @@ void ObjectiveCardFiller::StartCountDown(bool big) {
     // rather than stacking another each fill.
     StopCountDown();
     countdownBig_ = big;
-    countdownRunning_ = true;
     if (big) UpdateFinishedDaily();
     else UpdateDailyCountDown();
     InvokeRepeating(COUNTDOWN_INVOKE, COUNTDOWN_PERIOD, COUNTDOWN_PERIOD, [this] {
@@ -94,10 +93,7 @@ void ObjectiveCardFiller::StartCountDown(bool big) {
 
 void ObjectiveCardFiller::StopCountDown() {
     CancelInvoke(COUNTDOWN_INVOKE);
-    countdownRunning_ = false;
 }
-
-int ObjectiveCardFiller::countdownRepeats() const { return countdownRunning_ ? 1 : 0; }
 
 void ObjectiveCardFiller::UpdateDailyCountDown() {
     ObjManager* tracker = ObjManager::TryInstance();
@@ -129,7 +125,8 @@ void ObjectiveCardFiller::SkipAnswered(bool yes, Shown asked, std::int32_t price
     if (!yes) return;
     const std::int32_t energy = UserManager::EnergyCount();
     if (energy < price) {
-        StoreOpener::Open(StoreItemType::EnergyPack, {}, energy - price);
+        // The store is told what the player lacks.
+        StoreOpener::Open(StoreItemType::EnergyPack, {}, price - energy);
         return;
     }
     ObjManager* tracker = ObjManager::TryInstance();

@@ -71,8 +71,6 @@ public:
 
     /// The energy a skip of `obj` costs: ceil(LevelStarted × 0.5).
     static std::int32_t SkipPrice(const ObjectiveHolder& obj);
-    /// Countdown repeats running now (0 or 1).
-    int countdownRepeats() const;
 
 protected:
     void OnDestroy() override;
@@ -94,7 +92,6 @@ private:
 
     Shown shown_;
     bool countdownBig_ = false;
-    bool countdownRunning_ = false;
 };
 
 }  // namespace kav
