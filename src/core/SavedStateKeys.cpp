@@ -95,7 +95,6 @@ std::vector<KeyInfo> BuildTable() {
         // Menus, tutorial, services.
         Key("TutorialDone", E, PrefType::Bool, false, "the tutorial has been finished"),
         Key("ShouldShowLoginScreen", E, PrefType::Bool, true, "the main menu still offers the login buttons"),
-        Key("MenuSeenLevel", E, PrefType::Int, absent, "player level the main menu last started at (unlock announcements)"),
         Key("language", E, PrefType::Int, absent, "language in use (English 10, Turkish 37); absent: the device's"),
         Key("NumberOfAppOpen", E, PrefType::Int, I{0}, "starts of the game on this installation"),
         Key("FirstOpenDate", E, PrefType::Long, absent, "date ticks of the first start (set at the first start)"),

@@ -8,7 +8,6 @@
 #include "core/UserManager.h"
 #include "fight/MatchManager.h"
 #include "menus/CharacterSelectionPanel.h"
-#include "menus/EggUnlockGUIHelper.h"
 #include "menus/BlackOutColliderCloser.h"
 #include "menus/TutorialManager.h"
 #include "menus/YesNoHandle.h"
@@ -131,7 +130,6 @@ void MainMenuHandler::Start() {
     // The stored switches hold from one run to the next.
     Audio::SetMasterVolume(SoundOn() ? 1.f : 0.f);
     if (AudioSource* music = Music.get(); music && MusicOn()) music->Play();
-    AnnounceUnlocksIfLevelRose();
 
     if (!menuTookTapsOnce) {
         menuTookTapsOnce = true;
@@ -296,16 +294,6 @@ void MainMenuHandler::OpenSideTab(bool open, float time) {
 void MainMenuHandler::OpenObjectivesTab(bool open, float time) {
     Log::Info("Main menu: the objectives tab would {} in {} s (there is no top bar yet)", open ? "open" : "close",
               time);
-}
-
-void MainMenuHandler::AnnounceUnlocksIfLevelRose() {
-    const std::int32_t level = PlayerLevel::Current();
-    const std::int32_t seen = Prefs::Encrypted().GetInt(SEEN_LEVEL_KEY, level);
-    Prefs::Encrypted().SetInt(SEEN_LEVEL_KEY, level);
-    // Until the level-up card announces unlocks, the menu does when it
-    // starts after the level rose.
-    if (level <= seen) return;
-    if (EggUnlockGUIHelper* unlocks = EggUnlockGUIHelper::Instance()) unlocks->CheckAndAwardUnlocks(nullptr, {});
 }
 
 void MainMenuHandler::UpdateLanguageIcon() {

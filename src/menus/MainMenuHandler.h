@@ -55,8 +55,6 @@ public:
     static constexpr const char* LAST_ENDLESS_TIME_KEY = "LastEndlessTime";
     static constexpr const char* ENDLESS_QUESTION_KEY = "EndlessModeQuestion";
     static constexpr const char* QUIT_QUESTION_KEY = "QuitGame";
-    /// The player level the menu last started at.
-    static constexpr const char* SEEN_LEVEL_KEY = "MenuSeenLevel";
     static constexpr const char* ARTIST_PAGE_LINK = "https://kavrona.example/artist";
     static constexpr const char* HIGHEST_LEADERBOARD = "kavrona.level";
     // Local heights of the panels, canvas units.
@@ -166,7 +164,6 @@ private:
     void UpdateLanguageIcon();
     void UpdateEndlessTags();
     void UpdateSoundIcons();
-    void AnnounceUnlocksIfLevelRose();
     Routine FirstTimeObjectives();
     Routine BackToLogin();
     Routine FightButtonShake();

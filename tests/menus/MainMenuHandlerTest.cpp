@@ -16,7 +16,6 @@
 #include "core/UserManager.h"
 #include "fight/MatchManager.h"
 #include "menus/CoinFlyAnimator.h"
-#include "menus/EggUnlockGUIHelper.h"
 #include "menus/InfoPanelHandler.h"
 #include "menus/MainMenuHandler.h"
 #include "menus/MenuArt.h"
@@ -373,23 +372,6 @@ TEST_F(MainMenu, FightButtonLockHoldsThePanelUntilStartOrRaceSelect) {
     EXPECT_FALSE(menu()->FightButtonLocked);
     menu()->OpenFightButtonPanel(true, 0.5f);
     EXPECT_TRUE(menu()->FightButtonIsOpen);
-}
-
-TEST_F(MainMenu, AMenuStartAfterTheLevelRoseAnnouncesTheUnlock) {
-    // The first start only remembers the level; a start at a higher level
-    // announces what that level opened (the duck race needs level 2).
-    for (const auto& [level, announced] : {std::pair{1, false}, std::pair{2, true}}) {
-        SCOPED_TRACE(level);
-        h = std::make_unique<FightHarness>();
-        Prefs::Encrypted().SetInt(MainMenuHandler::SEEN_LEVEL_KEY, 1);
-        PlayerLevel::Set(level);
-        ASSERT_TRUE(h->Load(MainMenuHandler::SCENE_NAME));
-        h->RunFor(0.5f);
-        ASSERT_NE(EggUnlockGUIHelper::Instance(), nullptr);
-        EXPECT_EQ(EggUnlockGUIHelper::Instance()->IsShowing(), announced);
-        EXPECT_EQ(Prefs::Encrypted().GetInt(MainMenuHandler::SEEN_LEVEL_KEY, 0), level);
-        TearDown();
-    }
 }
 
 int coolDownRaised = 0;
