@@ -2,6 +2,7 @@
 
 #include "app/EffectsGalleryScene.h"
 #include "app/EggCardGalleryScene.h"
+#include "app/ObjectiveCardGalleryScene.h"
 #include "app/VersusGalleryScene.h"
 #include "app/PowersGalleryScene.h"
 #include "app/FightReport.h"
@@ -52,6 +53,7 @@ void RegisterScenes() {
     RegisterEffectsGalleryScene();
     RegisterPowersGalleryScene();
     RegisterEggCardGalleryScene();
+    RegisterObjectiveCardGalleryScene();
     RegisterVersusGalleryScene();
     RegisterArenaScenes();
     LoadingScene::Register();
