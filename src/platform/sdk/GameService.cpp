@@ -20,4 +20,8 @@ bool UnsupportedGameService::ShowLeaderboard(const std::string& leaderboardId) {
     return false;
 }
 
+void UnsupportedGameService::Authenticate(std::function<void(bool)> done) {
+    if (done) done(false);
+}
+
 }  // namespace kav
