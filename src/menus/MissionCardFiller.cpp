@@ -5,7 +5,7 @@
 #include "core/Localization.h"
 #include "menus/EggUnlockGUIHelper.h"
 #include "menus/ObjectivesTabHost.h"
-#include "platform/base/Log.h"
+#include "menus/TopBarGuiHandler.h"
 #include "platform/engine/Pool.h"
 #include "platform/engine/Tween.h"
 #include "platform/ui/UiButton.h"
@@ -19,10 +19,6 @@ namespace kav {
 namespace {
 constexpr const char* ENERGY_ICON = "01IconEnergy";
 constexpr const char* COIN_ICON = "01IconCoin";
-/// Where the icons land with no top bar: the top right of the canvas, where
-/// the bar's counters stand.
-constexpr Vector2 FALLBACK_GOLD_END{430, 350};
-constexpr Vector2 FALLBACK_ENERGY_END{580, 350};
 /// Seconds an icon takes to reach its counter.
 constexpr float ICON_FLIGHT = 0.8f;
 constexpr float ICON_END_SCALE = 0.8f;
@@ -62,8 +58,8 @@ ObjectivesTabHost* MissionCardFiller::Host() const { return hostLife_ ? host_ : 
 
 Vector2 MissionCardFiller::FlyEnd(bool energy) const {
     if (ObjectivesTabHost* bar = Host()) return bar->FlyEndPos(energy);
-    Log::Info("MissionCardFiller: no top bar; reward icons fly to the top right");
-    return energy ? FALLBACK_ENERGY_END : FALLBACK_GOLD_END;
+    // Without a bar the icons head for where its counters would stand.
+    return energy ? TopBarGuiHandler::EnergyFlyEnd() : TopBarGuiHandler::GoldFlyEnd();
 }
 
 void MissionCardFiller::Fill() {

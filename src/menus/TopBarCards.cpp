@@ -1,5 +1,8 @@
 #include "menus/TopBarCards.h"
 
+#include "menus/MissionCardFiller.h"
+#include "menus/ObjectiveCardFiller.h"
+#include "menus/TopBarTabHost.h"
 #include "objectives/ObjectiveHolder.h"
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
@@ -8,12 +11,22 @@ namespace kav::TopBarCards {
 
 void Fill(GameObject* card, const ObjectiveHolder& objective) {
     if (!card) return;
-    Log::Info("Top bar: card {} has no objective card widget yet for level {}", card->name, objective.LevelStarted);
+    ObjectiveCardFiller* filler = card->GetComponent<ObjectiveCardFiller>();
+    if (!filler) {
+        Log::Warn("Top bar: card {} is not an objective card", card->name);
+        return;
+    }
+    filler->SetObjective(&objective);
 }
 
-void PlayLevelUp(GameObject* card, const ObjectiveHolder& finishedLevel, TopBarGuiHandler*) {
+void PlayLevelUp(GameObject* card, const ObjectiveHolder& finishedLevel, TopBarGuiHandler* bar) {
     if (!card) return;
-    Log::Info("Top bar: card {} has no level-up widget yet for level {}", card->name, finishedLevel.LevelStarted);
+    MissionCardFiller* filler = card->GetComponent<MissionCardFiller>();
+    if (!filler) {
+        Log::Warn("Top bar: card {} is not the level-up card", card->name);
+        return;
+    }
+    filler->PlayLevelUpSequence(finishedLevel, TopBarTabHost::Of(bar));
 }
 
 }  // namespace kav::TopBarCards
