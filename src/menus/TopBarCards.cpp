@@ -29,4 +29,9 @@ void PlayLevelUp(GameObject* card, const ObjectiveHolder& finishedLevel, TopBarG
     filler->PlayLevelUpSequence(finishedLevel, TopBarTabHost::Of(bar));
 }
 
+bool LevelUpShowing(const GameObject* card) {
+    const MissionCardFiller* filler = card ? card->GetComponent<MissionCardFiller>() : nullptr;
+    return filler && filler->IsShowing();
+}
+
 }  // namespace kav::TopBarCards

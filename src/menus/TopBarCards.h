@@ -15,6 +15,8 @@ namespace TopBarCards {
 void Fill(GameObject* card, const ObjectiveHolder& objective);
 /// Starts the level-up sequence of the level-up card `card`.
 void PlayLevelUp(GameObject* card, const ObjectiveHolder& finishedLevel, TopBarGuiHandler* bar);
+/// True while the level-up card `card` is on screen (or has level-ups waiting).
+bool LevelUpShowing(const GameObject* card);
 
 }  // namespace TopBarCards
 

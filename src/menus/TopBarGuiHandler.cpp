@@ -201,8 +201,7 @@ void TopBarGuiHandler::OnToggleClicked(UiButton*) {
 }
 
 bool TopBarGuiHandler::LevelUpCardShown() const {
-    const GameObject* card = LevelUpCard.get();
-    return card && card->activeInHierarchy();
+    return TopBarCards::LevelUpShowing(LevelUpCard.get());
 }
 
 void TopBarGuiHandler::OpenObjectivesTab(bool open, float time) {

@@ -36,14 +36,16 @@ using PopUpWidgets::Sprite;
 // Distances from the top-left corner, in virtual pixels: the row clears the
 // corner button and, on a 4:3 screen, ends before the settings buttons.
 constexpr float ROW_Y = -50;
-constexpr float PLATE_X = 200, PLATE_W = 170;
-constexpr float GOLD_X = 350, GOLD_W = 116;
-constexpr float ENERGY_X = 462, ENERGY_W = 96;
+constexpr float PLATE_X = 195, PLATE_W = 160;
+constexpr float GOLD_X = 338, GOLD_W = 116;
+constexpr float ENERGY_X = 446, ENERGY_W = 92;
 constexpr float PILL_H = 54;
 // The tab frame: the closed tab's button lies just under the row.
 constexpr float TAB_X = 380, TAB_FRAME_Y = -450.4f;
 constexpr float TAB_W = 220, TAB_H = 54;
 constexpr float CARD_STEP = ObjectiveCardLayout::CARD_SIZE.y + 10, FIRST_CARD_Y = 95;
+// The board ends above the button, so the closed tab shows only the button.
+constexpr float BOARD_BOTTOM = 30;
 // Where the tab is cut: nothing of it shows over the row.
 constexpr float TAB_CLIP_FROM_TOP = -92;
 // The closed badge hides behind the profile plate.
@@ -51,7 +53,8 @@ constexpr float BADGE_X = 190, BADGE_FRAME_Y = -95;
 // The canvas centre, seen from the top edge.
 constexpr float CENTRE_Y = -384;
 
-constexpr Color PILL_COLOR = Color(0.08f, 0.1f, 0.2f, 0.78f);
+// Opaque: the closed leaderboard badge hides behind the profile plate.
+constexpr Color PILL_COLOR = Color::Bytes(24, 30, 58);
 constexpr Color TAB_COLOR = Color::Bytes(92, 108, 190);
 
 GameObject* AnchoredTopLeft(GameObject* parent, const std::string& name, Vector2 offset) {
@@ -111,7 +114,7 @@ void ObjectivesTab(GameObject* bar, TopBarGuiHandler& h) {
     GameObject* arrow = Sprite(t, "ObjectivesButtonArrow", MenuArt::CHEVRON, {TAB_W / 2 - 30, 0}, {28, 28}, 4)
                             ->gameObject();
     arrow->transform.SetLocalEulerAngles({0, 0, -90});
-    Sprite(t, "ObjectivesBoard", EndGameArt::PANEL, {0, FIRST_CARD_Y + CARD_STEP + 2}, {ObjectiveCardLayout::CARD_SIZE.x + 30, 3 * CARD_STEP + 24},
+    Sprite(t, "ObjectivesBoard", EndGameArt::PANEL, {0, BOARD_BOTTOM + (3 * CARD_STEP + 24) / 2}, {ObjectiveCardLayout::CARD_SIZE.x + 30, 3 * CARD_STEP + 24},
            1, MenuPalette::Navy);
     const std::array<Ref<GameObject>*, 3> slots{&h.ObjFiller3, &h.ObjFiller2, &h.ObjFiller1};
     for (size_t i = 0; i < slots.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "menus/DragPanelScaler.h"
 #include "menus/EggCardHandler.h"
 #include "menus/MainMenuHandler.h"
+#include "menus/TopBarGuiHandler.h"
 #include "menus/YesNoHandle.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/HeadlessAudioBackend.h"
@@ -123,7 +124,9 @@ TEST_F(EggPanel, ALockedEggOfTheFirstRacePointsToTheObjectives) {
     EXPECT_FALSE(YesNoHandle::PopUpActive);
     EXPECT_TRUE(store.requests.empty());
     EXPECT_TRUE(Log::CapturedContains("Level not there yet!"));
-    EXPECT_TRUE(Log::CapturedContains("objectives tab would open"));
+    TopBarGuiHandler* bar = TopBarGuiHandler::TryInstance();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->ObjectiveIsOpen);
     EXPECT_EQ(UserManager::ChoosenEggGuy(), &race(0).GuyList[0]);
 }
 
