@@ -60,8 +60,9 @@ public:
     static constexpr const char* EGG_UNLOCK_EVENT = "EggUnlocked";
     /// Levels below the player's a daily objective's level-up still announces.
     static constexpr int DAILY_LEVEL_REACH = 2;
-    /// Panel depth: above the menus, under the question dialog.
-    static constexpr int POPUP_DEPTH = 360;
+    /// Panel depth: above the menus, under the store it opens when gold is
+    /// short and under the question dialog.
+    static constexpr int POPUP_DEPTH = 340;
     static constexpr float OPEN_SECONDS = 0.5f;
     static constexpr float OPEN_SCALE = 1.3f;
     static constexpr float LATER_BUTTON_DELAY = 0.2f;

@@ -126,6 +126,10 @@ TEST_F(EggUnlock, BuyNowBuysTheRaceWithoutAQuestionOnlyWithEnoughGold) {
     EXPECT_TRUE(popUp->IsShowing()) << "short of gold the offer stays";
     EXPECT_FALSE(duck.isBought());
     EXPECT_EQ(calls, 0);
+    // ... and the store opened on its gold page over it; the player closes it.
+    ASSERT_TRUE(Shows("StoreCloseButton")) << "the gold page opens for the missing gold";
+    Tap("StoreCloseButton");
+    h->RunFor(0.6f);
 
     UserManager::SetGoldCount(duck.Price + 5);
     Tap("BuyNowButton");
