@@ -51,6 +51,9 @@ void MissionCardFiller::Begin(Pending next) {
     showing_ = true;
     closing_ = false;
     iconsSent_ = 0;
+    // The card's own object holds this behaviour: it must be up before a
+    // routine can run on it.
+    if (GameObject* card = Card.get()) card->SetActive(true);
     StartCoroutine(LevelUpRoutine());
 }
 
@@ -153,9 +156,7 @@ Routine MissionCardFiller::CloseRoutine() {
         Tweens::Scale(banner->gameObject(), {0, 0, 1}, Speed).SetEase(Ease::OutExpo);
     if (UiButton* ok = OkButton.get()) Tweens::Scale(ok->gameObject(), {0, 0, 1}, Speed).SetEase(Ease::InCubic);
     co_await Wait(Speed);
-    if (GameObject* c = Card.get()) c->SetActive(false);
     if (UiButton* ok = OkButton.get()) ok->gameObject()->SetActive(false);
-    showing_ = false;
     closing_ = false;
     if (!queue_.empty()) {
         Pending next = std::move(queue_.front());
@@ -163,7 +164,12 @@ Routine MissionCardFiller::CloseRoutine() {
         Begin(std::move(next));
         co_return;
     }
-    if (ObjectivesTabHost* bar = Host()) bar->OpenObjectivesTab(true, 1);
+    showing_ = false;
+    ObjectivesTabHost* bar = Host();
+    // Hidden first: the bar keeps its tab shut while the card shows. Hiding
+    // the card ends this routine after this step.
+    if (GameObject* c = Card.get()) c->SetActive(false);
+    if (bar) bar->OpenObjectivesTab(true, 1);
 }
 
 }  // namespace kav

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../fight/FightHarness.h"
+#include "RecordingStore.h"
 #include "core/PlayerLevel.h"
 #include "core/StoreOpener.h"
 #include "core/UserManager.h"
@@ -29,14 +30,6 @@ namespace kav::test {
 namespace {
 
 using Kind = ObjectiveHolder::ObjTypes;
-
-class RecordingStore final : public StoreOpener {
-public:
-    RecordingStore() { Install(this); }
-    ~RecordingStore() override { Uninstall(this); }
-    void InitWithType(StoreItemType page, Closed, int needed) override { requests.push_back({page, needed}); }
-    std::vector<std::pair<StoreItemType, int>> requests;
-};
 
 class ObjectiveCard : public ::testing::Test {
 protected:
