@@ -4,8 +4,13 @@
 
 #include "core/Localization.h"
 #include "menus/EggUnlockGUIHelper.h"
+#include "menus/EndGameGuiHandler.h"
 #include "menus/ObjectivesTabHost.h"
 #include "menus/TopBarGuiHandler.h"
+#include "menus/TopBarTabHost.h"
+#include "objectives/ObjManager.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Singleton.h"
 #include "platform/engine/Pool.h"
 #include "platform/engine/Tween.h"
 #include "platform/ui/UiButton.h"
@@ -22,7 +27,21 @@ constexpr const char* COIN_ICON = "01IconCoin";
 /// Seconds an icon takes to reach its counter.
 constexpr float ICON_FLIGHT = 0.8f;
 constexpr float ICON_END_SCALE = 0.8f;
+
+bool EndScreenUp() {
+    EndGameGuiHandler* end = Singleton<EndGameGuiHandler>::TryInstance();
+    GameObject* panel = end ? end->EndGamePanel.get() : nullptr;
+    return panel && panel->activeInHierarchy();
+}
 }  // namespace
+
+std::deque<ObjectiveHolder> MissionCardFiller::Deferred;
+
+void MissionCardFiller::Awake() { ObjManager::MissionDataChanged.Subscribe(this, &MissionCardFiller::PlayDeferred); }
+
+void MissionCardFiller::OnDestroy() {
+    ObjManager::MissionDataChanged.Unsubscribe(this, &MissionCardFiller::PlayDeferred);
+}
 
 int MissionCardFiller::IconCount(std::int32_t reward) {
     return std::clamp(reward / REWARD_PER_ICON, MIN_ICONS, MAX_ICONS);
@@ -34,7 +53,28 @@ bool MissionCardFiller::okShown() const {
 }
 
 void MissionCardFiller::PlayLevelUpSequence(const ObjectiveHolder& finishedLevel, ObjectivesTabHost* topBar) {
-    Pending next{finishedLevel, topBar, Ref<Behaviour>(dynamic_cast<Behaviour*>(topBar))};
+    // Under the end-of-match screen the card would cover its payout: the
+    // level-up waits for the menu.
+    if (EndScreenUp()) {
+        Log::Info("Level-up of level {} waits for the next screen", finishedLevel.LevelStarted);
+        Deferred.push_back(finishedLevel);
+        return;
+    }
+    PlayDeferred();
+    Enqueue({finishedLevel, topBar, Ref<Behaviour>(dynamic_cast<Behaviour*>(topBar))});
+}
+
+void MissionCardFiller::PlayDeferred() {
+    if (Deferred.empty() || EndScreenUp()) return;
+    ObjectivesTabHost* bar = TopBarTabHost::Of(TopBarGuiHandler::TryInstance());
+    while (!Deferred.empty()) {
+        ObjectiveHolder next = std::move(Deferred.front());
+        Deferred.pop_front();
+        Enqueue({std::move(next), bar, Ref<Behaviour>(dynamic_cast<Behaviour*>(bar))});
+    }
+}
+
+void MissionCardFiller::Enqueue(Pending next) {
     // A second level-up while one is up waits its turn: closing the first
     // must not cut the second short, and neither may pay twice.
     if (showing_) {
