@@ -22,6 +22,7 @@
 #include "menus/ExitToMainMenuHelper.h"
 #include "menus/LoadingScene.h"
 #include "menus/MainMenuScene.h"
+#include "menus/TopBarLayout.h"
 #include "menus/YesNoHandle.h"
 #include "objectives/ObjManager.h"
 #include "opponents/OpponentManager.h"
@@ -61,6 +62,7 @@ void RegisterScenes() {
     // What an arena brings after a match and for a pause.
     EndGameGuiHandler::Register();
     ExitToMainMenuHelper::Register();
+    TopBarLayout::Register();
     PowerTemplates::RegisterPowerTemplates();
     EggTemplates::Register();
 }

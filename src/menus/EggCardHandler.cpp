@@ -15,6 +15,7 @@
 #include "menus/EggCardLayout.h"
 #include "menus/EggCardModel.h"
 #include "menus/EggCleanUpEffect.h"
+#include "menus/TopBarGuiHandler.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
@@ -29,7 +30,6 @@
 namespace kav {
 
 // The top bar's energy counter stands at the top right of the canvas.
-Vector2 EggCardHandler::EnergyCounterCanvasPoint{560, 340};
 
 namespace {
 constexpr const char* CHECK_HEAT = "CheckHeat";
@@ -233,7 +233,7 @@ void EggCardHandler::CleanTheEgg() {
             coinFlight_ = o;
         }
         const int count = EggGuyInside && EggGuyInside->Race ? EggGuyInside->Race->EnergyNeededToClean : 1;
-        coinFlight_.get()->GetComponent<CoinFlight>()->Fly(count, COIN_SPACING, COIN_FLIGHT, EnergyCounterCanvasPoint,
+        coinFlight_.get()->GetComponent<CoinFlight>()->Fly(count, COIN_SPACING, COIN_FLIGHT, TopBarGuiHandler::EnergyFlyEnd(),
                                                            UiRoot::ToCanvas(model->transform()));
     }
     Invoke(ROTATE_FOR_CLEAN, CLEAN_SOUND_DELAY, [this] { RotateEggForClean(); });

@@ -74,10 +74,6 @@ public:
     static constexpr float CHECK_MARGIN = 0.5f;
     static constexpr const char* CLEAN_SOUND = "fx/clean";
 
-    /// Where the energy coins of a cleaning start, in canvas units: the top
-    /// bar's energy counter, at the top right of the canvas. Process-wide;
-    /// the top bar may move it.
-    static Vector2 EnergyCounterCanvasPoint;
 
     // ---- what the card shows ----
     EggGuyData* EggGuyInside = nullptr;

@@ -12,6 +12,7 @@
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
 #include "menus/CoinFlight.h"
+#include "menus/TopBarGuiHandler.h"
 #include "objectives/ObjManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
@@ -45,6 +46,12 @@ void SetNumber(const Ref<UiLabel>& label, std::int32_t value) {
 
 void SetShown(GameObject* o, bool shown) {
     if (o) o->SetActive(shown);
+}
+
+/// The coins land on the top bar's gold counter when a bar is up, else on
+/// the screen's own counter.
+Vector2 GoldLanding(const UiSprite& ownCounter) {
+    return TopBarGuiHandler::FlyEndsPublished ? TopBarGuiHandler::GoldFlyEndPos : ownCounter.Geometry().center;
 }
 
 GameObject* MakeScreen() {
@@ -256,7 +263,7 @@ Routine EndGameGuiHandler::FinishPayout(std::int32_t total) {
         UiSprite* from = GoldPieceSprite.get();
         UiSprite* to = GoldCounterCoin.get();
         if (coins && from && to)
-            coins->Fly(FLYING_COIN_COUNT, COIN_SPACING, COIN_FLIGHT_SECONDS, from->Geometry().center, to->Geometry().center);
+            coins->Fly(FLYING_COIN_COUNT, COIN_SPACING, COIN_FLIGHT_SECONDS, from->Geometry().center, GoldLanding(*to));
     }
     ShowButtons();
     countingDone_ = true;

@@ -9,6 +9,7 @@
 #include "fight/MatchManager.h"
 #include "menus/CoinFlyAnimator.h"
 #include "menus/MainMenuHandler.h"
+#include "menus/TopBarGuiHandler.h"
 #include "menus/YesNoHandle.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
@@ -78,7 +79,7 @@ void MainMenuHandler::SendEnergyCoin() {
     const Vector2 at = UiRoot::ToCanvas(button->gameObject()->transform);
     const Vector2 to{at.x + Random::Range(-LANDING_SPREAD_X, LANDING_SPREAD_X),
                      at.y + Random::Range(-LANDING_SPREAD_Y, LANDING_SPREAD_Y)};
-    CoinFlyAnimator::Send(CoinFlyAnimator::EnergyCoin(), EnergyCounterPoint, to, &layer->transform);
+    CoinFlyAnimator::Send(CoinFlyAnimator::EnergyCoin(), TopBarGuiHandler::EnergyFlyEnd(), to, &layer->transform);
 }
 
 }  // namespace kav

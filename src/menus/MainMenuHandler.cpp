@@ -9,6 +9,7 @@
 #include "fight/MatchManager.h"
 #include "menus/CharacterSelectionPanel.h"
 #include "menus/BlackOutColliderCloser.h"
+#include "menus/TopBarGuiHandler.h"
 #include "menus/TutorialManager.h"
 #include "menus/YesNoHandle.h"
 #include "platform/audio/Audio.h"
@@ -218,7 +219,7 @@ void MainMenuHandler::ShowSettingsButtons(bool shown) {
 }
 
 void MainMenuHandler::ShakeObjectivesTab() {
-    Log::Info("Main menu: the objectives tab would shake (there is no top bar yet)");
+    if (TopBarGuiHandler* bar = TopBarGuiHandler::Instance()) bar->ShakeObjectiveTap();
 }
 
 Routine MainMenuHandler::FirstTimeObjectives() {
@@ -292,8 +293,7 @@ void MainMenuHandler::OpenSideTab(bool open, float time) {
 }
 
 void MainMenuHandler::OpenObjectivesTab(bool open, float time) {
-    Log::Info("Main menu: the objectives tab would {} in {} s (there is no top bar yet)", open ? "open" : "close",
-              time);
+    if (TopBarGuiHandler* bar = TopBarGuiHandler::Instance()) bar->OpenObjectivesTab(open, time);
 }
 
 void MainMenuHandler::UpdateLanguageIcon() {

@@ -135,9 +135,8 @@ public:
     /// The menu music (played while "PlayMusic" is on; may be missing).
     Ref<AudioSource> Music;
     /// Where the endless run's energy coins leave from, canvas units (the top
-    /// bar's energy counter once there is one), and the object at the canvas
-    /// origin they fly under.
-    Vector2 EnergyCounterPoint{};
+    /// bar's energy counter), and the object at the canvas origin they fly
+    /// under.
     Ref<GameObject> CoinLayer;
     /// Opens the versus screen (the scene sets FightSearcherLink's); none:
     /// the fight loads at once (logged).

@@ -23,6 +23,7 @@
 #include "menus/MenuPalette.h"
 #include "menus/PopUpWidgets.h"
 #include "menus/RaceSelectionLayout.h"
+#include "menus/TopBarLayout.h"
 #include "menus/VersusLayout.h"
 #include "menus/YesNoArt.h"
 #include "platform/audio/AudioSource.h"
@@ -249,8 +250,9 @@ MainMenuHandler* Build() {
     // Its own panel, so the flying coins pass in front of every menu widget.
     m->CoinLayer = Child(root, "CoinLayer");
     m->CoinLayer->AddComponent<UiPanel>()->depth = COIN_DEPTH;
-    // No top bar yet: the coins leave from where its energy counter will be.
-    m->EnergyCounterPoint = {UiCanvas::Width() / 2 - 150, UiCanvas::Height() / 2 - 60};
+    // The top bar, along the top edge above the menu.
+    GameObject* top = Anchored(root, "TopBarAnchor", UiAnchor::Side::Top, {});
+    TopBarLayout::Build(top);
 
     auto* music = menu->AddComponent<AudioSource>();
     music->SetClip("music/menu");

@@ -237,6 +237,7 @@ void TopBarGuiHandler::StartMultiTimer() {
     GameObject* panel = MultiTimerObject.get();
     if (!panel) return;
     MultiButtonIsOpen = true;
+    panel->SetActive(true);
     Vector3 to = panel->transform.localPosition();
     to.y = MultiButtonOpenY;
     Tweens::Kill(panel);
@@ -251,7 +252,11 @@ void TopBarGuiHandler::CloseMultiTimer() {
     Vector3 to = panel->transform.localPosition();
     to.y = MultiButtonCloseY;
     Tweens::Kill(panel);
-    Tweens::MoveLocal(panel, to, MULTI_MOVE_SECONDS);
+    // Hidden once up: its lower edge would show below the top of the screen.
+    Ref<GameObject> panelRef(panel);
+    Tweens::MoveLocal(panel, to, MULTI_MOVE_SECONDS).OnComplete([panelRef] {
+        if (GameObject* p = panelRef.get()) p->SetActive(false);
+    });
 }
 
 Routine TopBarGuiHandler::MultiTimer() {
