@@ -15,6 +15,7 @@
 #include "platform/engine/Tween.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
+#include "platform/ui/UiPanel.h"
 #include "platform/ui/UiRoot.h"
 #include "platform/ui/UiSprite.h"
 #include "store/StoreHandler.h"
@@ -121,8 +122,21 @@ void MissionCardFiller::Fill() {
     if (UiSprite* s = BackGroundTop.get()) s->color = background;
 }
 
+GameObject* MissionCardFiller::Flights() {
+    if (GameObject* layer = FlightLayer.get()) return layer;
+    // The bar may be built before it is placed under a root: the root is
+    // looked up when the icons first fly. With none, world units are canvas
+    // units already.
+    GameObject* layer = GameObject::Create("LevelUpFlights");
+    if (UiRoot* root = UiRoot::Of(gameObject())) layer->transform.SetParent(&root->gameObject()->transform, false);
+    const UiPanel* cardPanel = UiPanel::Of(gameObject());
+    layer->AddComponent<UiPanel>()->depth = (cardPanel ? cardPanel->depth : 0) + FLIGHT_DEPTH_ABOVE;
+    FlightLayer = layer;
+    return layer;
+}
+
 void MissionCardFiller::SendIcon(bool energy) {
-    GameObject* layer = FlightLayer.get();
+    GameObject* layer = Flights();
     UiSprite* from = AwardTexture.get();
     if (!layer || !from) return;
     const Vector2 start = UiRoot::ToCanvas(from->gameObject()->transform);

@@ -52,6 +52,8 @@ public:
     static constexpr int MIN_ICONS = 10;
     static constexpr int MAX_ICONS = 20;
     static constexpr int REWARD_PER_ICON = 100;
+    /// Panel depths the flying icons lie above the card.
+    static constexpr int FLIGHT_DEPTH_ABOVE = 5;
     static constexpr const char* ACHIEVED_KEY = "LevelUpAchieved";
     static constexpr const char* AWARD_KEY = "LevelUpAward";
     static constexpr const char* OK_KEY = "Ok";
@@ -67,7 +69,8 @@ public:
     Ref<UiSprite> AwardTexture;
     Ref<UiSprite> BackGroundMain, BackGroundTop;
     Ref<UiButton> OkButton;
-    /// Where the flying icons are placed: a layer in canvas units above the card.
+    /// Where the flying icons are placed: a layer in canvas units above the
+    /// card, made under the card's interface root when the first icon flies.
     Ref<GameObject> FlightLayer;
 
     /// Shows the card for `finishedLevel`, or queues it behind the one up.
@@ -104,6 +107,7 @@ private:
     /// Plays what waited for this screen, unless the end screen is still up.
     void PlayDeferred();
     void SendIcon(bool energy);
+    GameObject* Flights();
     Routine LevelUpRoutine();
     Routine CloseRoutine();
     ObjectivesTabHost* Host() const;

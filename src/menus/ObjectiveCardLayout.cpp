@@ -11,7 +11,6 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiPanel.h"
-#include "platform/ui/UiRoot.h"
 #include "platform/ui/UiSprite.h"
 
 namespace kav::ObjectiveCardLayout {
@@ -25,8 +24,6 @@ using PopUpWidgets::Sprite;
 constexpr Color INK = Color::Bytes(52, 40, 30);
 constexpr Color SOFT_INK = Color::Bytes(110, 92, 70);
 constexpr Color SKIP_GREEN = Color::Bytes(84, 178, 90);
-/// The flying icons lie above the level-up card.
-constexpr int FLIGHT_DEPTH_ABOVE = 5;
 
 GameObject* PanelChild(GameObject* parent, const std::string& name, Vector2 at, int depth) {
     GameObject* o = Child(parent, name, at);
@@ -127,12 +124,6 @@ MissionCardFiller* BuildLevelUpCard(GameObject* parent, float x, int depth) {
     ok->onClick.Subscribe(filler, &MissionCardFiller::OkClicked);
     ok->gameObject()->SetActive(false);
     filler->OkButton = ok;
-
-    // The icons fly in canvas units, so their layer hangs off the interface root.
-    UiRoot* root = UiRoot::Of(parent);
-    GameObject* rootObject = root ? root->gameObject() : parent;
-    const UiPanel* cardPanel = card->GetComponent<UiPanel>();
-    filler->FlightLayer = PanelChild(rootObject, "LevelUpFlights", {}, cardPanel->depth + FLIGHT_DEPTH_ABOVE);
 
     card->SetActive(false);
     return filler;
