@@ -64,7 +64,7 @@ TEST_F(LevelUpFlow, AnObjectiveDoneInAFightShowsOnTheMenuPaidOnceWithItsUnlock) 
     h->RunFor(ObjManager::MENU_CHECK_DELAY + 0.3f);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(PlayerLevel::Current(), 2);
-    EXPECT_TRUE(Shows("LevelUpCard"));
+    EXPECT_TRUE(Shows("LevelUpBackGround"));
     TopBarGuiHandler* bar = TopBarGuiHandler::TryInstance();
     ASSERT_NE(bar, nullptr);
     auto* card = bar->LevelUpCard->GetComponent<MissionCardFiller>();
@@ -82,7 +82,7 @@ TEST_F(LevelUpFlow, AnObjectiveDoneInAFightShowsOnTheMenuPaidOnceWithItsUnlock) 
     ASSERT_TRUE(Shows("LevelUpOkButton"));
     h->input().TapNamed("LevelUpOkButton");
     h->RunFor(1.5f);
-    EXPECT_FALSE(Shows("LevelUpCard"));
+    EXPECT_FALSE(Shows("LevelUpBackGround"));
     EXPECT_TRUE(bar->ObjectiveIsOpen) << "the tab opens on the new objectives";
     EXPECT_EQ(UserManager::GoldCount(), gold + reward) << "paid once, by the tracker";
     EXPECT_EQ(completions, 1);

@@ -105,7 +105,7 @@ TEST_F(LevelUpCard, ARewardFliesItsIconsToItsCounterThenOkClosesAndReopensTheTab
         bar->tabCalls.clear();
         const int gold = UserManager::GoldCount(), energy = UserManager::EnergyCount();
         card->PlayLevelUpSequence(c.obj, bar);
-        EXPECT_TRUE(Shows("LevelUpCard"));
+        EXPECT_TRUE(Shows("LevelUpBackGround"));
         EXPECT_FALSE(Shows("LevelUpOkButton")) << "OK waits for the icons";
         EXPECT_EQ(card->AwardTexture->textureName, c.icon);
         EXPECT_EQ(card->AwardAmonthLabel->text(), std::to_string(c.obj.Reward()));
@@ -120,7 +120,7 @@ TEST_F(LevelUpCard, ARewardFliesItsIconsToItsCounterThenOkClosesAndReopensTheTab
         EXPECT_EQ(UserManager::EnergyCount(), energy);
         Tap("LevelUpOkButton");
         h->RunFor(1);
-        EXPECT_FALSE(Shows("LevelUpCard"));
+        EXPECT_FALSE(Shows("LevelUpBackGround"));
         EXPECT_FALSE(card->IsShowing());
         EXPECT_EQ(bar->tabCalls, (std::vector<bool>{false, true})) << "closed for the card, opened after it";
     }
@@ -168,7 +168,7 @@ TEST_F(LevelUpCard, ALevelUpUnderTheEndScreenWaitsForTheNextScreen) {
     MissionCardFiller::Deferred.clear();
     card->PlayLevelUpSequence(Finished(Group::Main, 19), bar);
     EXPECT_FALSE(card->IsShowing()) << "the end screen's payout stays in view";
-    EXPECT_FALSE(Shows("LevelUpCard"));
+    EXPECT_FALSE(Shows("LevelUpBackGround"));
     ObjManager::MissionDataChanged.Raise();
     EXPECT_FALSE(card->IsShowing()) << "still under the end screen";
 

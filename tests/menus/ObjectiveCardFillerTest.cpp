@@ -112,8 +112,11 @@ TEST_F(ObjectiveCard, TheDailyCardCountsDownToTheRenewalWithOneRepeatHoweverOfte
     ObjectiveHolder* daily = Slot(ObjManager::DAILY_SLOT);
     ASSERT_NE(daily, nullptr);
     ASSERT_EQ(daily->ObjectiveType, ObjectiveHolder::ObjectiveGroupType::Daily);
+    // Cancelled calls leave the engine's list at the end of a frame.
+    h->Frame();
     const std::size_t before = Engine::Get().pendingInvokeCount();
     for (int i = 0; i < 5; ++i) card->SetObjective(daily);
+    h->Frame();
     EXPECT_EQ(Engine::Get().pendingInvokeCount(), before + 1) << "one countdown repeat, not one per fill";
 
     EXPECT_TRUE(card->CountDownLabel->gameObject()->activeSelf());
@@ -126,8 +129,10 @@ TEST_F(ObjectiveCard, TheDailyCardCountsDownToTheRenewalWithOneRepeatHoweverOfte
     EXPECT_NE(Text(card->CountDownLabel), shown) << "the countdown moves with the clock";
     EXPECT_EQ(Text(card->CountDownLabel), m()->TimeRemainingForNextDaily());
 
+    const std::size_t running = Engine::Get().pendingInvokeCount();
     card->SetObjective(Slot(1));
-    EXPECT_EQ(Engine::Get().pendingInvokeCount(), before) << "a regular objective needs no countdown";
+    h->Frame();
+    EXPECT_EQ(Engine::Get().pendingInvokeCount(), running - 1) << "a regular objective needs no countdown";
 }
 
 TEST_F(ObjectiveCard, ThePlaceholderHidesTheObjectiveAndShowsTheBigCountdown) {
