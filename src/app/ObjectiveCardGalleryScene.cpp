@@ -57,9 +57,9 @@ void BuildGallery(Scene&) {
     VersusArt::Register();
     PopUpWidgets::Sprite(panel, "GalleryBackdrop", VersusArt::BACKDROP, {}, {1900, 800}, 0);
     for (int i = 0; i < 3; ++i)
-        gallery->cards[i] = ObjectiveCardLayout::Build(panel, {-300, 150 - CARD_STEP * static_cast<float>(i)},
+        gallery->cards[i] = ObjectiveCardLayout::Build(panel, {-290, 150 - CARD_STEP * static_cast<float>(i)},
                                                        "ObjFiller" + std::to_string(i + 1));
-    GameObject* levelUpPlace = PopUpWidgets::Child(panel, "LevelUpPlace", {260, 0});
+    GameObject* levelUpPlace = PopUpWidgets::Child(panel, "LevelUpPlace", {220, 0});
     gallery->levelUp = ObjectiveCardLayout::BuildLevelUpCard(levelUpPlace);
 }
 

@@ -4,12 +4,18 @@
 
 #include "core/Localization.h"
 #include "menus/EggUnlockGUIHelper.h"
+#include "menus/EndGameGuiHandler.h"
 #include "menus/ObjectivesTabHost.h"
 #include "menus/TopBarGuiHandler.h"
+#include "menus/TopBarTabHost.h"
+#include "objectives/ObjManager.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Singleton.h"
 #include "platform/engine/Pool.h"
 #include "platform/engine/Tween.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
+#include "platform/ui/UiPanel.h"
 #include "platform/ui/UiRoot.h"
 #include "platform/ui/UiSprite.h"
 #include "store/StoreHandler.h"
@@ -22,7 +28,21 @@ constexpr const char* COIN_ICON = "01IconCoin";
 /// Seconds an icon takes to reach its counter.
 constexpr float ICON_FLIGHT = 0.8f;
 constexpr float ICON_END_SCALE = 0.8f;
+
+bool EndScreenUp() {
+    EndGameGuiHandler* end = Singleton<EndGameGuiHandler>::TryInstance();
+    GameObject* panel = end ? end->EndGamePanel.get() : nullptr;
+    return panel && panel->activeInHierarchy();
+}
 }  // namespace
+
+std::deque<ObjectiveHolder> MissionCardFiller::Deferred;
+
+void MissionCardFiller::Awake() { ObjManager::MissionDataChanged.Subscribe(this, &MissionCardFiller::PlayDeferred); }
+
+void MissionCardFiller::OnDestroy() {
+    ObjManager::MissionDataChanged.Unsubscribe(this, &MissionCardFiller::PlayDeferred);
+}
 
 int MissionCardFiller::IconCount(std::int32_t reward) {
     return std::clamp(reward / REWARD_PER_ICON, MIN_ICONS, MAX_ICONS);
@@ -34,7 +54,28 @@ bool MissionCardFiller::okShown() const {
 }
 
 void MissionCardFiller::PlayLevelUpSequence(const ObjectiveHolder& finishedLevel, ObjectivesTabHost* topBar) {
-    Pending next{finishedLevel, topBar, Ref<Behaviour>(dynamic_cast<Behaviour*>(topBar))};
+    // Under the end-of-match screen the card would cover its payout: the
+    // level-up waits for the menu.
+    if (EndScreenUp()) {
+        Log::Info("Level-up of level {} waits for the next screen", finishedLevel.LevelStarted);
+        Deferred.push_back(finishedLevel);
+        return;
+    }
+    PlayDeferred();
+    Enqueue({finishedLevel, topBar, Ref<Behaviour>(dynamic_cast<Behaviour*>(topBar))});
+}
+
+void MissionCardFiller::PlayDeferred() {
+    if (Deferred.empty() || EndScreenUp()) return;
+    ObjectivesTabHost* bar = TopBarTabHost::Of(TopBarGuiHandler::TryInstance());
+    while (!Deferred.empty()) {
+        ObjectiveHolder next = std::move(Deferred.front());
+        Deferred.pop_front();
+        Enqueue({std::move(next), bar, Ref<Behaviour>(dynamic_cast<Behaviour*>(bar))});
+    }
+}
+
+void MissionCardFiller::Enqueue(Pending next) {
     // A second level-up while one is up waits its turn: closing the first
     // must not cut the second short, and neither may pay twice.
     if (showing_) {
@@ -51,6 +92,9 @@ void MissionCardFiller::Begin(Pending next) {
     showing_ = true;
     closing_ = false;
     iconsSent_ = 0;
+    // The card's own object holds this behaviour: it must be up before a
+    // routine can run on it.
+    if (GameObject* card = Card.get()) card->SetActive(true);
     StartCoroutine(LevelUpRoutine());
 }
 
@@ -78,8 +122,21 @@ void MissionCardFiller::Fill() {
     if (UiSprite* s = BackGroundTop.get()) s->color = background;
 }
 
+GameObject* MissionCardFiller::Flights() {
+    if (GameObject* layer = FlightLayer.get()) return layer;
+    // The bar may be built before it is placed under a root: the root is
+    // looked up when the icons first fly. With none, world units are canvas
+    // units already.
+    GameObject* layer = GameObject::Create("LevelUpFlights");
+    if (UiRoot* root = UiRoot::Of(gameObject())) layer->transform.SetParent(&root->gameObject()->transform, false);
+    const UiPanel* cardPanel = UiPanel::Of(gameObject());
+    layer->AddComponent<UiPanel>()->depth = (cardPanel ? cardPanel->depth : 0) + FLIGHT_DEPTH_ABOVE;
+    FlightLayer = layer;
+    return layer;
+}
+
 void MissionCardFiller::SendIcon(bool energy) {
-    GameObject* layer = FlightLayer.get();
+    GameObject* layer = Flights();
     UiSprite* from = AwardTexture.get();
     if (!layer || !from) return;
     const Vector2 start = UiRoot::ToCanvas(from->gameObject()->transform);
@@ -153,9 +210,7 @@ Routine MissionCardFiller::CloseRoutine() {
         Tweens::Scale(banner->gameObject(), {0, 0, 1}, Speed).SetEase(Ease::OutExpo);
     if (UiButton* ok = OkButton.get()) Tweens::Scale(ok->gameObject(), {0, 0, 1}, Speed).SetEase(Ease::InCubic);
     co_await Wait(Speed);
-    if (GameObject* c = Card.get()) c->SetActive(false);
     if (UiButton* ok = OkButton.get()) ok->gameObject()->SetActive(false);
-    showing_ = false;
     closing_ = false;
     if (!queue_.empty()) {
         Pending next = std::move(queue_.front());
@@ -163,7 +218,12 @@ Routine MissionCardFiller::CloseRoutine() {
         Begin(std::move(next));
         co_return;
     }
-    if (ObjectivesTabHost* bar = Host()) bar->OpenObjectivesTab(true, 1);
+    showing_ = false;
+    ObjectivesTabHost* bar = Host();
+    // Hidden first: the bar keeps its tab shut while the card shows. Hiding
+    // the card ends this routine after this step.
+    if (GameObject* c = Card.get()) c->SetActive(false);
+    if (bar) bar->OpenObjectivesTab(true, 1);
 }
 
 }  // namespace kav

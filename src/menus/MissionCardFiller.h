@@ -11,7 +11,11 @@
 // the card only shows it (the icons pay nothing).
 //
 // Level-ups that arrive while the card is showing wait in a queue and play
-// one after another, in the order they came.
+// one after another, in the order they came. A level-up completed while the
+// end-of-match screen is up waits for the next screen with a level-up card
+// (the main menu after the fight): it is kept process-wide and played when
+// that card hears the objectives change (ObjManager::MissionDataChanged,
+// raised by the menu's completion check) or takes its next level-up.
 //
 // Build one with ObjectiveCardLayout::BuildLevelUpCard. Widgets by name:
 // "LevelUpCard", "LevelUpMainLabel", "LevelUpAwardLabel",
@@ -48,6 +52,8 @@ public:
     static constexpr int MIN_ICONS = 10;
     static constexpr int MAX_ICONS = 20;
     static constexpr int REWARD_PER_ICON = 100;
+    /// Panel depths the flying icons lie above the card.
+    static constexpr int FLIGHT_DEPTH_ABOVE = 5;
     static constexpr const char* ACHIEVED_KEY = "LevelUpAchieved";
     static constexpr const char* AWARD_KEY = "LevelUpAward";
     static constexpr const char* OK_KEY = "Ok";
@@ -63,7 +69,8 @@ public:
     Ref<UiSprite> AwardTexture;
     Ref<UiSprite> BackGroundMain, BackGroundTop;
     Ref<UiButton> OkButton;
-    /// Where the flying icons are placed: a layer in canvas units above the card.
+    /// Where the flying icons are placed: a layer in canvas units above the
+    /// card, made under the card's interface root when the first icon flies.
     Ref<GameObject> FlightLayer;
 
     /// Shows the card for `finishedLevel`, or queues it behind the one up.
@@ -78,10 +85,16 @@ public:
     bool IsShowing() const { return showing_; }
     /// Level-ups waiting behind the one shown.
     int queued() const { return static_cast<int>(queue_.size()); }
+    /// Level-ups completed under the end-of-match screen, not yet shown. Process-wide.
+    static std::deque<ObjectiveHolder> Deferred;
     /// Icons sent by the level-up shown now.
     int iconsSent() const { return iconsSent_; }
     /// Whether the OK button is up (the sequence waits for it).
     bool okShown() const;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
     struct Pending {
@@ -90,7 +103,11 @@ private:
         Ref<Behaviour> hostLife;
     };
     void Begin(Pending next);
+    void Enqueue(Pending next);
+    /// Plays what waited for this screen, unless the end screen is still up.
+    void PlayDeferred();
     void SendIcon(bool energy);
+    GameObject* Flights();
     Routine LevelUpRoutine();
     Routine CloseRoutine();
     ObjectivesTabHost* Host() const;

@@ -11,7 +11,6 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiPanel.h"
-#include "platform/ui/UiRoot.h"
 #include "platform/ui/UiSprite.h"
 
 namespace kav::ObjectiveCardLayout {
@@ -25,8 +24,6 @@ using PopUpWidgets::Sprite;
 constexpr Color INK = Color::Bytes(52, 40, 30);
 constexpr Color SOFT_INK = Color::Bytes(110, 92, 70);
 constexpr Color SKIP_GREEN = Color::Bytes(84, 178, 90);
-/// The flying icons lie above the level-up card.
-constexpr int FLIGHT_DEPTH_ABOVE = 5;
 
 GameObject* PanelChild(GameObject* parent, const std::string& name, Vector2 at, int depth) {
     GameObject* o = Child(parent, name, at);
@@ -50,19 +47,19 @@ ObjectiveCardFiller* Build(GameObject* parent, Vector2 at, const std::string& na
     GameObject* around = Child(card, name + "Around");
     filler->AroundThingsForDaily = around;
     UiLabel* description =
-        Label(around, name + "Description", {-w / 2 + 20, 18}, {260, 56}, 20, 2, INK);
-    description->maxWidth = 260;
+        Label(around, name + "Description", {-w / 2 + 20, 22}, {270, 58}, 20, 2, INK);
+    description->maxWidth = 270;
     description->pivot = {0, 0.5f};
     filler->Objective_Description = description;
-    UiLabel* progress = Label(around, name + "Progress", {-w / 2 + 20, -24}, {260, 24}, 18, 2, SOFT_INK);
+    UiLabel* progress = Label(around, name + "Progress", {-w / 2 + 20, -18}, {260, 22}, 18, 2, SOFT_INK);
     progress->pivot = {0, 0.5f};
     filler->Objective_Progress = progress;
 
-    filler->Objective_RewardImage = Sprite(around, name + "RewardImage", CurrencyIconArt::COIN, {w / 2 - 100, 24},
+    filler->Objective_RewardImage = Sprite(around, name + "RewardImage", CurrencyIconArt::COIN, {w / 2 - 100, 18},
                                            {34, 34}, 2);
-    UiLabel* reward = Label(around, name + "Reward", {w / 2 - 46, 24}, {70, 30}, 24, 2, MenuPalette::Gold, 2);
+    UiLabel* reward = Label(around, name + "Reward", {w / 2 - 46, 18}, {70, 30}, 24, 2, MenuPalette::Gold, 2);
     filler->Objective_Reward = reward;
-    UiLabel* caption = Label(around, name + "RewardLabel", {w / 2 - 70, 50}, {120, 18}, 14, 2, SOFT_INK);
+    UiLabel* caption = Label(around, name + "RewardLabel", {w / 2 - 70, 44}, {120, 18}, 15, 2, SOFT_INK, 1.5f);
     caption->SetKey("ObjectiveReward");
     filler->Objective_RewardLabel = caption;
 
@@ -73,7 +70,7 @@ ObjectiveCardFiller* Build(GameObject* parent, Vector2 at, const std::string& na
     skip->onClick.Subscribe(filler, &ObjectiveCardFiller::ObjectiveSkipButtonClick);
     filler->ObjectiveSkipButton = skip;
 
-    UiLabel* countdown = Label(card, name + "CountDown", {-w / 2 + 20, -h / 2 + 18}, {260, 20}, 15, 2,
+    UiLabel* countdown = Label(card, name + "CountDown", {-w / 2 + 20, -h / 2 + 16}, {260, 20}, 15, 2,
                                Color::Bytes(40, 120, 60));
     countdown->pivot = {0, 0.5f};
     countdown->gameObject()->SetActive(false);
@@ -86,7 +83,7 @@ ObjectiveCardFiller* Build(GameObject* parent, Vector2 at, const std::string& na
                                 SOFT_INK);
     bigCaption->SetKey("NextDailyIn");
 
-    GameObject* ribbon = Sprite(card, name + "NewLabel", ObjectiveCardArt::RIBBON, {-w / 2 + 40, h / 2 - 6},
+    GameObject* ribbon = Sprite(card, name + "NewLabel", ObjectiveCardArt::RIBBON, {40, h / 2 + 6},
                                 {80, 34}, 4)->gameObject();
     Label(ribbon, name + "NewText", {0, 2}, {70, 26}, 18, 5, Color::White(), 1.5f)->SetKey("NewObjective");
     ribbon->SetActive(false);
@@ -127,12 +124,6 @@ MissionCardFiller* BuildLevelUpCard(GameObject* parent, float x, int depth) {
     ok->onClick.Subscribe(filler, &MissionCardFiller::OkClicked);
     ok->gameObject()->SetActive(false);
     filler->OkButton = ok;
-
-    // The icons fly in canvas units, so their layer hangs off the interface root.
-    UiRoot* root = UiRoot::Of(parent);
-    GameObject* rootObject = root ? root->gameObject() : parent;
-    const UiPanel* cardPanel = card->GetComponent<UiPanel>();
-    filler->FlightLayer = PanelChild(rootObject, "LevelUpFlights", {}, cardPanel->depth + FLIGHT_DEPTH_ABOVE);
 
     card->SetActive(false);
     return filler;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../fight/FightHarness.h"
+#include "RecordingStore.h"
 #include "core/EggTypeManager.h"
 #include "core/LanguageSetting.h"
 #include "core/PlayerLevel.h"
@@ -213,14 +214,6 @@ TEST_F(MainMenu, EndlessIsFreeOnlyAfterMoreThanADayAndOnlyAtMenuStart) {
     h->RunFor(0.5f);
     EXPECT_FALSE(MainMenuHandler::EndlessIsFree);
 }
-
-class RecordingStore final : public StoreOpener {
-public:
-    RecordingStore() { Install(this); }
-    ~RecordingStore() override { Uninstall(this); }
-    void InitWithType(StoreItemType page, Closed, int needed) override { requests.push_back({page, needed}); }
-    std::vector<std::pair<StoreItemType, int>> requests;
-};
 
 TEST_F(MainMenu, ShortOfEnergyEndlessOpensTheEnergyStoreAndTakesNothing) {
     StartMenu({.level = 20, .energy = 2, .sinceLastEndless = 3600, .loginDue = false});

@@ -14,6 +14,7 @@
 #include "core/PlayerLevel.h"
 #include "core/UserManager.h"
 #include "menus/EggUnlockGUIHelper.h"
+#include "menus/EndGameGuiHandler.h"
 #include "menus/MissionCardFiller.h"
 #include "menus/ObjectiveCardLayout.h"
 #include "menus/ObjectivesTabHost.h"
@@ -104,7 +105,7 @@ TEST_F(LevelUpCard, ARewardFliesItsIconsToItsCounterThenOkClosesAndReopensTheTab
         bar->tabCalls.clear();
         const int gold = UserManager::GoldCount(), energy = UserManager::EnergyCount();
         card->PlayLevelUpSequence(c.obj, bar);
-        EXPECT_TRUE(Shows("LevelUpCard"));
+        EXPECT_TRUE(Shows("LevelUpBackGround"));
         EXPECT_FALSE(Shows("LevelUpOkButton")) << "OK waits for the icons";
         EXPECT_EQ(card->AwardTexture->textureName, c.icon);
         EXPECT_EQ(card->AwardAmonthLabel->text(), std::to_string(c.obj.Reward()));
@@ -119,7 +120,7 @@ TEST_F(LevelUpCard, ARewardFliesItsIconsToItsCounterThenOkClosesAndReopensTheTab
         EXPECT_EQ(UserManager::EnergyCount(), energy);
         Tap("LevelUpOkButton");
         h->RunFor(1);
-        EXPECT_FALSE(Shows("LevelUpCard"));
+        EXPECT_FALSE(Shows("LevelUpBackGround"));
         EXPECT_FALSE(card->IsShowing());
         EXPECT_EQ(bar->tabCalls, (std::vector<bool>{false, true})) << "closed for the card, opened after it";
     }
@@ -158,6 +159,29 @@ TEST_F(LevelUpCard, TheNewLevelsUnlockIsAnnouncedBeforeOk) {
     EXPECT_EQ(unlocks->RaceInside, duck);
     Tap("LaterButton");
     ASSERT_TRUE(RunUntilOk());
+}
+
+TEST_F(LevelUpCard, ALevelUpUnderTheEndScreenWaitsForTheNextScreen) {
+    auto* end = GameObject::Create("EndScreen")->AddComponent<EndGameGuiHandler>();
+    ASSERT_TRUE(end->EndGamePanel);
+    end->EndGamePanel->SetActive(true);
+    MissionCardFiller::Deferred.clear();
+    card->PlayLevelUpSequence(Finished(Group::Main, 19), bar);
+    EXPECT_FALSE(card->IsShowing()) << "the end screen's payout stays in view";
+    EXPECT_FALSE(Shows("LevelUpBackGround"));
+    ObjManager::MissionDataChanged.Raise();
+    EXPECT_FALSE(card->IsShowing()) << "still under the end screen";
+
+    // The screen goes (the menu comes); its completion check tells the card.
+    end->EndGamePanel->SetActive(false);
+    ObjManager::MissionDataChanged.Raise();
+    EXPECT_TRUE(card->IsShowing());
+    EXPECT_EQ(card->ObjInside.LevelStarted, 19);
+    EXPECT_TRUE(MissionCardFiller::Deferred.empty());
+    ASSERT_TRUE(RunUntilOk());
+    EXPECT_EQ(card->iconsSent(), 20) << "shown once";
+    ObjManager::MissionDataChanged.Raise();
+    EXPECT_EQ(card->queued(), 0) << "nothing left to show again";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../fight/FightHarness.h"
+#include "RecordingStore.h"
 #include "core/PlayerLevel.h"
 #include "core/StoreOpener.h"
 #include "core/UserManager.h"
@@ -29,14 +30,6 @@ namespace kav::test {
 namespace {
 
 using Kind = ObjectiveHolder::ObjTypes;
-
-class RecordingStore final : public StoreOpener {
-public:
-    RecordingStore() { Install(this); }
-    ~RecordingStore() override { Uninstall(this); }
-    void InitWithType(StoreItemType page, Closed, int needed) override { requests.push_back({page, needed}); }
-    std::vector<std::pair<StoreItemType, int>> requests;
-};
 
 class ObjectiveCard : public ::testing::Test {
 protected:
@@ -119,8 +112,11 @@ TEST_F(ObjectiveCard, TheDailyCardCountsDownToTheRenewalWithOneRepeatHoweverOfte
     ObjectiveHolder* daily = Slot(ObjManager::DAILY_SLOT);
     ASSERT_NE(daily, nullptr);
     ASSERT_EQ(daily->ObjectiveType, ObjectiveHolder::ObjectiveGroupType::Daily);
+    // Cancelled calls leave the engine's list at the end of a frame.
+    h->Frame();
     const std::size_t before = Engine::Get().pendingInvokeCount();
     for (int i = 0; i < 5; ++i) card->SetObjective(daily);
+    h->Frame();
     EXPECT_EQ(Engine::Get().pendingInvokeCount(), before + 1) << "one countdown repeat, not one per fill";
 
     EXPECT_TRUE(card->CountDownLabel->gameObject()->activeSelf());
@@ -133,8 +129,10 @@ TEST_F(ObjectiveCard, TheDailyCardCountsDownToTheRenewalWithOneRepeatHoweverOfte
     EXPECT_NE(Text(card->CountDownLabel), shown) << "the countdown moves with the clock";
     EXPECT_EQ(Text(card->CountDownLabel), m()->TimeRemainingForNextDaily());
 
+    const std::size_t running = Engine::Get().pendingInvokeCount();
     card->SetObjective(Slot(1));
-    EXPECT_EQ(Engine::Get().pendingInvokeCount(), before) << "a regular objective needs no countdown";
+    h->Frame();
+    EXPECT_EQ(Engine::Get().pendingInvokeCount(), running - 1) << "a regular objective needs no countdown";
 }
 
 TEST_F(ObjectiveCard, ThePlaceholderHidesTheObjectiveAndShowsTheBigCountdown) {
