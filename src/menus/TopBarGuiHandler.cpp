@@ -213,13 +213,18 @@ void TopBarGuiHandler::OpenObjectivesTab(bool open, float time) {
         Vector3 to = tab->transform.localPosition();
         to.y = open ? ObjectiveOpenY : ObjectiveCloseY;
         Tweens::Kill(tab);
-        Tweens::MoveLocal(tab, to, time);
+        tabSliding_ = true;
+        Ref<TopBarGuiHandler> self(this);
+        Tweens::MoveLocal(tab, to, time).OnComplete([self] {
+            if (TopBarGuiHandler* bar = self.get()) bar->tabSliding_ = false;
+        });
     }
     if (UiButton* shadow = ObjBackGroundShadow.get()) shadow->gameObject()->SetActive(open);
     if (AudioSource* sound = PageTurnSound.get()) sound->Play();
 }
 
 void TopBarGuiHandler::ShakeObjectiveTap() {
+    if (ObjectiveIsOpen || tabSliding_) return;
     if (UiButton* b = ObjectivesButton.get()) Tweens::PunchPosition(b->gameObject(), {0, -SHAKE_DOWN, 0}, SHAKE_SECONDS);
 }
 

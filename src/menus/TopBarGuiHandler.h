@@ -82,7 +82,9 @@ public:
     /// when it is already so, or when it is to open while the level-up card
     /// is shown.
     void OpenObjectivesTab(bool open, float time);
-    /// Punches the objectives button down to draw the eye.
+    /// Punches the closed objectives button down to draw the eye; nothing
+    /// while the tab is open or sliding (a punch returns the button to where
+    /// it started, which would undo the slide).
     void ShakeObjectiveTap();
     /// Signs in to the game service and shows its user name in Name.
     void GetProfileName();
@@ -110,6 +112,8 @@ public:
     static CounterSteps StepsFor(std::int32_t diff, float maxDuration);
 
 private:
+    bool tabSliding_ = false;
+
     void PublishFlyEnds();
     void OnToggleClicked(UiButton* button);
     void CloseMultiTimer();

@@ -161,6 +161,27 @@ TEST_F(TopBar, TheTabTogglesAndIsCreditedOnlyWhenItOpens) {
     EXPECT_EQ(Credits("Button:ObjectiveButtonClick"), 1u);
 }
 
+// The menu shakes the tab a moment after a login; a shake that lands while
+// the tab slides open must not pull it back to where the slide began.
+TEST_F(TopBar, AShakeNeverUndoesTheTabsSlide) {
+    Tap("ObjectivesButton");
+    h->RunFor(0.3f);
+    bar()->ShakeObjectiveTap();
+    h->RunFor(2.5f);
+    EXPECT_FLOAT_EQ(TabHeight(), TopBarGuiHandler::ObjectiveOpenY);
+    bar()->ShakeObjectiveTap();
+    h->RunFor(2.5f);
+    EXPECT_FLOAT_EQ(TabHeight(), TopBarGuiHandler::ObjectiveOpenY) << "an open tab is not shaken";
+
+    Tap("ObjectivesButton");
+    h->RunFor(1.2f);
+    bar()->ShakeObjectiveTap();
+    h->RunFor(0.5f);
+    EXPECT_LT(TabHeight(), TopBarGuiHandler::ObjectiveCloseY) << "the closed tab is shaken";
+    h->RunFor(2);
+    EXPECT_FLOAT_EQ(TabHeight(), TopBarGuiHandler::ObjectiveCloseY);
+}
+
 TEST_F(TopBar, TheTabStaysClosedWhileTheLevelUpCardIsShown) {
     ObjManager* objectives = ObjManager::TryInstance();
     ASSERT_NE(objectives, nullptr);
