@@ -37,6 +37,7 @@
 #include "fight/EggController.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
+#include "menus/MissionCardFiller.h"
 #include "menus/TutorialManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -153,6 +154,7 @@ public:
         MatchManager::ResetStaticsForTests();
         GameManager::GameInProgress = false;
         TutorialManager::TutorialInAction = false;
+        MissionCardFiller::Deferred.clear();  // level-ups held back under an end screen
         Application::Reset();
         Input::Reset();
         Localization::SetLanguage(Localization::Language::English);
