@@ -16,6 +16,7 @@
 #include "platform/sdk/GameService.h"
 #include "platform/sdk/LinkOpener.h"
 #include "platform/sdk/SocialLogin.h"
+#include "services/FacebookManager.h"
 #include "platform/ui/UiButton.h"
 #include "services/AnalyticsManager.h"
 
@@ -73,7 +74,7 @@ void MainMenuHandler::ButtonClicked(UiButton* button) {
         Log::Info("Main menu: the tutorial replay is not built yet");
         AnalyticsManager::AddCredit("Button:HelpTutorial");
     } else if (button == LoginFacebook.get()) {
-        SocialLogin::Current(SocialLogin::Provider::SocialNetwork).Login(nullptr);
+        FacebookManager::LoginWithFacebook();
         StartCoroutine(PlayAfterLogin());
     } else if (button == LoginApple.get()) {
         SocialLogin::Current(SocialLogin::Provider::Apple).Login(nullptr);
