@@ -64,9 +64,8 @@ bool IsNameCharacter(char32_t c, locale_t unicode) {
 }
 
 char32_t Folded(char32_t c, locale_t unicode) {
-    // Dotless ı and dotted İ have no round trip through upper and lower case
-    // that meets plain i in every table: they are folded by hand.
-    if (c == U'I' || c == U'ı' || c == U'İ') return U'i';
+    // Up, then down: ı goes up to I and İ comes down to i, so the four
+    // Turkish i's meet at plain i, and so do letters like ſ and s.
     const auto upper = towupper_l(static_cast<wint_t>(c), unicode);
     return static_cast<char32_t>(towlower_l(upper, unicode));
 }
