@@ -31,6 +31,8 @@ constexpr float TEXT_FONT = 28;
 const Color FIELD_COLOR = Color::Bytes(250, 246, 232);
 const Color TEXT_COLOR = Color::Bytes(44, 52, 92);
 const Color HINT_COLOR = Color::Bytes(150, 150, 165);
+// Words on the board itself.
+const Color BOARD_TEXT = Color::Bytes(232, 236, 255);
 const Color SIGN_IN_COLOR = Color::Bytes(86, 190, 72);
 const Color CREATE_COLOR = Color::Bytes(66, 132, 222);
 const Color CLOSE_COLOR = Color::Bytes(214, 84, 72);
@@ -39,7 +41,7 @@ const Color CLOSE_COLOR = Color::Bytes(214, 84, 72);
 // text and caret sit in a clipping panel so a long text scrolls inside.
 UiTextField* Field(GameObject* board, const std::string& name, float y, const char* captionKey,
                    const char* placeholderKey, bool masked, int maxCharacters) {
-    Label(board, name + "Caption", {-BOARD_W / 2 + 40 + 70, y}, {140, 40}, 28, 2, MenuPalette::Navy)->SetKey(captionKey);
+    Label(board, name + "Caption", {-BOARD_W / 2 + 40 + 70, y}, {140, 40}, 28, 2, MenuPalette::Gold, 2)->SetKey(captionKey);
     UiSprite* box = Sprite(board, name, EndGameArt::ROW, {FIELD_X, y}, {FIELD_W, FIELD_H}, 2, FIELD_COLOR);
     GameObject* boxObject = box->gameObject();
     boxObject->AddComponent<UiCollider>();
@@ -92,7 +94,7 @@ LoginPanelHandler* Build() {
     UiSprite* picture = Sprite(board, "LoginPicture", SocialIdentity::DEFAULT_PICTURE, {-BOARD_W / 2 + 100, 132},
                                {104, 104}, 2);
     picture->gameObject()->AddComponent<FacebookInfoGuiHandle>();
-    UiLabel* pictureHint = Label(board, "LoginPictureHint", {70, 132}, {FIELD_W, 76}, 24, 2, MenuPalette::Navy);
+    UiLabel* pictureHint = Label(board, "LoginPictureHint", {70, 132}, {FIELD_W, 76}, 24, 2, BOARD_TEXT);
     pictureHint->maxWidth = FIELD_W;
     pictureHint->SetKey("LoginPictureHint");
 
@@ -106,13 +108,13 @@ LoginPanelHandler* Build() {
     handler->NameField = name;
     handler->PasswordField = password;
 
-    UiLabel* message = Label(board, "LoginMessage", {0, -100}, {BOARD_W - 80, 56}, 24, 2, MenuPalette::Navy);
+    UiLabel* message = Label(board, "LoginMessage", {0, -104}, {BOARD_W - 80, 60}, 24, 2, BOARD_TEXT);
     message->maxWidth = BOARD_W - 80;
     handler->Message = message;
 
     handler->SignInButton = TextButton(board, "LoginSignInButton", {-150, -190}, {270, 84}, SIGN_IN_COLOR, "LoginSignIn");
     handler->CreateButton = TextButton(board, "LoginCreateButton", {150, -190}, {270, 84}, CREATE_COLOR, "LoginCreate");
-    UiButton* close = Button(board, "LoginCloseButton", EndGameArt::BUTTON, {BOARD_W / 2 - 40, BOARD_H / 2 - 40},
+    UiButton* close = Button(board, "LoginCloseButton", EndGameArt::BUTTON, {BOARD_W / 2 - 52, BOARD_H / 2 - 52},
                              {64, 64}, 3, CLOSE_COLOR);
     Label(close->gameObject(), "LoginCloseGlyph", {0, 2}, {40, 40}, 34, 4, Color::White(), 2)->SetText("X");
     handler->CloseButton = close;

@@ -1,6 +1,7 @@
 #include "services/ProfilePicture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -43,12 +44,28 @@ bool Save(const RgbaImage& picture, const std::string& file) {
     return ImageFile::SavePng(picture, file);
 }
 
+RgbaImage Round(const RgbaImage& picture) {
+    RgbaImage round = picture;
+    const float cx = static_cast<float>(picture.width) / 2, cy = static_cast<float>(picture.height) / 2;
+    const float radius = std::min(cx, cy);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+            // One pixel of soft edge, so the rim is not jagged.
+            const float inside = std::clamp(radius - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+            uint8_t& alpha = round.At(x, y)[3];
+            alpha = static_cast<uint8_t>(static_cast<float>(alpha) * inside);
+        }
+    return round;
+}
+
 std::string Register(const RgbaImage& picture) {
     // A name of its own for every picture: a texture made from an earlier
     // picture is never shown for a newer one.
     static int pictures = 0;
     const std::string name = "profile/picture/" + std::to_string(++pictures);
-    auto image = std::make_shared<RgbaImage>(picture);
+    // Shown round, as every player's picture is.
+    auto image = std::make_shared<RgbaImage>(Round(picture));
     Resources::Register<RgbaImage>(name, [image] { return image; });
     return name;
 }

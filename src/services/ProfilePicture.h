@@ -26,8 +26,11 @@ std::optional<RgbaImage> LoadStored(const std::string& file);
 /// Writes `picture` as a PNG at `file`, making its folder; false (logged)
 /// when it cannot.
 bool Save(const RgbaImage& picture, const std::string& file);
-/// Registers `picture` as a texture of a fresh name and returns the name.
+/// Registers `picture`, cut round (Round), as a texture of a fresh name and
+/// returns the name.
 std::string Register(const RgbaImage& picture);
+/// `picture` with everything outside its inscribed circle see-through.
+RgbaImage Round(const RgbaImage& picture);
 /// The picture file at `path` (PNG or JPEG) cut to its centre square and
 /// scaled to UPLOAD_SIDE, as PNG bytes (made through the file `scratch`,
 /// removed after); nothing (logged) when it is not a picture that reads.

@@ -107,6 +107,11 @@ void HttpSocialNetwork::SignIn(const std::string& path, const std::string& name,
                 } else {
                     Prefs::Encrypted().SetString(TOKEN_KEY, *token);
                     Prefs::Encrypted().SetString(PLAYER_ID_KEY, *player);
+                    // The account is the player from now on, for the backend
+                    // too: the profile the game uploads is the account's, even
+                    // on a device that began as another player.
+                    Prefs::Encrypted().SetString(HttpGameBackend::TOKEN_KEY, *token);
+                    Prefs::Encrypted().SetString(HttpGameBackend::PLAYER_ID_KEY, *player);
                 }
             }
             if (outcome != LoginResult::LoggedIn)

@@ -12,11 +12,14 @@
 //
 // The session (token and player id) is kept in the encrypted store, so the
 // player stays signed in across runs; a 401 to a signed-in request ends it.
+// A sign-in makes the account's session the backend's too (HttpGameBackend
+// then signs in as the account, not as the device's first player).
 //
 // Main thread only; the HTTP client must be polled. Destroying the network
 // drops its requests in flight unanswered.
 
 #include "platform/net/HttpClient.h"
+#include "platform/sdk/HttpGameBackend.h"
 #include "platform/sdk/HttpService.h"
 #include "platform/sdk/SocialNetwork.h"
 
@@ -25,8 +28,8 @@ namespace kav {
 class HttpSocialNetwork final : public SocialNetwork, public HttpService {
 public:
     /// Encrypted-store keys of the session.
-    static constexpr const char* TOKEN_KEY = "SocialToken";
-    static constexpr const char* PLAYER_ID_KEY = "SocialPlayerId";
+    static constexpr const char* TOKEN_KEY = HttpGameBackend::ACCOUNT_TOKEN_KEY;
+    static constexpr const char* PLAYER_ID_KEY = HttpGameBackend::ACCOUNT_PLAYER_ID_KEY;
     static constexpr std::size_t MAX_REPLY_BYTES = 64 * 1024;
 
     explicit HttpSocialNetwork(HttpServiceSettings settings, HttpClient& client = HttpClient::Shared());

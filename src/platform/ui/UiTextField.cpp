@@ -96,9 +96,16 @@ void UiTextField::Blur() {
 
 void UiTextField::OnUiClick() { Focus(); }
 
-void UiTextField::Start() {
-    if (UiLabel* l = label.get()) labelX_ = l->transform().localPosition().x;
-    ShowText();
+void UiTextField::Start() { ShowText(); }
+
+void UiTextField::RememberLabelX() {
+    // Taken before the field first moves the label (a screen may give the
+    // focus before this field's Start).
+    if (labelXKnown_) return;
+    if (UiLabel* l = label.get()) {
+        labelX_ = l->transform().localPosition().x;
+        labelXKnown_ = true;
+    }
 }
 
 void UiTextField::OnDisable() { Blur(); }
@@ -150,6 +157,7 @@ void UiTextField::ShowText() {
 }
 
 void UiTextField::PlaceCaret() {
+    RememberLabelX();
     UiLabel* l = label.get();
     UiSprite* c = caret.get();
     // The label's width is its text's, measured when it was last drawn.

@@ -86,10 +86,12 @@ private:
     void EraseLastCharacter();
     void ShowText();
     void PlaceCaret();
+    void RememberLabelX();
 
     std::string text_;
     float focusedAt_ = 0;
     float labelX_ = 0;  // where the label rests when its text fits
+    bool labelXKnown_ = false;
     static UiTextField* focused_;
 };
 
