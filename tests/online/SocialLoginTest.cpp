@@ -154,4 +154,21 @@ TEST_F(SocialLogin, RefusalsAndAStoppedServerAreShownInThePanelAndTheGamePlaysOn
     EXPECT_NE(LoginPanelHandler::Current(), nullptr);
 }
 
+TEST_F(SocialLogin, AnAccountMadeElsewhereIsThePlayerOnThisDeviceToo) {
+    httplib::Client http(server.Host(), server.Port());
+    auto made = http.Post("/auth/register", R"({"name":"Deniz","password":"password-9"})", "application/json");
+    ASSERT_TRUE(made && made->status == 201);
+    ASSERT_TRUE(RunUntil([] { return !Prefs::Encrypted().GetString(HttpGameBackend::TOKEN_KEY, "").empty(); }));
+    const std::string devicePlayer = Prefs::Encrypted().GetString(HttpGameBackend::PLAYER_ID_KEY, "");
+
+    FacebookManager::SignIn("deniz", "password-9", false);
+    ASSERT_TRUE(RunUntil([] { return FacebookManager::FacebookInfoReceiveComplete; }));
+    EXPECT_NE(FacebookManager::ID, devicePlayer);
+    PlayerLevel::Set(3);
+    harness->RunFor(1);
+    // The profile the game uploads is the account's, and the server takes it.
+    for (const std::string& line : Log::Captured()) EXPECT_EQ(line.find("UpdateFullData error"), std::string::npos) << line;
+    EXPECT_EQ(Prefs::Encrypted().GetString(HttpGameBackend::PLAYER_ID_KEY, ""), FacebookManager::ID);
+}
+
 }  // namespace
