@@ -14,6 +14,11 @@ GameEvent& FacebookManager::LanguageChanged = Localization::LanguageChanged;
 
 bool FacebookManager::ShouldShowLoginScreen() { return Prefs::Encrypted().GetBool(SHOULD_SHOW_LOGIN_KEY, true); }
 
+void FacebookManager::SetShouldShowLoginScreen(bool show) {
+    Prefs::Encrypted().SetBool(SHOULD_SHOW_LOGIN_KEY, show);
+    Prefs::Encrypted().Save();
+}
+
 bool FacebookManager::IsLoggedIn() {
     return SocialLogin::Current(SocialLogin::Provider::SocialNetwork).IsLoggedIn();
 }
