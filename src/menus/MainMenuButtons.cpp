@@ -18,6 +18,7 @@
 #include "platform/sdk/SocialLogin.h"
 #include "platform/ui/UiButton.h"
 #include "services/AnalyticsManager.h"
+#include "services/AppleSign.h"
 
 namespace kav {
 
@@ -76,7 +77,7 @@ void MainMenuHandler::ButtonClicked(UiButton* button) {
         SocialLogin::Current(SocialLogin::Provider::SocialNetwork).Login(nullptr);
         StartCoroutine(PlayAfterLogin());
     } else if (button == LoginApple.get()) {
-        SocialLogin::Current(SocialLogin::Provider::Apple).Login(nullptr);
+        if (AppleSign* apple = AppleSign::Instance()) apple->SignInWithAppleButtonPressed();
         StartCoroutine(PlayAfterLogin());
     } else if (button == LoginGuest.get()) {
         StartCoroutine(PlayAfterLogin());

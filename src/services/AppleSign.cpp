@@ -24,8 +24,19 @@ AppleSign* AppleSign::Instance() { return Singleton<AppleSign>::Instance(); }
 void AppleSign::Start() {
     AppleSignIn& plugin = AppleSignIn::Current();
     if (plugin.IsCurrentPlatformSupported()) appleAuthManager_ = plugin.MakeAuthManager();
+    if (UiButton* button = loginMenu.AppleButton.get()) {
+        button->onClick.Subscribe(this, &AppleSign::OnAppleButton);
+        subscribedButton_ = Ref<UiButton>(button);
+    }
     InitializeLoginMenu();
 }
+
+void AppleSign::OnDestroy() {
+    if (UiButton* button = subscribedButton_.get()) button->onClick.Unsubscribe(this, &AppleSign::OnAppleButton);
+    subscribedButton_ = {};
+}
+
+void AppleSign::OnAppleButton(UiButton*) { SignInWithAppleButtonPressed(); }
 
 void AppleSign::InitializeLoginMenu() {
     loginMenu.SetVisible(true);

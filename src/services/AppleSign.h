@@ -77,12 +77,15 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void InitializeLoginMenu();
+    void OnAppleButton(UiButton* button);
     void ForgetAppleUser();
 
     std::unique_ptr<AppleAuthManager> appleAuthManager_;
+    Ref<UiButton> subscribedButton_;
 };
 
 }  // namespace kav

@@ -15,6 +15,10 @@ LocalNotifications& LocalNotifications::Current() {
 
 void LocalNotifications::SetCurrent(LocalNotifications* notifications) { current = notifications; }
 
+LocalNotifications::Scope::Scope(LocalNotifications& notifications) : previous_(current) { current = &notifications; }
+
+LocalNotifications::Scope::~Scope() { current = previous_; }
+
 void LoggingNotifications::Schedule(const Reminder& reminder) {
     Log::Info("Reminder not shown (no notification service): {} at {}", Log::Quoted(reminder.body),
               reminder.localTime);

@@ -43,6 +43,19 @@ public:
 
     static LocalNotifications& Current();
     static void SetCurrent(LocalNotifications* notifications);
+
+    /// Installs `notifications` for the lifetime of the scope and puts the
+    /// previous one back on exit (scopes nest).
+    class Scope {
+    public:
+        explicit Scope(LocalNotifications& notifications);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        LocalNotifications* previous_;
+    };
 };
 
 /// The default: logs each call and keeps nothing.
