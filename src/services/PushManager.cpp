@@ -62,15 +62,24 @@ void PushManager::Update() { LocalNotifications::Current().Pump(); }
 
 void PushManager::OnApplicationPause(bool paused) {
     if (paused) {
-        PlanReminders();
+        LeaveGame();
     } else {
         // Back in the game: nothing planned for an absent player may show now.
+        away_ = false;
         ClearNotifications();
     }
 }
 
 // A desktop player who quits has left the game as surely as one who minimised it.
-void PushManager::OnApplicationQuit() { PlanReminders(); }
+void PushManager::OnApplicationQuit() { LeaveGame(); }
+
+void PushManager::LeaveGame() {
+    // A window closed while minimised, or a quit reported twice, is still the
+    // same trip away: planning it again would use up the next texts.
+    if (away_) return;
+    away_ = true;
+    PlanReminders();
+}
 
 void PushManager::PlanReminders() {
     ClearNotifications();

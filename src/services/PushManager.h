@@ -14,7 +14,8 @@
 //   4. the come-back reminder in COME_BACK_DAYS days, until the come-back
 //      reward has been paid; that moment is kept as "ComePushDate".
 // Everything planned is saved before the game is left. Coming back withdraws
-// the reminders. A reminder less than MIN_SECONDS_AHEAD in the future is
+// the reminders; a second report of the same trip away (a quit while
+// minimised) plans nothing more. A reminder less than MIN_SECONDS_AHEAD in the future is
 // dropped, and a kind's rotation counter moves only when its reminder is
 // planned, so the next one of that kind shows the next text.
 //
@@ -87,6 +88,8 @@ public:
     void OnApplicationQuit() override;
 
 private:
+    /// Plans the reminders once per trip away (see OnApplicationPause).
+    void LeaveGame();
     void OnSceneLoaded(std::string sceneName);
     /// The text of a rotating kind: key prefix + (counter mod ROTATION). The
     /// counter is written only by AdvanceRotation.
@@ -94,6 +97,8 @@ private:
     static void AdvanceRotation(const char* counterKey, int used);
 
     bool subscribed_ = false;
+    /// The game has gone to the background and not come back yet.
+    bool away_ = false;
 };
 
 }  // namespace kav

@@ -1,11 +1,9 @@
 #include "platform/sdk/DesktopNotifications.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -13,9 +11,9 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/WallClock.h"
+#include "prefs/PrefsTestSupport.h"
 
 using namespace kav;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,26 +35,17 @@ private:
 
 class DesktopNotificationsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kavrona-notify-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        data_ = pattern;
-        Log::StartCapture();
-    }
-    void TearDown() override {
-        Log::StopCapture();
-        std::error_code ec;
-        fs::remove_all(data_, ec);
-    }
+    void SetUp() override { Log::StartCapture(); }
+    void TearDown() override { Log::StopCapture(); }
     nlohmann::json Plan() const {
-        std::ifstream in(data_ / DesktopNotifications::PLAN_FILE_NAME);
+        std::ifstream in(data_.File(DesktopNotifications::PLAN_FILE_NAME));
         return nlohmann::json::parse(in);
     }
     static LocalNotifications::Reminder At(const std::string& body, WallClock::Instant when) {
         return {body, when, "local " + body};
     }
 
-    fs::path data_;
+    kav::test::TempDir data_;
     const WallClock::Instant now_ = WallClock::FromUtc(2026, 6, 15, 12, 0, 0);
     WallClock::Fake clock_{now_};
     WallClock::TestScope clockScope_{clock_};
@@ -66,7 +55,7 @@ protected:
 };
 
 TEST_F(DesktopNotificationsTest, ThePlanFileFollowsEveryChangeEarliestFirst) {
-    DesktopNotifications n(data_.string(), true);
+    DesktopNotifications n(data_.Path(), true);
     n.Schedule(At("later", now_ + std::chrono::hours(5)));
     n.Schedule(At("sooner", now_ + std::chrono::minutes(4)));
     const nlohmann::json plan = Plan();
@@ -83,7 +72,7 @@ TEST_F(DesktopNotificationsTest, ThePlanFileFollowsEveryChangeEarliestFirst) {
 }
 
 TEST_F(DesktopNotificationsTest, AReminderFallsDueAtItsMomentAndAMissingBusIsLoggedOnce) {
-    DesktopNotifications n(data_.string(), true);
+    DesktopNotifications n(data_.Path(), true);
     n.Schedule(At("first", now_ + std::chrono::seconds(200)));
     n.Schedule(At("second", now_ + std::chrono::seconds(300)));
     clock_.Set(now_ + std::chrono::seconds(199));

@@ -166,14 +166,25 @@ TEST_F(Reminders, AnEndlessRunLongAgoGetsNoReminderAndKeepsItsTurn) {
     EXPECT_FALSE(Prefs::Encrypted().HasKey(PushManager::ENDLESS_COUNTER_KEY));
 }
 
-TEST_F(Reminders, ComingBackOrQuittingDecidesWhatStaysPlanned) {
+TEST_F(Reminders, ComingBackWithdrawsThemAndQuittingIsLeavingOnce) {
+    EggGuyData* egg = eggs()[0];
+    Heat(egg);
+    auto eggTurn = [] { return Prefs::Encrypted().GetInt(PushManager::EGG_COUNTER_KEY, 0); };
     Leave();
-    ASSERT_FALSE(shown.planned.empty());
+    ASSERT_EQ(shown.planned.size(), 2u);
+    ASSERT_EQ(eggTurn(), 1);
+    // The window closed while minimised: the same trip away, planned already.
+    const int clears = shown.clears;
+    Engine::Get().PostAppEvent(AppEvent::QuitRequested);
+    EXPECT_EQ(shown.clears, clears);
+    EXPECT_EQ(eggTurn(), 1);
+
     ComeBack();
     EXPECT_TRUE(shown.planned.empty()) << "a player who is back is not reminded";
     // Closing the desktop game is leaving it too.
     Engine::Get().PostAppEvent(AppEvent::QuitRequested);
-    EXPECT_EQ(shown.planned.size(), 1u);
+    EXPECT_EQ(shown.planned.size(), 2u);
+    EXPECT_EQ(EggBody(egg), Text("eggReadyPush1", egg));
 }
 
 TEST_F(Reminders, TheComeBackRewardIsPaidOnceAfterTheWeek) {
