@@ -11,6 +11,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/WallClock.h"
+#include "NotificationDaemon.h"
 #include "prefs/PrefsTestSupport.h"
 
 using namespace kav;
@@ -93,6 +94,29 @@ TEST_F(DesktopNotificationsTest, AReminderFallsDueAtItsMomentAndAMissingBusIsLog
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("no session bus") != std::string::npos; }),
               1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesktopNotificationsOnABus, ADueReminderReachesTheDaemonAndComingBackTakesItDown) {
+    kav::test::NotificationDaemon daemon;
+    ASSERT_TRUE(daemon.Serving());
+    const WallClock::Instant now = WallClock::FromUtc(2026, 6, 15, 12, 0, 0);
+    WallClock::Fake clock(now);
+    WallClock::TestScope scope(clock);
+    {
+        DesktopNotifications n("", true);
+        n.Schedule({"Your Duck egg is rested. Time for a fight!", now + std::chrono::minutes(45), ""});
+        n.Pump();
+        EXPECT_TRUE(daemon.Bodies().empty());
+        clock.Set(now + std::chrono::minutes(45));
+        n.Pump();
+        EXPECT_EQ(daemon.Bodies(), std::vector<std::string>{"Your Duck egg is rested. Time for a fight!"});
+        n.ClearAll();
+        EXPECT_EQ(daemon.Closed(), 1);
+    }
 }
 
 }  // namespace
