@@ -20,7 +20,7 @@ namespace {
 
 using namespace PopUpWidgets;
 
-constexpr float PLATE_W = 430, PLATE_H = 60;
+constexpr float PLATE_W = 470, PLATE_H = 62;
 constexpr int DEPTH = 12;
 const Color PLATE_COLOR = Color::Bytes(30, 30, 34);
 const Color MESSAGE_COLOR = Color::Bytes(236, 236, 240);
@@ -85,16 +85,16 @@ AppleSign* AppleSignPanel::Build(GameObject* owner, GameObject* panelParent, Vec
     menu.LoadingMessageParent = loading;
     Sprite(loading, "AppleLoadingPlate", PLATE, {}, {PLATE_W, PLATE_H}, DEPTH, PLATE_COLOR.WithAlpha(0.88f));
     constexpr float ICON = 38;
-    const float iconX = -PLATE_W / 2 + 14 + ICON / 2;
+    const float iconX = -PLATE_W / 2 + 12 + ICON / 2;
     menu.LoadingIcon = Sprite(loading, "AppleLoadingIcon", SPINNER, {iconX, 0}, {ICON, ICON}, DEPTH + 1,
                               Color::Bytes(255, 196, 64))
                            ->gameObject();
     // The message fills the plate right of the icon; a long translation is
     // drawn smaller rather than leaving the plate.
     const float textLeft = iconX + ICON / 2 + 10;
-    const float textRight = PLATE_W / 2 - 16;
+    const float textRight = PLATE_W / 2 - 12;
     menu.LoadingMessageLabel = Label(loading, "AppleLoadingLabel", {(textLeft + textRight) / 2, 2},
-                                     {textRight - textLeft, PLATE_H - 24}, 22, DEPTH + 1, MESSAGE_COLOR, 0);
+                                     {textRight - textLeft, PLATE_H - 24}, 24, DEPTH + 1, MESSAGE_COLOR, 0);
     loading->SetActive(false);
     return sign;
 }
