@@ -116,7 +116,12 @@ TEST(DesktopNotificationsOnABus, ADueReminderReachesTheDaemonAndComingBackTakesI
         EXPECT_EQ(daemon.Bodies(), std::vector<std::string>{"Your Duck egg is rested. Time for a fight!"});
         n.ClearAll();
         EXPECT_EQ(daemon.Closed(), 1);
+        n.Schedule({"Endless mode is free again!", now + std::chrono::minutes(50), ""});
+        clock.Set(now + std::chrono::hours(1));
+        n.Pump();
+        ASSERT_EQ(daemon.Bodies().size(), 2u);
     }
+    EXPECT_EQ(daemon.Closed(), 1) << "a reminder on the desktop stays there when the game ends";
 }
 
 }  // namespace

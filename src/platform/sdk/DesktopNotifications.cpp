@@ -43,8 +43,9 @@ bool SessionBusAvailable() {
 struct DesktopNotifications::Service {
     std::vector<NotifyNotification*> shown;
 
+    // What is on the desktop when the game ends stays there for the player.
     ~Service() {
-        CloseAll();
+        for (NotifyNotification* n : shown) g_object_unref(n);
         if (notify_is_initted()) notify_uninit();
     }
     void CloseAll() {

@@ -4,7 +4,7 @@
 // keeps the plan itself: a reminder is shown through the desktop's
 // notification service (libnotify, over the session bus) when its moment
 // comes while the game still runs (minimised), and ClearAll takes down what
-// was shown. Every change of the plan is written to the plan file
+// was shown (what is on the desktop when the game ends stays there). Every change of the plan is written to the plan file
 // PLAN_FILE_NAME in the data folder (SafeWrite::WholeFile), so what was
 // planned at the last trip to the background can always be read there:
 //
