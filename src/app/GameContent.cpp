@@ -39,6 +39,7 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSystem.h"
 #include "powers/content/PowerTemplates.h"
+#include "services/PushManager.h"
 
 namespace kav::GameContent {
 
@@ -104,6 +105,7 @@ void CreateLongLivedManagers(bool opponentPool) {
     managers->AddComponent<GamePlayTime>();
     // After the catalogue and the wallet: loading the slots reads both.
     managers->AddComponent<ObjManager>();
+    managers->AddComponent<PushManager>();
 }
 
 std::string StartScene() { return LoadingScene::START_SCENE; }
