@@ -107,6 +107,7 @@ void FacebookManager::HandleLoginResult() {
     Log::Info("Facebook login succes");
     ID = Network().UserId();
     DownloadPicture();
+    Log::Info("App event: the game is active");
     Network().RequestMe([](std::optional<std::string> response) {
         if (!response) return;
         // Only a profile replaces the cached one: an error reply would
