@@ -1,5 +1,6 @@
 #include "menus/TutorialManager.h"
 
+#include "menus/FightExits.h"
 #include "menus/LoadingArrowMover.h"
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
@@ -15,6 +16,7 @@ namespace kav {
 bool& TutorialManager::TutorialInAction = FightFacts::TutorialInAction;
 bool TutorialManager::FromInGameTutorial = false;
 std::function<void()> TutorialManager::CreateManagers;
+bool TutorialManager::ManagersCreated = false;
 
 void TutorialManager::ShowInGameTutorial() {
     FromInGameTutorial = true;
@@ -25,7 +27,24 @@ void TutorialManager::TutorialDone() {
     Analytics::Current().Attribution(Analytics::AttributionType::TutorialComplete);
     TutorialInAction = false;
     Prefs::Encrypted().SetBool(TUTORIAL_DONE_KEY, true);
-    Prefs::Encrypted().Save();
+    // Committed now: a kill right after the tutorial must not replay it.
+    if (!Prefs::Encrypted().Save()) Log::Warn("TutorialManager: \"TutorialDone\" could not be saved yet");
+}
+
+void TutorialManager::LeaveTutorial() {
+    if (FromInGameTutorial) {
+        // The replay is over: a later load of the loading scene decides afresh.
+        FromInGameTutorial = false;
+        FightExits::GoToMainMenu();
+        return;
+    }
+    FightExits::StartNextMatch();
+}
+
+void TutorialManager::ResetForTests() {
+    FromInGameTutorial = false;
+    ManagersCreated = false;
+    TutorialInAction = false;
 }
 
 bool TutorialManager::TutorialDue() { return !Prefs::Encrypted().GetBool(TUTORIAL_DONE_KEY, false); }
@@ -34,10 +53,13 @@ const char* TutorialManager::NextScene() const { return TutorialInAction ? TUTOR
 
 void TutorialManager::Start() {
     if (!FromInGameTutorial) {
-        if (CreateManagers) CreateManagers();
-        else Log::Warn("TutorialManager: no hook makes the long-lived managers");
+        if (!ManagersCreated) {
+            ManagersCreated = true;
+            if (CreateManagers) CreateManagers();
+            else Log::Warn("TutorialManager: no hook makes the long-lived managers");
+        }
         tutorialDue_ = TutorialDue();
-        TutorialInAction = TUTORIAL_FIGHT_BUILT && tutorialDue_;
+        TutorialInAction = tutorialDue_;
     } else {
         tutorialDue_ = true;
         TutorialInAction = true;
