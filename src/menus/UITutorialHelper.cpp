@@ -123,8 +123,8 @@ void UITutorialHelper::ShowPointer() {
             TutorialLabel = Ref<UiLabel>(text->gameObject()->GetComponent<UiLabel>());
     }
     inverted = false;
-    const float scale = LargeFingerMode ? LARGE_FINGER_SCALE : SMALL_FINGER_SCALE;
-    if (f) f->transform.SetLocalScale({scale, scale, 1});
+    pointsDown_ = false;
+    ShowFingerLook();
     PlaceFinger(RIGHT_FINGER);
     PlaceLabel(RIGHT_LABEL);
     if (TutorialBlackOut* o = Overlay()) o->ShadeLeft();
@@ -135,8 +135,21 @@ void UITutorialHelper::PlaceFinger(Vector2 at) {
     GameObject* f = FingerSprite.get();
     if (!f) return;
     f->SetActive(true);
-    f->transform.SetLocalPosition({at.x, at.y, 0});
+    MoveFinger(at);
     if (GameObject* o = BlackOut.get()) o->SetActive(true);
+}
+
+void UITutorialHelper::MoveFinger(Vector2 at) {
+    GameObject* f = FingerSprite.get();
+    if (!f) return;
+    // Low on the screen the hand would hang below its edge: it points down
+    // from above instead.
+    const bool down = at.y < POINT_DOWN_BELOW;
+    if (down != pointsDown_) {
+        pointsDown_ = down;
+        ShowFingerLook();
+    }
+    f->transform.SetLocalPosition({at.x, at.y, 0});
 }
 
 void UITutorialHelper::HideFinger() {
@@ -170,14 +183,19 @@ void UITutorialHelper::ClearText() {
 void UITutorialHelper::InvertFinger(bool mirrored) {
     if (mirrored == inverted) return;
     inverted = mirrored;
+    ShowFingerLook();
+}
+
+void UITutorialHelper::ShowFingerLook() {
     GameObject* f = FingerSprite.get();
     if (!f) return;
-    Vector3 scale = f->transform.localScale();
-    scale.x = -scale.x;
-    f->transform.SetLocalScale(scale);
+    const float size = LargeFingerMode ? LARGE_FINGER_SCALE : SMALL_FINGER_SCALE;
+    f->transform.SetLocalScale({inverted ? -size : size, pointsDown_ ? -size : size, 1});
     // The scale mirrors where the hand stands; the picture is mirrored too.
     if (Transform* hand = f->transform.Find("TutorialFinger"))
-        if (auto* sprite = hand->gameObject()->GetComponent<UiSprite>()) sprite->uv = mirrored ? UvRect{1, 0, -1, 1} : UvRect{};
+        if (auto* sprite = hand->gameObject()->GetComponent<UiSprite>())
+            sprite->uv = UvRect{inverted ? 1.f : 0.f, pointsDown_ ? 1.f : 0.f, inverted ? -1.f : 1.f,
+                                pointsDown_ ? -1.f : 1.f};
 }
 
 void UITutorialHelper::RemovePointer() {
@@ -257,7 +275,7 @@ void UITutorialHelper::PointAtOpponent() {
     at.x = std::clamp(at.x, -0.5f * w + TARGET_MARGIN_LOW, 0.5f * w - TARGET_MARGIN_HIGH);
     at.y = std::clamp(at.y, -0.5f * h + TARGET_MARGIN_LOW, 0.5f * h - TARGET_MARGIN_HIGH);
     TargetPosition = at;
-    if (GameObject* f = FingerSprite.get(); f && f->activeSelf()) f->transform.SetLocalPosition({at.x, at.y, 0});
+    if (GameObject* f = FingerSprite.get(); f && f->activeSelf()) MoveFinger(at);
     PlaceLabel(at * 0.5f);
     if (TutorialBlackOut* o = Overlay()) o->Spot(at);
 }

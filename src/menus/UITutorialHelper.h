@@ -71,6 +71,8 @@ public:
     static constexpr Vector2 LEFT_FINGER{-200, -50}, LEFT_LABEL{-250, 100};
     static constexpr Vector2 SUPER_LABEL{250, 120};
     static constexpr Vector2 MENU_FINGER{0, 266}, MENU_LABEL{0, 100};
+    /// A point lower than this is pointed at from above.
+    static constexpr float POINT_DOWN_BELOW = -170.f;
     /// Where a hidden finger waits, off the top of the screen.
     static constexpr Vector2 HIDDEN_FINGER{-250, 500};
     /// The overlay's and the pointer's drawing depths: over the HUD, under
@@ -126,6 +128,8 @@ private:
     void PointAtOpponent();
     void HideFinger();
     void PlaceFinger(Vector2 at);
+    void MoveFinger(Vector2 at);
+    void ShowFingerLook();
     void PlaceLabel(Vector2 at);
     void SetText(const char* key);
     void ClearText();
@@ -138,6 +142,7 @@ private:
 
     Ref<GameObject> overlayPanel_;
     bool pausedInput_ = false;
+    bool pointsDown_ = false;
 
     bool subscribed_ = false;
 };
