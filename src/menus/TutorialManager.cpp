@@ -17,6 +17,7 @@ bool& TutorialManager::TutorialInAction = FightFacts::TutorialInAction;
 bool TutorialManager::FromInGameTutorial = false;
 std::function<void()> TutorialManager::CreateManagers;
 bool TutorialManager::ManagersCreated = false;
+bool TutorialManager::TutorialOffered = true;
 
 void TutorialManager::ShowInGameTutorial() {
     FromInGameTutorial = true;
@@ -44,10 +45,13 @@ void TutorialManager::LeaveTutorial() {
 void TutorialManager::ResetForTests() {
     FromInGameTutorial = false;
     ManagersCreated = false;
+    TutorialOffered = true;
     TutorialInAction = false;
 }
 
-bool TutorialManager::TutorialDue() { return !Prefs::Encrypted().GetBool(TUTORIAL_DONE_KEY, false); }
+bool TutorialManager::TutorialDue() {
+    return TutorialOffered && !Prefs::Encrypted().GetBool(TUTORIAL_DONE_KEY, false);
+}
 
 const char* TutorialManager::NextScene() const { return TutorialInAction ? TUTORIAL_SCENE : MENU_SCENE; }
 

@@ -56,6 +56,9 @@ public:
     static std::function<void()> CreateManagers;
     /// CreateManagers has run in this process.
     static bool ManagersCreated;
+    /// False where nobody is there to follow the lesson (the automatic
+    /// player): the tutorial is never due then; nothing is stored.
+    static bool TutorialOffered;
 
     Ref<LoadingArrowMover> ArrowMover;
     Ref<UiButton> ClickToButton;
