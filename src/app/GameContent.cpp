@@ -29,6 +29,9 @@
 #include "store/AdsManager.h"
 #include "store/StoreHandler.h"
 #include "store/StoreManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/MusicManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
@@ -96,6 +99,9 @@ void CreateLongLivedManagers(bool opponentPool) {
     // Listens before the store manager's daily check, a second after start.
     managers->AddComponent<DailyBonusHandler>();
     managers->AddComponent<GamePlayTime>();
+    managers->AddComponent<AnalyticsManager>();
+    managers->AddComponent<AudioSource>();
+    managers->AddComponent<MusicManager>();
     // After the catalogue and the wallet: loading the slots reads both.
     managers->AddComponent<ObjManager>();
 }
