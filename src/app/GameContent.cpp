@@ -37,6 +37,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/sdk/Device.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSystem.h"
 #include "powers/content/PowerTemplates.h"
@@ -78,6 +79,7 @@ void CreateLongLivedManagers(bool opponentPool) {
     Localization::LanguageChanged.Unsubscribe(&UiLabel::RefreshTranslations);
     Localization::LanguageChanged.Subscribe(&UiLabel::RefreshTranslations);
     FightReport::Track();
+    UiButton::clickSound = "fx/menu_click";
     SceneManager::sceneLoaded.Unsubscribe(&AddQuestionDialog);
     SceneManager::sceneLoaded.Subscribe(&AddQuestionDialog);
     SceneManager::sceneLoaded.Unsubscribe(&AddStoreScreen);

@@ -18,6 +18,19 @@ bool MusicManager::StoredMusicOn() { return Prefs::Plain().GetInt(PLAY_MUSIC_KEY
 
 bool MusicManager::StoredSoundOn() { return Prefs::Plain().GetInt(PLAY_SOUND_KEY, 1) == 1; }
 
+void MusicManager::SwitchSound(bool On) {
+    if (MusicManager* manager = instance.get()) return manager->SetSoundOn(On);
+    Audio::SetMasterVolume(On ? 1.f : 0.f);
+    Prefs::Plain().SetInt(PLAY_SOUND_KEY, On ? 1 : 0);
+    Prefs::Plain().Save();
+}
+
+void MusicManager::SwitchMusic(bool On) {
+    if (MusicManager* manager = instance.get()) return manager->SetMusicOn(On);
+    Prefs::Plain().SetInt(PLAY_MUSIC_KEY, On ? 1 : 0);
+    Prefs::Plain().Save();
+}
+
 bool MusicManager::InStartScene() {
     const Scene* scene = SceneManager::GetActiveScene();
     return scene && scene->buildIndex() == 0;

@@ -52,6 +52,11 @@ public:
     /// The stored switches (absent = on); usable with no manager alive.
     static bool StoredMusicOn();
     static bool StoredSoundOn();
+    /// The menu's switches: the live manager's SetSoundOn / SetMusicOn; with
+    /// no manager alive, the stored switch (and, for sound, the master
+    /// volume) alone.
+    static void SwitchSound(bool On);
+    static void SwitchMusic(bool On);
 
     bool IsMusicOn = true;
     bool IsSoundOn = true;
