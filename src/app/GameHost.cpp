@@ -52,6 +52,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Real seconds a closing game waits for its last analytics batches.
+constexpr double QUIT_FLUSH_SECONDS = 3;
+
 double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 std::unique_ptr<RenderBackend> MakeBackend(const HostOptions& o, const std::string& dataDir) {
@@ -213,7 +216,10 @@ int RunGame(const HostOptions& o) {
         }
         backend->EndFrame();
     };
-    engine.onEndOfFrame = [&] { Prefs::Autosave(SecondsSince(start)); };
+    engine.onEndOfFrame = [&] {
+        Prefs::Autosave(SecondsSince(start));
+        if (online) online->analytics.Tick(Time::realtimeSinceStartup);
+    };
 
     // A fight that cannot be staged or a scene that does not exist stops the
     // run before its first frame.
@@ -314,6 +320,8 @@ int RunGame(const HostOptions& o) {
     TutorialManager::CreateManagers = nullptr;
     Application::quitRequested = false;
     if (!o.reportFile.empty()) WriteReport(o.reportFile);
+    // What the run reported goes to the backend before the game closes.
+    if (online) online->analytics.Flush(QUIT_FLUSH_SECONDS);
     engine.Shutdown();
     Audio::SetBackend(nullptr);
     audio->Shutdown();

@@ -24,7 +24,7 @@ std::unique_ptr<OnlineServices> OnlineServices::Start(const std::string& address
 }
 
 OnlineServices::OnlineServices(const HttpServiceSettings& settings)
-    : backend(settings), randomUsers(settings), pictures(settings) {
+    : backend(settings), randomUsers(settings), pictures(settings), analytics(settings, Analytics::Current()) {
     GameBackend::SetCurrent(&backend);
     RandomUserService::SetCurrent(&randomUsers);
     ProfilePictureService::SetCurrent(&pictures);
