@@ -67,6 +67,15 @@ TEST(AnalyticsStart, TheFirstStartStoresTheDateAndCountsOneALaterStartCountsOnMo
     EXPECT_EQ(store.GetLong(AnalyticsManager::FIRST_OPEN_DATE_KEY, 0), first);
 }
 
+TEST(AnalyticsStart, ADesktopQuitStoresThePlayTimeAsGoingToTheBackgroundDoes) {
+    FightHarness h;
+    h.RunFor(2.5f);
+    EXPECT_EQ(Prefs::Encrypted().GetLong(GamePlayTime::KEY, 0), 0);
+    Engine::Get().PostAppEvent(AppEvent::QuitRequested);
+    EXPECT_EQ(Prefs::Encrypted().GetLong(GamePlayTime::KEY, 0), 2);
+    EXPECT_FALSE(Prefs::Encrypted().IsDirty());
+}
+
 TEST(AnalyticsMatch, AWonMatchReportsItsEventsInOrderWithThePowersOfEveryRound) {
     RecordingAnalytics analytics;
     FightHarness h;
