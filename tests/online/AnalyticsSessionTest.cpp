@@ -21,10 +21,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "online/CommandOutput.h"
 #include "server/ServerProcess.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using kav::test::CommandOutput;
 
 namespace {
 
@@ -84,16 +86,6 @@ std::string Text(const fs::path& file) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
 }
 
 class AnalyticsSession : public ::testing::Test {
@@ -160,7 +152,7 @@ TEST_F(AnalyticsSession, TheFileHoldsEveryActionsEventsInOrderAndTheServerCounts
     }
 
     // Two starts were counted and saved.
-    EXPECT_EQ(Output(std::string(KAVRONA_BINARY) + " prefs --data-dir " + (dir / "data").string() +
+    EXPECT_EQ(CommandOutput(std::string(KAVRONA_BINARY) + " prefs --data-dir " + (dir / "data").string() +
                      " get NumberOfAppOpen"),
               "encrypted NumberOfAppOpen int 2\n");
 
@@ -169,7 +161,7 @@ TEST_F(AnalyticsSession, TheFileHoldsEveryActionsEventsInOrderAndTheServerCounts
     std::map<std::string, long> inFile, onServer;
     for (const json& e : file) ++inFile[e["name"].get<std::string>()];
     std::istringstream stats(
-        Output(std::string(KAVRONA_SERVER_BINARY) + " stats --db " + server.DataDir() + "/kavrona-server.db"));
+        CommandOutput(std::string(KAVRONA_SERVER_BINARY) + " stats --db " + server.DataDir() + "/kavrona-server.db"));
     for (std::string line; std::getline(stats, line);) {
         const std::size_t a = line.find('\t'), b = line.rfind('\t');
         ASSERT_TRUE(a != std::string::npos && b > a) << line;

@@ -18,6 +18,7 @@
 #include "platform/sdk/HttpGameBackend.h"
 #include "platform/sdk/RecordingAnalytics.h"
 #include "platform/sdk/ServerAnalytics.h"
+#include "online/CommandOutput.h"
 #include "server/ServerProcess.h"
 
 using namespace kav;
@@ -189,16 +190,6 @@ TEST_F(ServerAnalyticsTest, AFlushAtQuitGivesUpOnAServerThatFailsAndOnNoSignIn) 
     EXPECT_EQ(Received(), 1u);
 }
 
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
 TEST(ServerAnalyticsLive, TheRealServerStoresTheBatchesAndItsStatsCountThemPerNameAndDay) {
     Prefs::Close();
     ServerProcess server;
@@ -224,7 +215,7 @@ TEST(ServerAnalyticsLive, TheRealServerStoresTheBatchesAndItsStatsCountThemPerNa
         EXPECT_EQ(sink.storedCount(), 62u);
     }
     const std::string stats =
-        Output(std::string(KAVRONA_SERVER_BINARY) + " stats --db " + server.DataDir() + "/kavrona-server.db");
+        CommandOutput(std::string(KAVRONA_SERVER_BINARY) + " stats --db " + server.DataDir() + "/kavrona-server.db");
     EXPECT_EQ(stats, "2026-12-26\tFight Started\t1\n2026-12-26\tMatchEnded\t1\n2026-12-26\tMatchStarted\t60\n");
     Prefs::Close();
 }
