@@ -38,6 +38,12 @@ protected:
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    /// The data folder of a player who has finished the tutorial.
+    void TutorialDone() const {
+        const std::string command = std::string(KAVRONA_BINARY) + " prefs --data-dir " + (dir / "data").string() +
+                                    " set TutorialDone bool true >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
     std::string Log() const {
         std::ifstream in(dir / "run.log");
         std::stringstream s;
@@ -117,26 +123,22 @@ TEST_F(ScriptedRun, ReportsAtMomentsShowTheSuperButtonLightUpAndATapOnItFiresThe
     EXPECT_TRUE(Widget(Report("out/fight-2.50.json"), "ClockDial"));
 }
 
-// A plain start, the way a new player meets the game: the start scene, the
-// loading scene with its tap to continue, the title screen with the login
-// buttons, the guest login and the play button.
-TEST_F(ScriptedRun, AFirstStartLeadsThroughTheLoadingSceneAndTheGuestLoginToThePlayButtons) {
-    // A fresh folder: the day's bonus comes up over the loading scene first.
+// A plain start of a player past the tutorial: the start scene, the loading
+// scene that moves on by itself, the title screen with the login buttons, the
+// guest login and the play button.
+TEST_F(ScriptedRun, AStartAfterTheTutorialLeadsThroughTheLoadingSceneAndTheGuestLoginToThePlayButtons) {
+    TutorialDone();
+    // The day's bonus comes up over the title screen first.
     const std::string script =
         "2.0 tap @DailyBonusCloseButton\n"
-        "2.8 tap @ClickToButton\n"
         "4.2 tap @LoginGuest\n"
         "5.8 tap @PlayButton\n";
-    ASSERT_EQ(Run(script, "--run 7.5 --report-at 0.3,2.6,4.0,5.6,7.4", ""), 0) << Log();
+    ASSERT_EQ(Run(script, "--run 7.5 --report-at 0.3,4.0,5.6,7.4", ""), 0) << Log();
 
     const nlohmann::json loading = Report("report-0.30.json");
     EXPECT_EQ(loading["scene"], "LoadingFromMenuToGame");
-    EXPECT_FALSE(Shows(loading, "ClickToButton")) << "the tap to continue waits for the arrows";
+    EXPECT_FALSE(Shows(loading, "ClickToButton")) << "no tap to continue once the tutorial is done";
     EXPECT_TRUE(Shows(loading, "Arrow1"));
-
-    const nlohmann::json waiting = Report("report-2.60.json");
-    EXPECT_EQ(waiting["scene"], "LoadingFromMenuToGame") << "a first start waits for the tap";
-    EXPECT_TRUE(Shows(waiting, "ClickToLabel"));
 
     const nlohmann::json title = Report("report-4.00.json");
     EXPECT_EQ(title["scene"], "MainMenu01");
@@ -154,15 +156,15 @@ TEST_F(ScriptedRun, AFirstStartLeadsThroughTheLoadingSceneAndTheGuestLoginToTheP
     EXPECT_NE(Log().find("Main menu takes taps"), std::string::npos);
 }
 
-// The whole way round, through the real binary: a first start, the loading
-// scene's tap to continue, the guest login, the play button, the centred race
+// The whole way round, through the real binary: a first start of the
+// automatic player, the loading scene, the guest login, the play button, the centred race
 // card, its egg panel with the chosen egg, the fight button, the versus roll,
 // the fight played by the automatic player, the end screen and its main-menu
 // button, back on the race carousel. Each step is read from a report.
 TEST_F(ScriptedRun, FromAFirstStartThroughAFightAndBackToTheRaceCarousel) {
+    // The automatic player is offered no tutorial: the loading scene moves on by itself.
     const std::string path =
         "2.0 tap @DailyBonusCloseButton\n"
-        "2.8 tap @ClickToButton\n"
         "4.2 tap @LoginGuest\n"
         "5.8 tap @PlayButton\n"
         "7.6 tap 0.46 0.5\n"  // the race card in the middle: the chosen egg's race

@@ -1,5 +1,5 @@
 // The start path: the start scene, the loading scene with its managers hook,
-// the tap to continue while the tutorial is due, and the menu it leads to.
+// the tap to continue while the tutorial is due, and the fight or menu it leads to.
 
 #include <gtest/gtest.h>
 
@@ -43,12 +43,12 @@ protected:
     std::unique_ptr<FightHarness> h;
 };
 
-TEST_F(StartPath, AFirstStartWaitsForATapThenShowsTheLoginButtons) {
+TEST_F(StartPath, AFirstStartWaitsForATapThenGoesToTheTutorialFight) {
     ASSERT_TRUE(h->Load(LoadingScene::START_SCENE));
     ASSERT_TRUE(RunUntilScene(TutorialManager::SCENE_NAME, 0.5f));
     h->Frames(2);
     EXPECT_EQ(managersMade, 1);
-    EXPECT_FALSE(TutorialManager::TutorialInAction) << "there is no tutorial fight to go to yet";
+    EXPECT_TRUE(TutorialManager::TutorialInAction);
     EXPECT_FALSE(Tappable("ClickToButton"));
     const float wait = LoadingScene::ARROW_DELAYS[3] + LoadingScene::ARROW_DURATION;
     h->RunFor(wait);
@@ -57,14 +57,8 @@ TEST_F(StartPath, AFirstStartWaitsForATapThenShowsTheLoginButtons) {
     EXPECT_EQ(SceneName(), TutorialManager::SCENE_NAME) << "a due tutorial waits for the tap";
 
     h->input().TapNamed("ClickToButton");
-    ASSERT_TRUE(RunUntilScene(MainMenuHandler::SCENE_NAME, 0.5f));
-    h->RunFor(1);
-    EXPECT_TRUE(Tappable("LoginGuest"));
-    EXPECT_FALSE(Tappable("PlayButton"));
-    h->input().TapNamed("LoginGuest");
-    h->RunFor(1.2f);
-    EXPECT_TRUE(Tappable("PlayButton")) << UiLookup::StatusName(UiLookup::Find("PlayButton").status);
-    EXPECT_FALSE(Tappable("LoginGuest"));
+    ASSERT_TRUE(RunUntilScene(TutorialManager::TUTORIAL_SCENE, 0.5f));
+    EXPECT_TRUE(TutorialManager::TutorialInAction);
 }
 
 TEST_F(StartPath, WithTheTutorialDoneTheMenuComesByItself) {
@@ -73,6 +67,16 @@ TEST_F(StartPath, WithTheTutorialDoneTheMenuComesByItself) {
     EXPECT_FALSE(RunUntilScene(MainMenuHandler::SCENE_NAME, 1.3f)) << "left before the arrows were full";
     ASSERT_TRUE(RunUntilScene(MainMenuHandler::SCENE_NAME, 0.3f));
     EXPECT_EQ(managersMade, 1);
+    EXPECT_FALSE(TutorialManager::TutorialInAction);
+
+    // A first start of the menu shows the login buttons; the guest login the play button.
+    h->RunFor(1);
+    EXPECT_TRUE(Tappable("LoginGuest"));
+    EXPECT_FALSE(Tappable("PlayButton"));
+    h->input().TapNamed("LoginGuest");
+    h->RunFor(1.2f);
+    EXPECT_TRUE(Tappable("PlayButton")) << UiLookup::StatusName(UiLookup::Find("PlayButton").status);
+    EXPECT_FALSE(Tappable("LoginGuest"));
 }
 
 TEST_F(StartPath, TheTapToContinueLoadsOnce) {
@@ -92,7 +96,7 @@ TEST_F(StartPath, TheTapToContinueLoadsOnce) {
     h->RunFor(0.5f);
     SceneManager::sceneLoaded.Unsubscribe(&counter, &Counter::On);
     EXPECT_EQ(loads, 1);
-    EXPECT_EQ(SceneName(), MainMenuHandler::SCENE_NAME);
+    EXPECT_EQ(SceneName(), TutorialManager::TUTORIAL_SCENE);
 }
 
 }  // namespace
