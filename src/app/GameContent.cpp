@@ -22,6 +22,7 @@
 #include "menus/ExitToMainMenuHelper.h"
 #include "menus/UITutorialHelper.h"
 #include "menus/LoadingScene.h"
+#include "menus/LoginPanelHandler.h"
 #include "menus/MainMenuScene.h"
 #include "menus/TopBarLayout.h"
 #include "menus/YesNoHandle.h"
@@ -31,6 +32,7 @@
 #include "store/StoreHandler.h"
 #include "store/StoreManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/FacebookManager.h"
 #include "services/MusicManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
@@ -86,6 +88,8 @@ void CreateLongLivedManagers(bool opponentPool) {
     SceneManager::sceneLoaded.Subscribe(&AddQuestionDialog);
     SceneManager::sceneLoaded.Unsubscribe(&AddStoreScreen);
     SceneManager::sceneLoaded.Subscribe(&AddStoreScreen);
+    FacebookManager::LoginPanelRequested.Unsubscribe(&LoginPanelHandler::Open);
+    FacebookManager::LoginPanelRequested.Subscribe(&LoginPanelHandler::Open);
     // Once per process: a second call (a tool, a test) finds them alive.
     if (EggTypeManager::TryInstance()) return;
     LanguageSetting::Start(Device::PreferredLanguage());
@@ -96,6 +100,8 @@ void CreateLongLivedManagers(bool opponentPool) {
     EggSkinPainter::RegisterSkins(catalogue->ListOfAllEggsTotal);
     EggPicturePainter::Register(catalogue->EggRace);
     managers->AddComponent<UserManager>();
+    // After the wallet: a kept session's first login pays into it.
+    managers->AddComponent<FacebookManager>();
     // Before the wallet's sign-in, 0.1 s after start, so it hears the outcome.
     if (opponentPool) managers->AddComponent<OpponentManager>();
     managers->AddComponent<StoreManager>();

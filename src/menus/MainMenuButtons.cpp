@@ -16,6 +16,7 @@
 #include "platform/sdk/GameService.h"
 #include "platform/sdk/LinkOpener.h"
 #include "platform/sdk/SocialLogin.h"
+#include "services/FacebookManager.h"
 #include "platform/ui/UiButton.h"
 #include "services/AnalyticsManager.h"
 #include "services/MusicManager.h"
@@ -74,7 +75,7 @@ void MainMenuHandler::ButtonClicked(UiButton* button) {
         AnalyticsManager::AddCredit("Button:HelpTutorial");
         TutorialManager::ShowInGameTutorial();
     } else if (button == LoginFacebook.get()) {
-        SocialLogin::Current(SocialLogin::Provider::SocialNetwork).Login(nullptr);
+        FacebookManager::LoginWithFacebook();
         StartCoroutine(PlayAfterLogin());
     } else if (button == LoginApple.get()) {
         SocialLogin::Current(SocialLogin::Provider::Apple).Login(nullptr);

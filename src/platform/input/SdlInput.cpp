@@ -100,6 +100,16 @@ bool SdlInput::HandleEvent(const SDL_Event& event) {
         SetKey(static_cast<int>(FromKeycode(event.key.keysym.sym)), event.type == SDL_KEYDOWN);
         return true;
 
+    case SDL_TEXTINPUT:
+        buffered_.Push(InputEvent::Typed(event.text.text));
+        return true;
+    case SDL_DROPFILE:
+        if (event.drop.file) {
+            buffered_.PushDroppedFile(event.drop.file);
+            SDL_free(event.drop.file);
+        }
+        return true;
+
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
         mousePosition_ = FromPoints(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
@@ -217,8 +227,10 @@ void SdlInput::ReleaseAll() {
 void SdlInput::Poll(InputQueue& queue, double) {
     queue.events.insert(queue.events.end(), buffered_.events.begin(), buffered_.events.end());
     queue.appEvents.insert(queue.appEvents.end(), buffered_.appEvents.begin(), buffered_.appEvents.end());
+    queue.droppedFiles.insert(queue.droppedFiles.end(), buffered_.droppedFiles.begin(), buffered_.droppedFiles.end());
     buffered_.events.clear();
     buffered_.appEvents.clear();
+    buffered_.droppedFiles.clear();
 }
 
 }  // namespace kav
