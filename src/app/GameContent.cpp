@@ -37,6 +37,7 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSystem.h"
 #include "powers/content/PowerTemplates.h"
+#include "services/GameCenterManager.h"
 
 namespace kav::GameContent {
 
@@ -98,6 +99,8 @@ void CreateLongLivedManagers(bool opponentPool) {
     managers->AddComponent<GamePlayTime>();
     // After the catalogue and the wallet: loading the slots reads both.
     managers->AddComponent<ObjManager>();
+    // After the wallet and the level it reports.
+    managers->AddComponent<GameCenterManager>();
 }
 
 std::string StartScene() { return LoadingScene::START_SCENE; }

@@ -24,16 +24,18 @@ std::unique_ptr<OnlineServices> OnlineServices::Start(const std::string& address
 }
 
 OnlineServices::OnlineServices(const HttpServiceSettings& settings)
-    : backend(settings), randomUsers(settings), pictures(settings) {
+    : backend(settings), randomUsers(settings), pictures(settings), gameService(settings, backend) {
     GameBackend::SetCurrent(&backend);
     RandomUserService::SetCurrent(&randomUsers);
     ProfilePictureService::SetCurrent(&pictures);
+    GameService::SetCurrent(&gameService);
 }
 
 OnlineServices::~OnlineServices() {
     if (&GameBackend::Current() == &backend) GameBackend::SetCurrent(nullptr);
     if (&RandomUserService::Current() == &randomUsers) RandomUserService::SetCurrent(nullptr);
     if (&ProfilePictureService::Current() == &pictures) ProfilePictureService::SetCurrent(nullptr);
+    if (&GameService::Current() == &gameService) GameService::SetCurrent(nullptr);
 }
 
 }  // namespace kav

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/sdk/HttpGameBackend.h"
+#include "platform/sdk/HttpGameService.h"
 #include "platform/sdk/HttpProfilePictureService.h"
 #include "platform/sdk/HttpRandomUserService.h"
 
@@ -39,6 +40,8 @@ public:
     HttpGameBackend backend;
     HttpRandomUserService randomUsers;
     HttpProfilePictureService pictures;
+    /// Leaderboards and achievements, as the device player or the account.
+    HttpGameService gameService;
 };
 
 }  // namespace kav
