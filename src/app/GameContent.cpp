@@ -4,6 +4,7 @@
 #include "app/EggCardGalleryScene.h"
 #include "app/ObjectiveCardGalleryScene.h"
 #include "app/VersusGalleryScene.h"
+#include "app/LeaderboardGalleryScene.h"
 #include "app/PowersGalleryScene.h"
 #include "app/FightReport.h"
 #include "app/SandboxScene.h"
@@ -57,6 +58,7 @@ void RegisterScenes() {
     RegisterEggCardGalleryScene();
     RegisterObjectiveCardGalleryScene();
     RegisterVersusGalleryScene();
+    RegisterLeaderboardGalleryScene();
     RegisterArenaScenes();
     LoadingScene::Register();
     MainMenuScene::Register();

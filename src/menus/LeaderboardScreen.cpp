@@ -35,9 +35,9 @@ constexpr Vector2 CLOSE_AT{432, 290}, CLOSE_SIZE{84, 84};
 constexpr float TAB_Y = 206, TAB_STEP = 178;
 constexpr Vector2 TAB_SIZE{170, 58};
 // The list's top edge and its visible height; rows below it scroll.
-constexpr float LIST_TOP = 160, LIST_HEIGHT = 318, LIST_WIDTH = 860;
+constexpr float LIST_TOP = 162, LIST_HEIGHT = 396, LIST_WIDTH = 860;
 constexpr float ROW_HEIGHT = 50, ROW_STEP = 56;
-constexpr float MY_ROW_Y = -228;
+constexpr float MY_ROW_Y = -290;
 constexpr float RANK_X = -370, NAME_X = -300, VALUE_X = 390;
 constexpr Vector2 RANK_BOX{110, 40}, NAME_BOX{470, 40}, VALUE_BOX{220, 40};
 
@@ -189,7 +189,8 @@ void LeaderboardScreen::ShowBoard(const std::string& board) {
     board_ = board;
     MarkTab();
     ClearRows();
-    ShowMyRow(std::nullopt);
+    // The player's own row waits for the answer too.
+    if (GameObject* row = myRow_.get()) row->SetActive(false);
     ShowStatus(State::Loading);
     const int token = ++*request_;
     std::weak_ptr<int> request = request_;
@@ -227,6 +228,7 @@ void LeaderboardScreen::ShowPage(const std::optional<GameService::BoardPage>& pa
         ShowStatus(State::Offline);
         return;
     }
+    if (GameObject* row = myRow_.get()) row->SetActive(true);
     rows_ = page->entries;
     const std::string me = GameService::Current().LocalUser().id;
     for (std::size_t i = 0; i < rows_.size(); ++i)
