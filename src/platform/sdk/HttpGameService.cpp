@@ -107,10 +107,13 @@ void HttpGameService::Send(HttpRequest::Method method, const std::string& path, 
 }
 
 void HttpGameService::Authenticate(std::function<void(bool)> done) {
-    if (authenticated_) {
+    // A sign-in to an account (or a renewed device token) since the last
+    // success makes the service ask again who the player is.
+    if (authenticated_ && authenticatedToken_ == TokenInUse()) {
         if (done) done(true);
         return;
     }
+    authenticated_ = false;
     if (done) waiting_.push_back(std::move(done));
     if (authenticating_) return;
     authenticating_ = true;
@@ -150,6 +153,7 @@ void HttpGameService::AskWhoIAm(bool mayRenewDevice) {
 void HttpGameService::FinishAuthentication(bool success) {
     authenticating_ = false;
     authenticated_ = success;
+    authenticatedToken_ = success ? TokenInUse() : std::string();
     std::vector<std::function<void(bool)>> waiting = std::move(waiting_);
     waiting_.clear();
     for (auto& done : waiting) done(success);

@@ -20,8 +20,9 @@
 // longer knows (401) is replaced the same way, once.
 //
 // Authentication is asked once: callers that ask while it runs wait for the
-// same answer, and after a success later asks succeed at once. A failure is
-// not remembered: the next ask tries again. Nothing but Authenticate is sent
+// same answer, and after a success later asks succeed at once while the
+// token in use stays the same (a sign-in to an account asks again). A
+// failure is not remembered: the next ask tries again. Nothing but Authenticate is sent
 // before a success; until then (and offline) reports and loads fail at once.
 //
 // The game never sees an HTTP error: a request that fails answers false or
@@ -44,7 +45,7 @@ class HttpGameService final : public GameService, public HttpService {
 public:
     /// Encrypted-store key of the signed-in account's token (empty or absent:
     /// no account, the device player plays).
-    static constexpr const char* ACCOUNT_TOKEN_KEY = "AccountToken";
+    static constexpr const char* ACCOUNT_TOKEN_KEY = "SocialToken";
     /// Largest reply accepted, bytes.
     static constexpr std::size_t MAX_REPLY_BYTES = 256 * 1024;
 
@@ -76,6 +77,7 @@ private:
     GameBackend& backend_;
     User user_;
     bool authenticated_ = false;
+    std::string authenticatedToken_;
     bool authenticating_ = false;
     std::vector<std::function<void(bool)>> waiting_;
 };
