@@ -91,7 +91,7 @@ LeaderboardScreen* LeaderboardScreen::AddToScene(Scene* scene) {
 }
 
 void LeaderboardScreen::Awake() {
-    std::vector<std::string> keys = {TITLE_KEY, LOADING_KEY, OFFLINE_KEY, EMPTY_KEY, YOU_KEY};
+    std::vector<std::string> keys = {TITLE_KEY, LOADING_KEY, OFFLINE_KEY, EMPTY_KEY, YOU_KEY, NO_NAME_KEY};
     for (const Tab& tab : TABS) keys.push_back(tab.key);
     Localization::ReportMissingTexts(keys, "the board screen");
     Build();
@@ -260,7 +260,9 @@ void LeaderboardScreen::AddRow(const GameService::Score& score, int index, bool 
     row->gameObject()->AddComponent<UiDragScrollView>();
     RowLabels l = RowText(row->gameObject(), prefix, 3);
     l.rank->SetText(std::to_string(score.rank));
-    l.name->SetText(score.name);
+    // A player who never gave a name: "You" for the player, else "Player".
+    if (!score.name.empty()) l.name->SetText(score.name);
+    else l.name->SetKey(mine ? YOU_KEY : NO_NAME_KEY);
     l.value->SetText(std::to_string(score.value));
     rowObjects_.emplace_back(row->gameObject());
 }

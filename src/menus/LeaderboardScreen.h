@@ -13,7 +13,8 @@
 //
 // Rows: rank, name and value; the player's own row is highlighted, in the
 // list and pinned below it ("LeaderboardYou" when the player has no score).
-// Names are drawn as the server sends them (any language's letters).
+// Names are drawn as the server sends them (any language's letters); a
+// player without one is "LeaderboardYou" (the player) or "LeaderboardNoName".
 //
 // One per scene (AddToScene; the game adds it where the board can be
 // opened). Widgets by name: "LeaderboardScreen" (the panel),
@@ -54,6 +55,8 @@ public:
     static constexpr const char* OFFLINE_KEY = "LeaderboardOffline";
     static constexpr const char* EMPTY_KEY = "LeaderboardEmpty";
     static constexpr const char* YOU_KEY = "LeaderboardYou";
+    /// A row of a player without a name.
+    static constexpr const char* NO_NAME_KEY = "LeaderboardNoName";
 
     enum class State { Closed, Loading, Shown, Empty, Offline };
 

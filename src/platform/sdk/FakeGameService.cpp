@@ -50,8 +50,9 @@ void FakeGameService::LoadPlayerRank(const std::string& board, TimeScope scope,
     });
 }
 
-void FakeGameService::LoadScores(const std::string& board, TimeScope, int limit,
+void FakeGameService::LoadScores(const std::string& board, TimeScope scope, int limit,
                                  std::function<void(std::optional<BoardPage>)> done) {
+    pageLoads.push_back({board, scope, limit});
     Answer([this, board, limit, done] {
         if (!done) return;
         if (offline) {

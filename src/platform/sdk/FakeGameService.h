@@ -43,6 +43,13 @@ public:
     std::vector<std::pair<std::string, double>> achievementReports;
     /// Boards whose rank was asked for, in order, with their scope.
     std::vector<std::pair<std::string, TimeScope>> rankLoads;
+    struct PageLoad {
+        std::string board;
+        TimeScope scope;
+        int limit;
+    };
+    /// Boards whose rows were asked for, in order.
+    std::vector<PageLoad> pageLoads;
     int authenticateCalls = 0;
     bool showLeaderboardResult = false;
 
