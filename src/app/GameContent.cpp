@@ -4,6 +4,7 @@
 #include "app/EggCardGalleryScene.h"
 #include "app/ObjectiveCardGalleryScene.h"
 #include "app/VersusGalleryScene.h"
+#include "app/LeaderboardGalleryScene.h"
 #include "app/PowersGalleryScene.h"
 #include "app/FightReport.h"
 #include "app/SandboxScene.h"
@@ -44,6 +45,7 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSystem.h"
 #include "powers/content/PowerTemplates.h"
+#include "services/GameCenterManager.h"
 
 namespace kav::GameContent {
 
@@ -63,6 +65,7 @@ void RegisterScenes() {
     RegisterEggCardGalleryScene();
     RegisterObjectiveCardGalleryScene();
     RegisterVersusGalleryScene();
+    RegisterLeaderboardGalleryScene();
     RegisterArenaScenes();
     LoadingScene::Register();
     MainMenuScene::Register();
@@ -114,6 +117,8 @@ void CreateLongLivedManagers(bool opponentPool) {
     managers->AddComponent<MusicManager>();
     // After the catalogue and the wallet: loading the slots reads both.
     managers->AddComponent<ObjManager>();
+    // After the wallet and the level it reports.
+    managers->AddComponent<GameCenterManager>();
 }
 
 std::string StartScene() { return LoadingScene::START_SCENE; }

@@ -28,11 +28,13 @@ OnlineServices::OnlineServices(const HttpServiceSettings& settings)
       randomUsers(settings),
       pictures(settings),
       social(settings),
+      gameService(settings, backend),
       analytics(settings, Analytics::Current()) {
     GameBackend::SetCurrent(&backend);
     RandomUserService::SetCurrent(&randomUsers);
     ProfilePictureService::SetCurrent(&pictures);
     SocialNetwork::SetCurrent(&social);
+    GameService::SetCurrent(&gameService);
 }
 
 OnlineServices::~OnlineServices() {
@@ -40,6 +42,7 @@ OnlineServices::~OnlineServices() {
     if (&RandomUserService::Current() == &randomUsers) RandomUserService::SetCurrent(nullptr);
     if (&ProfilePictureService::Current() == &pictures) ProfilePictureService::SetCurrent(nullptr);
     if (&SocialNetwork::Current() == &social) SocialNetwork::SetCurrent(nullptr);
+    if (&GameService::Current() == &gameService) GameService::SetCurrent(nullptr);
 }
 
 }  // namespace kav

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/sdk/HttpGameBackend.h"
+#include "platform/sdk/HttpGameService.h"
 #include "platform/sdk/HttpProfilePictureService.h"
 #include "platform/sdk/HttpRandomUserService.h"
 #include "platform/sdk/HttpSocialNetwork.h"
@@ -43,6 +44,8 @@ public:
     HttpRandomUserService randomUsers;
     HttpProfilePictureService pictures;
     HttpSocialNetwork social;
+    /// Leaderboards and achievements, as the device player or the account.
+    HttpGameService gameService;
     /// Analytics batches to the backend; every event still reaches the sink
     /// that was current when the services started (the local file).
     ServerAnalytics analytics;

@@ -21,6 +21,7 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSprite.h"
 #include "platform/ui/UiTweenPosition.h"
+#include "services/GameCenterManager.h"
 
 namespace kav {
 
@@ -138,9 +139,8 @@ void EggUnlockGUIHelper::CheckAndAwardUnlocks(const ObjectiveHolder* objective, 
         for (EggRaceData& race : catalogue->EggRace) {
             if (reached(race.MinLvlRequared) && !race.isBought()) {
                 ShowRaceUnlock(&race);
-                // There is no game service to report achievements to yet.
-                Log::Info("Unlock announcement: race achievement of {} (no game service yet)",
-                          RaceTypeName(race.RaceType));
+                if (GameCenterManager* boards = GameCenterManager::TryInstance())
+                    boards->SendRaceUnlockAchievement(race.RaceType);
                 return;
             }
             for (EggGuyData& egg : race.GuyList)

@@ -13,6 +13,7 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSprite.h"
 #include "services/FacebookManager.h"
+#include "services/GameCenterManager.h"
 
 namespace kav {
 
@@ -29,7 +30,8 @@ void LeaderBoardMiniHandler::Start() {
     FacebookManager::LanguageChanged.Subscribe(this, &LeaderBoardMiniHandler::UpdateLater);
     if (UiButton* b = BadgeButton.get())
         b->onClick.Subscribe(+[](UiButton*) {
-            GameService::Current().ShowLeaderboard(MainMenuHandler::HIGHEST_LEADERBOARD);
+            if (GameCenterManager* boards = GameCenterManager::TryInstance()) boards->OpenHighestLeaderboard();
+            else GameService::Current().ShowLeaderboard(MainMenuHandler::HIGHEST_LEADERBOARD);
         });
     UpdateLater();
 }

@@ -19,6 +19,7 @@
 #include "services/FacebookManager.h"
 #include "platform/ui/UiButton.h"
 #include "services/AnalyticsManager.h"
+#include "services/GameCenterManager.h"
 #include "services/MusicManager.h"
 
 namespace kav {
@@ -63,7 +64,8 @@ void MainMenuHandler::ButtonClicked(UiButton* button) {
         const bool english = LanguageSetting::LanguageToUse() == Localization::Language::English;
         LanguageSetting::SetLanguageToUse(english ? Localization::Language::Turkish : Localization::Language::English);
     } else if (button == LeaderboardButton.get()) {
-        GameService::Current().ShowLeaderboard(HIGHEST_LEADERBOARD);
+        if (GameCenterManager* boards = GameCenterManager::TryInstance()) boards->OpenHighestLeaderboard();
+        else GameService::Current().ShowLeaderboard(HIGHEST_LEADERBOARD);
         AnalyticsManager::AddCredit("Button:LeaderboardButton");
     } else if (button == BackButton.get()) {
         if (CurrentStage == MenuStages::Start) GoToState(MenuStages::LogIn);
