@@ -19,6 +19,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/RgbaImage.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/sdk/DataFolder.h"
 #include "platform/sdk/LinkOpener.h"
 #include "platform/sdk/ProfilePictureService.h"
@@ -103,6 +104,7 @@ void FacebookManager::HandleLoginResult() {
     Log::Info("Facebook login succes");
     ID = Network().UserId();
     DownloadPicture();
+    Analytics::Current().FacebookAppEvent("fb_mobile_activate_app");
     Network().RequestMe([](std::optional<std::string> response) {
         if (!response) return;
         // Only a profile replaces the cached one: an error reply would
@@ -132,6 +134,7 @@ void FacebookManager::PayFirstLoginEnergy() {
 void FacebookManager::PostLevelAsScore() {
     Network().PostScore(PlayerLevel::Current());
     Log::Info("App event fb_mobile_level_achieved");
+    Analytics::Current().FacebookAppEvent("fb_mobile_level_achieved");
 }
 
 // ---------------------------------------------------------------- profile
@@ -154,6 +157,7 @@ bool FacebookManager::ParseFacebookData(std::string_view response) {
     take("id", ID);
     take("gender", Gender);
     if (Gender == "male" || Gender == "female") Log::Info("Analytics: the player's gender is {}", Gender);
+    if (Gender == "male" || Gender == "female") Analytics::Current().UserGender(Gender);
     FirstName = ParseUnicodeEscapes(FirstName);
     LastName = ParseUnicodeEscapes(LastName);
     FullName = ParseUnicodeEscapes(FullName);
