@@ -13,6 +13,9 @@ namespace kav {
 
 class PlaySoundOnInterface : public Behaviour {
 public:
+    /// The chime of a pop-up panel.
+    static constexpr const char* POPUP_SOUND = "fx/popup";
+
     /// A clip name under assets/sounds ("fx/menu_click").
     std::string SoundToPlay;
 
