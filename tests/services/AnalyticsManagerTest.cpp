@@ -127,6 +127,15 @@ TEST(AnalyticsMatch, ALostMatchSaysSoAndAPowerCountStartsAgainWithTheNextMatch) 
     EXPECT_EQ(IntOf(*analytics.Find(Analytics::CUSTOM, "SuperPowerUsePerMatch")[0], "PowerUsePerMatch"), 0);
 }
 
+TEST(AnalyticsTutorial, TheTutorialsEndIsReportedToTheAttributionServiceOnce) {
+    RecordingAnalytics analytics;
+    FightHarness h;
+    h.Frame();
+    TutorialManager::TutorialDone();
+    EXPECT_EQ(analytics.Find(Analytics::ATTRIBUTION, "TutorialComplete").size(), 1u);
+    EXPECT_EQ(analytics.events().size(), 1u);
+}
+
 TEST(AnalyticsFigures, LevelRangeAndMinutesToComplete) {
     struct Range {
         std::int32_t level;
