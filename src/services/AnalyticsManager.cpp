@@ -15,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Singleton.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/sdk/AdService.h"
 #include "platform/sdk/Analytics.h"
 
 namespace kav {
@@ -71,6 +72,12 @@ void AnalyticsManager::Awake() {
 void AnalyticsManager::Start() {
     if (!isInstance_) return;
     CountAppOpen();
+    AdService::ImpressionDataReady.Subscribe(&AnalyticsManager::ForwardImpression);
+    impressionsSubscribed_ = true;
+}
+
+void AnalyticsManager::ForwardImpression(const AnalyticsEvent::Parameters& data) {
+    Analytics::Current().AdImpression(data);
 }
 
 void AnalyticsManager::OnDestroy() {
@@ -80,6 +87,7 @@ void AnalyticsManager::OnDestroy() {
     MatchManager::GameEnded.Unsubscribe(this, &AnalyticsManager::HandleGameEnded);
     ObjManager::LevelComplete.Unsubscribe(this, &AnalyticsManager::HandleObjectiveComplete);
     ObjManager::ObjSkipped.Unsubscribe(this, &AnalyticsManager::HandleObjectiveSkipped);
+    if (impressionsSubscribed_) AdService::ImpressionDataReady.Unsubscribe(&AnalyticsManager::ForwardImpression);
     if (instance.get() == this) instance.reset();
 }
 

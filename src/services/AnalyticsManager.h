@@ -21,6 +21,8 @@
 //     "levelrange" is the level the objective was given at, down to a
 //     multiple of 20; "MinsToComplete" the whole minutes of play time since
 //     it was given.
+//   - From its start, the ad mediation service's impression data goes on to
+//     the progression service (Analytics::AdImpression).
 //   - Play time itself is GamePlayTime's (core): stored at start, when the
 //     application goes to the background and when it quits.
 //
@@ -91,8 +93,11 @@ private:
     void HandleObjectiveSkipped(const ObjectiveHolder& objective);
     void SendObjectiveEvent(const std::string& prefix, const ObjectiveHolder& objective);
     static int PlayerPowerUses();
+    /// The ad mediation service's impression data, to the progression service.
+    static void ForwardImpression(const AnalyticsEvent::Parameters& data);
 
     bool isInstance_ = false;
+    bool impressionsSubscribed_ = false;
     /// The player's super powers in the finished rounds of this match.
     int powerUsesThisMatch_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "objectives/ObjManager.h"
 #include "objectives/ObjectiveHolder.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/sdk/AdService.h"
 #include "platform/sdk/RecordingAnalytics.h"
 #include "services/AnalyticsManager.h"
 
@@ -134,6 +135,20 @@ TEST(AnalyticsTutorial, TheTutorialsEndIsReportedToTheAttributionServiceOnce) {
     TutorialManager::TutorialDone();
     EXPECT_EQ(analytics.Find(Analytics::ATTRIBUTION, "TutorialComplete").size(), 1u);
     EXPECT_EQ(analytics.events().size(), 1u);
+}
+
+TEST(AnalyticsAds, TheMediationsImpressionDataGoesOnToTheProgressionServiceFromTheStart) {
+    RecordingAnalytics analytics;
+    FightHarness h;
+    const AnalyticsEvent::Parameters data{{"adUnit", std::string("RewardedVideo")}, {"revenue", 0.25}};
+    AdService::ImpressionDataReady.Raise(data);
+    EXPECT_TRUE(analytics.Find(Analytics::AD, "Impression").empty()) << "not before the manager starts";
+    h.Frame();
+    AdService::ImpressionDataReady.Raise(data);
+    const auto impressions = analytics.Find(Analytics::AD, "Impression");
+    ASSERT_EQ(impressions.size(), 1u);
+    EXPECT_EQ(std::get<double>(*impressions[0]->Find("revenue")), 0.25);
+    EXPECT_EQ(std::get<std::string>(*impressions[0]->Find("adUnit")), "RewardedVideo");
 }
 
 TEST(AnalyticsFigures, LevelRangeAndMinutesToComplete) {
