@@ -7,6 +7,7 @@
 
 #include "menus/LoadingScene.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/PlainStore.h"
 #include "platform/prefs/Prefs.h"
@@ -102,6 +103,24 @@ TEST(MusicManagerFight, TheVersusScreenStopsTheMusicAndTheEndScreenPlaysTheIntro
     Music().SetMusicOn(false);
     Music().PlayEndGameMusic();
     EXPECT_FALSE(Music().IsPlaying());
+}
+
+TEST(MusicManagerFight, TheEndOfAMatchPlaysTheIntroAsItsScreenComesUp) {
+    FightHarness h;
+    ASSERT_TRUE(h.Load());
+    ASSERT_TRUE(h.RunUntilRoundStarted());
+    EXPECT_EQ(Music().CurrentMusic(), "music/fight_farm");
+    h.opponent()->SetReducedHealth(0);
+    Ref<GameManager> first(h.fight());
+    ASSERT_TRUE(h.RunUntil([&] { return !first && h.fight() && GameManager::GameInProgress; }, 15));
+    auto* backend = dynamic_cast<HeadlessAudioBackend*>(&Audio::Backend());
+    ASSERT_NE(backend, nullptr);
+    const int introStarts = backend->StartedCount(Audio::Clip("music/menu"));
+    h.opponent()->SetReducedHealth(0);
+    ASSERT_TRUE(h.RunUntil([] { return MatchManager::isGameEnd && Music().CurrentMusic() == "music/menu"; }, 10));
+    // Heard, not only chosen: the intro starts over.
+    EXPECT_EQ(backend->StartedCount(Audio::Clip("music/menu")), introStarts + 1);
+    EXPECT_TRUE(Music().IsPlaying());
 }
 
 }  // namespace
