@@ -31,11 +31,13 @@
 #include <thread>
 #include <vector>
 
+#include "server/LoadFigures.h"
 #include "server/ServerProcess.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using kav::bench::Percentile;
 
 struct Settings {
     int profiles = 10000;
@@ -54,12 +56,6 @@ struct Figures {
 constexpr double GOAL_RPS_8 = 2000;
 constexpr double GOAL_P99_MS = 10;
 constexpr double GOAL_MEMORY_MB = 100;
-
-double Percentile(std::vector<double>& samples, double p) {
-    if (samples.empty()) return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[static_cast<std::size_t>(std::floor(p / 100.0 * static_cast<double>(samples.size() - 1)))];
-}
 
 long PeakMemoryKb(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
