@@ -68,6 +68,13 @@ constexpr double GOAL_RANK_P99_MS = 5;
 constexpr double GOAL_POSTS_PER_SECOND = 3000;
 constexpr std::int64_t WEEK = 7 * kav::server::ServerClock::SECONDS_PER_DAY;
 
+void Summarised(Figures& f, const std::vector<std::vector<double>>& latencies, Clock::time_point start) {
+    const auto s = kav::bench::Summarise(latencies, std::chrono::duration<double>(Clock::now() - start).count());
+    f.requestsPerSecond = s.requestsPerSecond;
+    f.p50Ms = s.p50Ms;
+    f.p99Ms = s.p99Ms;
+}
+
 // The database the server will find: players with tokens and names, and the
 // scores written straight into the board table in one transaction. The
 // tokens, one per player.
@@ -159,11 +166,7 @@ Figures DirectRanks(const std::string& folder, const Settings& settings) {
             }
         });
     for (auto& t : threads) t.join();
-    std::vector<double> all;
-    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
-    f.requestsPerSecond = static_cast<double>(all.size()) / std::chrono::duration<double>(Clock::now() - start).count();
-    f.p50Ms = kav::bench::Percentile(all, 50);
-    f.p99Ms = kav::bench::Percentile(all, 99);
+    Summarised(f, latencies, start);
     f.failures = failures;
     return f;
 }
@@ -192,14 +195,9 @@ Figures Load(const std::string& what, const kav::test::ServerProcess& server, co
             }
         });
     for (auto& c : clients) c.join();
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    std::vector<double> all;
-    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
     Figures f;
     f.what = what;
-    f.requestsPerSecond = static_cast<double>(all.size()) / elapsed;
-    f.p50Ms = kav::bench::Percentile(all, 50);
-    f.p99Ms = kav::bench::Percentile(all, 99);
+    Summarised(f, latencies, start);
     f.failures = failures;
     return f;
 }

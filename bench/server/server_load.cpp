@@ -37,7 +37,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using kav::bench::Percentile;
 
 struct Settings {
     int profiles = 10000;
@@ -148,13 +147,12 @@ Figures Load(const kav::test::ServerProcess& server, const std::vector<std::stri
         });
     for (auto& c : clients) c.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    std::vector<double> all;
-    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    const kav::bench::LatencySummary summary = kav::bench::Summarise(latencies, elapsed);
     Figures f;
     f.threads = threads;
-    f.requestsPerSecond = static_cast<double>(all.size()) / elapsed;
-    f.p50Ms = Percentile(all, 50);
-    f.p99Ms = Percentile(all, 99);
+    f.requestsPerSecond = summary.requestsPerSecond;
+    f.p50Ms = summary.p50Ms;
+    f.p99Ms = summary.p99Ms;
     f.failures = failures;
     return f;
 }
