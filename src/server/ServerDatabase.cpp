@@ -136,7 +136,7 @@ int StoredVersion(SqliteConnection& db, bool& ok) {
 
 int ServerDatabase::SchemaVersion() { return static_cast<int>(MIGRATIONS.size()); }
 
-bool ServerDatabase::Open(const std::string& folder, int connections) {
+bool ServerDatabase::Open(const std::string& folder, int connections, int version) {
     Close();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -148,7 +148,7 @@ bool ServerDatabase::Open(const std::string& folder, int connections) {
             Close();
             return false;
         }
-        if (i == 0 && !Migrate(*connection)) {
+        if (i == 0 && !Migrate(*connection, std::min(version, SchemaVersion()))) {
             Close();
             return false;
         }
@@ -177,7 +177,7 @@ void ServerDatabase::Checkpoints(std::string path) {
     }
 }
 
-bool ServerDatabase::Migrate(SqliteConnection& db) {
+bool ServerDatabase::Migrate(SqliteConnection& db, int target) {
     bool ok = false;
     if (!db.Exec("BEGIN IMMEDIATE")) {
         Log::Error("Cannot lock the database for its schema: {}", db.LastError());
@@ -190,7 +190,7 @@ bool ServerDatabase::Migrate(SqliteConnection& db) {
         db.Exec("ROLLBACK");
         return false;
     }
-    for (; ok && version < SchemaVersion(); ++version) {
+    for (; ok && version < target; ++version) {
         ok = db.Exec(MIGRATIONS[version]);
         SqliteStatement mark(db.Handle(), "INSERT INTO schema_version (version) VALUES (?)");
         mark.BindInt(1, version + 1);

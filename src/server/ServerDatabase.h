@@ -52,8 +52,9 @@ public:
     };
 
     /// Opens `folder`/FILE_NAME with `connections` connections (at least 1),
-    /// creating or migrating the schema. false (logged) when it cannot.
-    bool Open(const std::string& folder, int connections);
+    /// creating or migrating the schema up to `version` (tests make files of
+    /// an older version so). false (logged) when it cannot.
+    bool Open(const std::string& folder, int connections, int version = SchemaVersion());
     /// Stops the checkpointer and closes every connection (none may be lent out).
     void Close();
     ServerDatabase() = default;
@@ -67,7 +68,7 @@ public:
     std::unique_lock<std::mutex> WriteLock() { return std::unique_lock<std::mutex>(writeMutex_); }
 
 private:
-    bool Migrate(SqliteConnection& db);
+    bool Migrate(SqliteConnection& db, int target);
     void Return(SqliteConnection* connection);
     void Checkpoints(std::string path);
 
