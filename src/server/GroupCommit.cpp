@@ -1,5 +1,7 @@
 #include "server/GroupCommit.h"
 
+#include <exception>
+
 #include "platform/base/Log.h"
 #include "platform/base/SqliteStatement.h"
 #include "server/Transaction.h"
@@ -43,7 +45,13 @@ void GroupCommit::Commit(const std::vector<Pending*>& batch, std::vector<bool>& 
     }
     for (std::size_t i = 0; i < batch.size(); ++i) {
         if (!SqliteStatement(lease.Handle(), "SAVEPOINT one_write").Run()) continue;
-        results[i] = (*batch[i]->write)(lease.Handle());
+        // A write that throws fails alone: the leader must live to wake the others.
+        try {
+            results[i] = (*batch[i]->write)(lease.Handle());
+        } catch (const std::exception& e) {
+            Log::Error("A write of a batch failed: {}", e.what());
+            results[i] = false;
+        }
         if (!results[i]) SqliteStatement(lease.Handle(), "ROLLBACK TO one_write").Run();
         SqliteStatement(lease.Handle(), "RELEASE one_write").Run();
     }
