@@ -74,7 +74,7 @@ void GameCenterManager::OnDestroy() {
     MatchManager::RoundEnded.Unsubscribe(this, &GameCenterManager::HandleRoundEnded);
 }
 
-void GameCenterManager::HandleAuthentication(bool success) {
+void GameCenterManager::LogAuthentication(bool success) {
     if (!success) {
         Log::Info("Authentication failed");
         return;
@@ -82,6 +82,11 @@ void GameCenterManager::HandleAuthentication(bool success) {
     const GameService::User user = GameService::Current().LocalUser();
     Log::Info("Authentication successful\nUsername: {}\nUser ID: {}\nIsUnderage: {}", user.userName, user.id,
               user.isUnderage);
+}
+
+void GameCenterManager::HandleAuthentication(bool success) {
+    LogAuthentication(success);
+    if (!success) return;
     authenticated_ = true;
     Subscribe();
     // One after another, the endless board last; then the badge hears of them.

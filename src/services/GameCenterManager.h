@@ -115,6 +115,9 @@ public:
     /// game's board screen.
     void OpenHighestLeaderboard();
 
+    /// Logs how a sign-in to the game service ended: "Authentication failed",
+    /// or "Authentication successful" with the player's name, id and age flag.
+    static void LogAuthentication(bool success);
     /// The achievement identifier of `race`; null for a race without one.
     static const char* RaceAchievement(RaceTypes race);
     /// Completion in percent of `killCount` cracks: 0 … 100.

@@ -82,7 +82,7 @@ TEST_F(BoardScreen, ShowsTheTopRowsAndThePlayersOwnPlaceOnceTheyArrive) {
     EXPECT_FALSE(Shown("LeaderboardStatus"));
     EXPECT_EQ(Text("LeaderboardRow1Name"), "Çağrı Öztürk");
     EXPECT_EQ(Text("LeaderboardRow3Rank"), "2") << "a tie shares its rank";
-    EXPECT_EQ(Text("LeaderboardRow2Name"), LeaderboardScreen::YOU_KEY) << "the player without a name";
+    EXPECT_EQ(Text("LeaderboardRow2Name"), UiLabel::Translate(LeaderboardScreen::YOU_KEY)) << "the player without a name";
     EXPECT_FALSE(RowColor(2) == RowColor(1)) << "the player's row is highlighted";
     EXPECT_FALSE(RowColor(2) == RowColor(3));
     EXPECT_TRUE(Shown("LeaderboardMyRow"));

@@ -146,6 +146,17 @@ TEST_F(BoardsOnline, TwoAccountsAreRankedWithTiesAndTheWeekAndTheBadgeShowsTheBe
     EXPECT_EQ(Manager().highestLeaderBoard, GCM::EndlessLeaderboard);
     EXPECT_FLOAT_EQ(badge->GoldenIcon->color.a, 1.f);
 
+    // The menu's leaderboard button opens the board screen on that board.
+    h->input().TapNamed("LeaderboardButton");
+    LeaderboardScreen* screen = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        screen = Singleton<LeaderboardScreen>::TryInstance();
+        return screen && screen->state() == LeaderboardScreen::State::Shown;
+    }));
+    EXPECT_EQ(screen->board(), GCM::EndlessLeaderboard);
+    ASSERT_EQ(screen->rows().size(), 1u);
+    EXPECT_EQ(screen->rows()[0].name, "Çağla_Öz");
+
     Reply achievements = client.Get("/achievements", me.token);
     ASSERT_EQ(achievements.status, 200) << achievements.text;
     ASSERT_EQ(achievements.body["achievements"].size(), 1u);

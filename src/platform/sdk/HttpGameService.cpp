@@ -121,7 +121,14 @@ void HttpGameService::Authenticate(std::function<void(bool)> done) {
         AskWhoIAm(true);
         return;
     }
-    backend_.DeviceAuthentication([this](const GameBackendResponse& response) {
+    SignInDevice();
+}
+
+void HttpGameService::SignInDevice() {
+    // The backend may answer after this service is gone.
+    std::weak_ptr<bool> alive = alive_;
+    backend_.DeviceAuthentication([this, alive](const GameBackendResponse& response) {
+        if (!alive.lock()) return;
         if (response.hasErrors || !IsToken(TokenInUse())) FinishAuthentication(false);
         else AskWhoIAm(false);
     });
@@ -140,10 +147,7 @@ void HttpGameService::AskWhoIAm(bool mayRenewDevice) {
         // A device token the server forgot is replaced by a fresh sign-in,
         // once; an account's token is the account's to renew.
         if (result.status == 401 && deviceToken && mayRenewDevice) {
-            backend_.DeviceAuthentication([this](const GameBackendResponse& response) {
-                if (response.hasErrors || !IsToken(TokenInUse())) FinishAuthentication(false);
-                else AskWhoIAm(false);
-            });
+            SignInDevice();
             return;
         }
         FinishAuthentication(false);

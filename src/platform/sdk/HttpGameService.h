@@ -32,6 +32,7 @@
 // Main thread only; the HTTP client must be polled. Destroying the service
 // drops its requests in flight unanswered.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,7 @@ public:
 private:
     using JsonDone = std::function<void(const HttpResult&)>;
     void Send(HttpRequest::Method method, const std::string& path, std::string body, JsonDone done);
+    void SignInDevice();
     void AskWhoIAm(bool mayRenewDevice);
     void FinishAuthentication(bool success);
 
@@ -80,6 +82,7 @@ private:
     std::string authenticatedToken_;
     bool authenticating_ = false;
     std::vector<std::function<void(bool)>> waiting_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace kav
