@@ -46,6 +46,7 @@
 #include "platform/ui/UiSystem.h"
 #include "powers/content/PowerTemplates.h"
 #include "services/GameCenterManager.h"
+#include "services/PushManager.h"
 
 namespace kav::GameContent {
 
@@ -119,6 +120,7 @@ void CreateLongLivedManagers(bool opponentPool) {
     managers->AddComponent<ObjManager>();
     // After the wallet and the level it reports.
     managers->AddComponent<GameCenterManager>();
+    managers->AddComponent<PushManager>();
 }
 
 std::string StartScene() { return LoadingScene::START_SCENE; }

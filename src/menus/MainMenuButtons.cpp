@@ -19,6 +19,7 @@
 #include "services/FacebookManager.h"
 #include "platform/ui/UiButton.h"
 #include "services/AnalyticsManager.h"
+#include "services/AppleSign.h"
 #include "services/GameCenterManager.h"
 #include "services/MusicManager.h"
 
@@ -80,7 +81,7 @@ void MainMenuHandler::ButtonClicked(UiButton* button) {
         FacebookManager::LoginWithFacebook();
         StartCoroutine(PlayAfterLogin());
     } else if (button == LoginApple.get()) {
-        SocialLogin::Current(SocialLogin::Provider::Apple).Login(nullptr);
+        if (AppleSign* apple = AppleSign::Instance()) apple->SignInWithAppleButtonPressed();
         StartCoroutine(PlayAfterLogin());
     } else if (button == LoginGuest.get()) {
         StartCoroutine(PlayAfterLogin());

@@ -13,7 +13,6 @@
 #include "platform/base/RegularFile.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
-#include "platform/prefs/CloudPrefs.h"
 #include "platform/prefs/EncryptedStore.h"
 #include "platform/prefs/PlainStore.h"
 #include "platform/prefs/Prefs.h"
@@ -24,6 +23,7 @@
 #include "platform/sdk/LinkOpener.h"
 #include "platform/sdk/ProfilePictureService.h"
 #include "services/ProfilePicture.h"
+#include "services/iCloudSyncPrefs.h"
 #include "services/UnicodeEscapes.h"
 
 namespace kav {
@@ -60,8 +60,7 @@ void FacebookManager::Awake() {}
 
 void FacebookManager::Start() {
     LoadStoredPicture();
-    CloudPrefs& cloud = Prefs::Cloud();
-    if (cloud.HasKey(FACEBOOK_INFO_KEY)) ParseFacebookData(cloud.GetString(FACEBOOK_INFO_KEY, ""));
+    if (iCloudSyncPrefs::HasKey(FACEBOOK_INFO_KEY)) ParseFacebookData(iCloudSyncPrefs::GetString(FACEBOOK_INFO_KEY));
     // The network keeps a session between runs: the player is signed in
     // without pressing the button again.
     if (Network().IsLoggedIn()) HandleLoginResult();
@@ -73,6 +72,11 @@ void FacebookManager::OnDestroy() {
 }
 
 bool FacebookManager::ShouldShowLoginScreen() { return Prefs::Encrypted().GetBool(SHOULD_SHOW_LOGIN_KEY, true); }
+
+void FacebookManager::SetShouldShowLoginScreen(bool show) {
+    Prefs::Encrypted().SetBool(SHOULD_SHOW_LOGIN_KEY, show);
+    Prefs::Encrypted().Save();
+}
 
 bool FacebookManager::IsLoggedIn() { return Network().IsLoggedIn(); }
 
@@ -109,10 +113,10 @@ void FacebookManager::HandleLoginResult() {
         if (!response) return;
         // Only a profile replaces the cached one: an error reply would
         // otherwise be parsed again at every start.
-        if (ParseFacebookData(*response)) Prefs::Cloud().SetString(FACEBOOK_INFO_KEY, *response);
+        if (ParseFacebookData(*response)) iCloudSyncPrefs::SetString(FACEBOOK_INFO_KEY, *response);
     });
     if (ShouldShowLoginScreen()) {
-        Prefs::Encrypted().SetBool(SHOULD_SHOW_LOGIN_KEY, false);
+        SetShouldShowLoginScreen(false);
         PayFirstLoginEnergy();
     }
     // However many times the player signs in, one score per level change.

@@ -89,6 +89,9 @@ public:
     /// The main menu still offers the login buttons: "ShouldShowLoginScreen"
     /// (encrypted, absent = true). The first social login clears it.
     static bool ShouldShowLoginScreen();
+    /// Sets "ShouldShowLoginScreen" and saves it at once (a sign-in or a
+    /// failed one decides what the next start shows).
+    static void SetShouldShowLoginScreen(bool show);
     /// The player is signed in to the social network.
     static bool IsLoggedIn();
 

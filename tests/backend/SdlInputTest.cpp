@@ -8,6 +8,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace kav;
 
 namespace {
@@ -158,4 +160,24 @@ TEST_F(SdlSource, LosingFocusLetsGoOfEverythingHeld) {
     input.HandleEvent(Finger(SDL_FINGERUP, 9, 0.5f, 0.5f));
     Frame();
     EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(SdlSource, AMinimisedOrHiddenWindowIsTheGameInTheBackgroundOnce) {
+    auto window = [&](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        input.HandleEvent(e);
+        Frame();
+        return std::vector<AppEvent>(Input::appEvents().begin(), Input::appEvents().end());
+    };
+    using V = std::vector<AppEvent>;
+    // A window shown at start is not a return from the background.
+    EXPECT_EQ(window(SDL_WINDOWEVENT_SHOWN), V{});
+    EXPECT_EQ(window(SDL_WINDOWEVENT_MINIMIZED), V{AppEvent::WillEnterBackground});
+    EXPECT_EQ(window(SDL_WINDOWEVENT_HIDDEN), V{}) << "already away";
+    EXPECT_EQ(window(SDL_WINDOWEVENT_RESTORED), V{AppEvent::DidEnterForeground});
+    EXPECT_EQ(window(SDL_WINDOWEVENT_SHOWN), V{});
+    EXPECT_EQ(window(SDL_WINDOWEVENT_HIDDEN), V{AppEvent::WillEnterBackground});
+    EXPECT_EQ(window(SDL_WINDOWEVENT_SHOWN), V{AppEvent::DidEnterForeground});
 }

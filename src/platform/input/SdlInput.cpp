@@ -190,6 +190,22 @@ bool SdlInput::HandleEvent(const SDL_Event& event) {
             buffered_.Push(AppEvent::FocusGained);
             return true;
         }
+        // A desktop has no background of its own: a minimised or hidden
+        // window is the game put away, and its return the game coming back.
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+            if (windowAway_) return true;
+            windowAway_ = true;
+            ReleaseAll();
+            buffered_.Push(AppEvent::WillEnterBackground);
+            return true;
+        }
+        if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+            event.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+            if (!windowAway_) return false;
+            windowAway_ = false;
+            buffered_.Push(AppEvent::DidEnterForeground);
+            return true;
+        }
         return false;
     case SDL_APP_WILLENTERBACKGROUND:
         ReleaseAll();
