@@ -14,7 +14,7 @@ namespace {
 using PT = ProceduralTexture;
 
 // The overlay's darkness: a night blue, so the arena still shows through.
-const Color SHADE = Color::Bytes(8, 10, 30, 200);
+const Color SHADE = SHADE_COLOR;
 
 // The hand is drawn upright in its own frame (x right, y down, the fingertip
 // at the origin, one unit the picture's width) and turned so that it leans.
@@ -99,9 +99,10 @@ RgbaImage Ring() {
 }
 
 RgbaImage Spot() {
-    constexpr int SIZE = 1024;
+    constexpr int SIZE = 256;
     RgbaImage img(SIZE, SIZE);
-    constexpr float HOLE = SPOT_HOLE * SIZE, FADE = 0.35f * HOLE;
+    // Fully dark well inside the square, so its edges meet the plain shade.
+    constexpr float HOLE = SPOT_HOLE * SIZE, FADE = 0.42f * SIZE - HOLE;
     for (int y = 0; y < SIZE; ++y)
         for (int x = 0; x < SIZE; ++x) {
             const float r = std::hypot(static_cast<float>(x) + 0.5f - SIZE / 2.f, static_cast<float>(y) + 0.5f - SIZE / 2.f);
@@ -122,7 +123,22 @@ RgbaImage Edge() {
     return img;
 }
 
-constexpr PaintedArt::Entry ENTRIES[] = {{FINGER, Finger}, {RING, Ring}, {SPOT, Spot}, {EDGE, Edge}};
+RgbaImage Plate() {
+    constexpr int WIDTH = 256, HEIGHT = 128;
+    RgbaImage img(WIDTH, HEIGHT);
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / WIDTH * 2 - 1;
+            const float v = (static_cast<float>(y) + 0.5f) / HEIGHT * 2 - 1;
+            // Flat in the middle, a smooth fall to the rim.
+            const float r = std::hypot(u * u * u, v * v);
+            const float t = std::clamp((1 - r) / 0.75f, 0.f, 1.f);
+            PT::Blend(img, x, y, Color(0.03f, 0.04f, 0.12f, 0.62f), t * t * (3 - 2 * t));
+        }
+    return img;
+}
+
+constexpr PaintedArt::Entry ENTRIES[] = {{FINGER, Finger}, {RING, Ring}, {SPOT, Spot}, {EDGE, Edge}, {PLATE, Plate}};
 
 }  // namespace
 

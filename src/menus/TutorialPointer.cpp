@@ -30,20 +30,22 @@ constexpr float COVER = 6000;
 
 GameObject* MakeFinger() {
     GameObject* root = GameObject::Create("TutorialPointer");
-    UiSprite* ripple = Sprite(root, "TutorialRipple", TutorialArt::RING, {}, {0.7f, 0.7f}, 0, Color::Bytes(255, 236, 140));
+    // Over the step's text and its plate, which share the pointer's panel.
+    UiSprite* ripple = Sprite(root, "TutorialRipple", TutorialArt::RING, {}, {0.7f, 0.7f}, 4, Color::Bytes(255, 236, 140));
     auto* grow = ripple->gameObject()->AddComponent<UiTweenScale>();
     grow->from = {0.3f, 0.3f, 1};
     grow->to = {1.3f, 1.3f, 1};
     auto* fade = ripple->gameObject()->AddComponent<UiTweenAlpha>();
+    // Never quite gone: a script (and a tester) can always tap the ripple.
     fade->from = 0.9f;
-    fade->to = 0;
+    fade->to = 0.15f;
     for (UiTweener* t : {static_cast<UiTweener*>(grow), static_cast<UiTweener*>(fade)}) {
         t->duration = RIPPLE_SECONDS;
         t->style = UiTweener::Style::Loop;
         t->ignoreTimeScale = true;
         t->playOnEnable = true;
     }
-    UiSprite* hand = Sprite(root, "TutorialFinger", TutorialArt::FINGER, TIP_OFFSET, {1, 1}, 1);
+    UiSprite* hand = Sprite(root, "TutorialFinger", TutorialArt::FINGER, TIP_OFFSET, {1, 1}, 5);
     auto* bob = hand->gameObject()->AddComponent<UiTweenPosition>();
     // Along the finger, which leans a little to the left of straight up.
     bob->from = {TIP_OFFSET.x + 0.4f * BOB, TIP_OFFSET.y - BOB, 0};
@@ -56,9 +58,19 @@ GameObject* MakeFinger() {
     return root;
 }
 
+// The plate reaches this far around the text, canvas units.
+constexpr Vector2 PLATE_MARGIN{90, 44};
+
 GameObject* MakeLabel() {
     GameObject* holder = GameObject::Create("TutorialLabelHolder");
-    Label(holder, "TutorialLabel", {}, TutorialPointer::LABEL_BOX, 50, 2, Color::White(), 5);
+    auto* plate = holder->AddComponent<TutorialTextPlate>();
+    plate->plate = Sprite(holder, "TutorialLabelPlate", TutorialArt::PLATE, {}, TutorialPointer::LABEL_BOX, 1);
+    UiLabel* label = Label(holder, "TutorialLabel", {}, TutorialPointer::LABEL_BOX, 50, 2, Color::White(), 5);
+    // The text takes the room it needs (a second line when it is long), so
+    // the plate can follow its size.
+    label->overflow = UiLabel::Overflow::ResizeFreely;
+    label->maxWidth = TutorialPointer::LABEL_BOX.x;
+    plate->label = label;
     return holder;
 }
 
@@ -67,7 +79,11 @@ GameObject* MakeBlackOut() {
     auto* b = o->AddComponent<TutorialBlackOut>();
     b->spot = Sprite(o, "BlackOutSpot", TutorialArt::SPOT, {}, {1, 1}, 0);
     b->half = Sprite(o, "BlackOutHalf", TutorialArt::EDGE, {}, {1, 1}, 0);
-    b->rest = Sprite(o, "BlackOutRest", nullptr, {}, {1, 1}, 0, Color::Bytes(8, 10, 30, 200));
+    b->rest = Sprite(o, "BlackOutRest", nullptr, {}, {1, 1}, 0, TutorialArt::SHADE_COLOR);
+    // The plain shade around the spot's square: above, below, left, right.
+    for (int k = 0; k < 4; ++k)
+        b->around[static_cast<size_t>(k)] =
+            Sprite(o, "BlackOutAround" + std::to_string(k + 1), nullptr, {}, {1, 1}, 0, TutorialArt::SHADE_COLOR);
     return o;
 }
 
@@ -84,6 +100,16 @@ void TutorialPointer::Register() {
     RegisterTemplate(BLACKOUT_TEMPLATE, MakeBlackOut);
 }
 
+void TutorialTextPlate::LateUpdate() {
+    UiLabel* text = label.get();
+    UiSprite* back = plate.get();
+    if (!text || !back) return;
+    const bool shown = !text->text().empty();
+    if (back->gameObject()->activeSelf() != shown) back->gameObject()->SetActive(shown);
+    // A label that sizes itself has the size of its text as last drawn.
+    back->size = {text->size.x + 2 * PLATE_MARGIN.x, text->size.y + 2 * PLATE_MARGIN.y};
+}
+
 void TutorialBlackOut::ShadeLeft() { Shade(-1); }
 
 void TutorialBlackOut::ShadeRight() { Shade(1); }
@@ -95,6 +121,8 @@ void TutorialBlackOut::Shade(float side) {
     if (!s || !edge || !solid) return;
     const float w = UiCanvas::Width(), h = UiCanvas::Height() + 40;
     s->gameObject()->SetActive(false);
+    for (const Ref<UiSprite>& part : around)
+        if (UiSprite* p = part.get()) p->gameObject()->SetActive(false);
     // The fade ends at the middle; the solid part reaches past the edge.
     const float fadeWidth = 0.5f * w;
     edge->gameObject()->SetActive(true);
@@ -116,6 +144,16 @@ void TutorialBlackOut::Spot(Vector2 at) {
     const float size = TutorialPointer::SPOT_RADIUS / TutorialArt::SPOT_HOLE;
     s->size = {size, size};
     s->gameObject()->transform.SetLocalPosition({at.x, at.y, 0});
+    // Around the square the plain shade reaches past every edge of the screen.
+    const float h = 0.5f * size, c = 0.5f * COVER;
+    const Vector2 places[4] = {{at.x, at.y + h + c}, {at.x, at.y - h - c}, {at.x - h - c, at.y}, {at.x + h + c, at.y}};
+    const Vector2 sizes[4] = {{COVER, COVER}, {COVER, COVER}, {COVER, size}, {COVER, size}};
+    for (size_t k = 0; k < 4; ++k)
+        if (UiSprite* part = around[k].get()) {
+            part->gameObject()->SetActive(true);
+            part->size = sizes[k];
+            part->gameObject()->transform.SetLocalPosition({places[k].x, places[k].y, 0});
+        }
 }
 
 }  // namespace kav

@@ -8,13 +8,16 @@
 //              growing and fading there. The root's scale is the hand's size
 //              in canvas units; a negative horizontal scale mirrors it.
 //   Label      "TutorialLabelPref": the step's text ("TutorialLabel"), big
-//              white letters with a dark outline that keep to their box.
+//              white letters with a dark outline that keep to their box, on
+//              a soft dark plate ("TutorialLabelPlate").
 //   BlackOut   the dark overlay ("TutorialBlackOut"): its ShadeLeft and
 //              ShadeRight darken one half of the screen, Spot everything but
 //              a round hole around a point.
 //
 // Positions are canvas units (the pointer panel sits at the canvas centre).
 // Main thread only.
+
+#include <array>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
@@ -40,6 +43,17 @@ void Register();
 
 }  // namespace TutorialPointer
 
+/// Keeps the soft plate behind the step's text as wide as the text, and out
+/// of sight while there is none.
+class TutorialTextPlate : public Behaviour {
+public:
+    Ref<class UiLabel> label;
+    Ref<UiSprite> plate;
+
+protected:
+    void LateUpdate() override;
+};
+
 /// The dark overlay of the guided fight.
 class TutorialBlackOut : public Behaviour {
 public:
@@ -52,6 +66,7 @@ public:
     Ref<UiSprite> half;
     Ref<UiSprite> spot;
     Ref<UiSprite> rest;  ///< the solid part beyond the half's fade
+    std::array<Ref<UiSprite>, 4> around;  ///< the plain shade around the spot
 
 private:
     /// Darkens the half on `side` (−1 left, +1 right).

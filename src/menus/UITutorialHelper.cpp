@@ -123,6 +123,7 @@ void UITutorialHelper::ShowPointer() {
             TutorialLabel = Ref<UiLabel>(text->gameObject()->GetComponent<UiLabel>());
     }
     inverted = false;
+    mirrorShown_ = false;
     pointsDown_ = false;
     ShowFingerLook();
     PlaceFinger(RIGHT_FINGER);
@@ -145,8 +146,15 @@ void UITutorialHelper::MoveFinger(Vector2 at) {
     // Low on the screen the hand would hang below its edge: it points down
     // from above instead.
     const bool down = at.y < POINT_DOWN_BELOW;
-    if (down != pointsDown_) {
+    // Near a side edge the hand turns to stay on the screen.
+    const float room = (LargeFingerMode ? LARGE_FINGER_SCALE : SMALL_FINGER_SCALE) * HAND_ROOM;
+    const float halfWidth = 0.5f * UiCanvas::Width();
+    bool mirrored = inverted;
+    if (at.x + room > halfWidth) mirrored = true;
+    if (at.x - room < -halfWidth) mirrored = false;
+    if (down != pointsDown_ || mirrored != mirrorShown_) {
         pointsDown_ = down;
+        mirrorShown_ = mirrored;
         ShowFingerLook();
     }
     f->transform.SetLocalPosition({at.x, at.y, 0});
@@ -183,6 +191,7 @@ void UITutorialHelper::ClearText() {
 void UITutorialHelper::InvertFinger(bool mirrored) {
     if (mirrored == inverted) return;
     inverted = mirrored;
+    mirrorShown_ = mirrored;
     ShowFingerLook();
 }
 
@@ -190,11 +199,12 @@ void UITutorialHelper::ShowFingerLook() {
     GameObject* f = FingerSprite.get();
     if (!f) return;
     const float size = LargeFingerMode ? LARGE_FINGER_SCALE : SMALL_FINGER_SCALE;
-    f->transform.SetLocalScale({inverted ? -size : size, pointsDown_ ? -size : size, 1});
+    const bool mirrored = mirrorShown_;
+    f->transform.SetLocalScale({mirrored ? -size : size, pointsDown_ ? -size : size, 1});
     // The scale mirrors where the hand stands; the picture is mirrored too.
     if (Transform* hand = f->transform.Find("TutorialFinger"))
         if (auto* sprite = hand->gameObject()->GetComponent<UiSprite>())
-            sprite->uv = UvRect{inverted ? 1.f : 0.f, pointsDown_ ? 1.f : 0.f, inverted ? -1.f : 1.f,
+            sprite->uv = UvRect{mirrored ? 1.f : 0.f, pointsDown_ ? 1.f : 0.f, mirrored ? -1.f : 1.f,
                                 pointsDown_ ? -1.f : 1.f};
 }
 

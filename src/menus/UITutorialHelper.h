@@ -71,6 +71,8 @@ public:
     static constexpr Vector2 LEFT_FINGER{-200, -50}, LEFT_LABEL{-250, 100};
     static constexpr Vector2 SUPER_LABEL{250, 120};
     static constexpr Vector2 MENU_FINGER{0, 266}, MENU_LABEL{0, 100};
+    /// The hand reaches this many finger sizes beside the point it touches.
+    static constexpr float HAND_ROOM = 0.8f;
     /// A point lower than this is pointed at from above.
     static constexpr float POINT_DOWN_BELOW = -170.f;
     /// Where a hidden finger waits, off the top of the screen.
@@ -143,6 +145,8 @@ private:
     Ref<GameObject> overlayPanel_;
     bool pausedInput_ = false;
     bool pointsDown_ = false;
+    /// Mirrored as drawn: `inverted`, unless the hand would leave the screen.
+    bool mirrorShown_ = false;
 
     bool subscribed_ = false;
 };

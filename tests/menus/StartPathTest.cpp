@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "../fight/FightHarness.h"
+#include "StartPathFixture.h"
 #include "menus/LoadingScene.h"
 #include "menus/MainMenuHandler.h"
 #include "menus/TutorialManager.h"
@@ -16,32 +16,7 @@
 namespace kav::test {
 namespace {
 
-int managersMade = 0;
-
-class StartPath : public ::testing::Test {
-protected:
-    void SetUp() override {
-        managersMade = 0;
-        MainMenuHandler::FirstTimeMenu = true;
-        h = std::make_unique<FightHarness>();
-        TutorialManager::CreateManagers = [] { ++managersMade; };
-    }
-    void TearDown() override {
-        TutorialManager::CreateManagers = nullptr;
-        MainMenuHandler::FirstTimeMenu = true;
-        h.reset();
-    }
-    static std::string SceneName() {
-        const Scene* s = SceneManager::GetActiveScene();
-        return s ? s->name() : "";
-    }
-    static bool Tappable(const char* name) { return UiLookup::Find(name).status == UiLookup::Status::Found; }
-    bool RunUntilScene(const char* name, float seconds) {
-        return h->RunUntil([name] { return SceneName() == name; }, seconds);
-    }
-
-    std::unique_ptr<FightHarness> h;
-};
+using StartPath = StartPathFixture;
 
 TEST_F(StartPath, AFirstStartWaitsForATapThenGoesToTheTutorialFight) {
     ASSERT_TRUE(h->Load(LoadingScene::START_SCENE));

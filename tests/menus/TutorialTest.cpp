@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "../fight/FightHarness.h"
+#include "StartPathFixture.h"
 #include "core/EggTypeManager.h"
 #include "core/UserManager.h"
 #include "fight/InputEggController.h"
@@ -28,29 +28,8 @@ namespace {
 
 using Part = UITutorialHelper::TutorialPart;
 
-int managersMade = 0;
-
-class Tutorial : public ::testing::Test {
+class Tutorial : public StartPathFixture {
 protected:
-    void SetUp() override {
-        managersMade = 0;
-        MainMenuHandler::FirstTimeMenu = true;
-        h = std::make_unique<FightHarness>();
-        TutorialManager::CreateManagers = [] { ++managersMade; };
-    }
-    void TearDown() override {
-        TutorialManager::CreateManagers = nullptr;
-        MainMenuHandler::FirstTimeMenu = true;
-        h.reset();
-    }
-
-    static std::string SceneName() {
-        const Scene* s = SceneManager::GetActiveScene();
-        return s ? s->name() : "";
-    }
-    bool RunUntilScene(const std::string& name, float seconds) {
-        return h->RunUntil([name] { return SceneName() == name; }, seconds);
-    }
     static UITutorialHelper* Helper() { return UITutorialHelper::Current(); }
     static Part Phase() { return Helper() ? Helper()->phase : Part::Done; }
     bool RunUntilPhase(Part p, float seconds = 8) {
@@ -79,7 +58,7 @@ protected:
 
     /// From the loading scene of a first start into the tutorial fight.
     void EnterTutorialFromLoading() {
-        ASSERT_TRUE(h->RunUntil([] { return UiLookup::Find("ClickToButton").status == UiLookup::Status::Found; }, 3));
+        ASSERT_TRUE(RunUntilTappable("ClickToButton", 3));
         h->input().TapNamed("ClickToButton");
         ASSERT_TRUE(RunUntilScene(TutorialManager::TUTORIAL_SCENE, 0.5f));
         h->Frames(2);
@@ -109,7 +88,7 @@ protected:
         ASSERT_TRUE(RunUntilPhase(Part::UserSuperPower, 3));
         EXPECT_EQ(Text(), "Use superpower!");
         EXPECT_FLOAT_EQ(h->player()->SuperComboFillPercent, 1) << "the power step fills the bar";
-        ASSERT_TRUE(h->RunUntil([] { return UiLookup::Find("SuperButton").status == UiLookup::Status::Found; }, 1.5f));
+        ASSERT_TRUE(RunUntilTappable("SuperButton", 1.5f));
         h->input().TapNamed("SuperButton");
         h->Frames(2);
         EXPECT_EQ(Text(), "");
@@ -129,7 +108,6 @@ protected:
         h->Frames(2);
     }
 
-    std::unique_ptr<FightHarness> h;
 };
 
 TEST_F(Tutorial, AFreshStartRunsEveryStepThenARealFightAndTheNextStartGoesToTheMenu) {
@@ -238,9 +216,7 @@ TEST_F(Tutorial, TheHelpButtonReplaysItAndReturnsToTheMenuTwiceInARow) {
     ASSERT_TRUE(RunUntilScene(MainMenuHandler::SCENE_NAME, 2));
     for (int replay = 1; replay <= 2; ++replay) {
         SCOPED_TRACE(replay);
-        const bool found =
-            h->RunUntil([] { return UiLookup::Find("HelpButton").status == UiLookup::Status::Found; }, 3);
-        ASSERT_TRUE(found) << UiLookup::Find("HelpButton").why;
+        ASSERT_TRUE(RunUntilTappable("HelpButton", 3)) << UiLookup::Find("HelpButton").why;
         h->input().TapNamed("HelpButton");
         ASSERT_TRUE(RunUntilScene(TutorialManager::SCENE_NAME, 0.5f));
         h->Frames(2);
@@ -252,7 +228,7 @@ TEST_F(Tutorial, TheHelpButtonReplaysItAndReturnsToTheMenuTwiceInARow) {
         EXPECT_FALSE(TutorialManager::FromInGameTutorial) << "the replay is over";
         EXPECT_FALSE(TutorialManager::TutorialInAction);
         // Back from a fight the menu shows the races; the help button is on the title screen.
-        ASSERT_TRUE(h->RunUntil([] { return UiLookup::Find("BackButton").status == UiLookup::Status::Found; }, 3));
+        ASSERT_TRUE(RunUntilTappable("BackButton", 3));
         h->input().TapNamed("BackButton");
         h->Frames(2);
     }
