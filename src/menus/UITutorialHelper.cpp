@@ -175,8 +175,8 @@ void UITutorialHelper::PlaceLabel(Vector2 at) {
     Transform* holder = label->transform().parent();
     if (!holder) return;
     // The text keeps to the screen, whatever its shape.
-    const float halfWidth = 0.5f * (UiCanvas::Width() - TutorialPointer::LABEL_BOX.x) - 10;
-    const float halfHeight = 0.5f * (UiCanvas::Height() - TutorialPointer::LABEL_BOX.y) - 10;
+    const float halfWidth = 0.5f * (UiCanvas::Width() - TutorialPointer::LABEL_BOX.x) - LABEL_EDGE_MARGIN;
+    const float halfHeight = 0.5f * (UiCanvas::Height() - TutorialPointer::LABEL_BOX.y) - LABEL_EDGE_MARGIN;
     holder->SetLocalPosition({std::clamp(at.x, -halfWidth, halfWidth), std::clamp(at.y, -halfHeight, halfHeight), 0});
 }
 

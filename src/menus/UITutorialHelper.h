@@ -75,6 +75,8 @@ public:
     static constexpr float HAND_ROOM = 0.8f;
     /// A point lower than this is pointed at from above.
     static constexpr float POINT_DOWN_BELOW = -170.f;
+    /// The text's box keeps this far inside the screen's edges.
+    static constexpr float LABEL_EDGE_MARGIN = 24.f;
     /// Where a hidden finger waits, off the top of the screen.
     static constexpr Vector2 HIDDEN_FINGER{-250, 500};
     /// The overlay's and the pointer's drawing depths: over the HUD, under

@@ -210,6 +210,17 @@ TEST_F(Tutorial, PausingBetweenTheRoundStartAndTheFingerEndsItCleanly) {
     EXPECT_FALSE(InputEggController::ControllerIsPaused);
 }
 
+TEST_F(Tutorial, LeavingTheArenaMidStepLeavesTheNextFightItsTaps) {
+    ASSERT_TRUE(h->Load(TutorialManager::SCENE_NAME));
+    EnterTutorialFromLoading();
+    ASSERT_TRUE(RunUntilPhase(Part::ClickToJumpForward));
+    ASSERT_TRUE(InputEggController::ControllerIsPaused);
+    TutorialManager::TutorialInAction = false;
+    ASSERT_TRUE(h->Load("GameScene02"));
+    EXPECT_FALSE(InputEggController::ControllerIsPaused);
+    EXPECT_EQ(Helper(), nullptr);
+}
+
 TEST_F(Tutorial, TheHelpButtonReplaysItAndReturnsToTheMenuTwiceInARow) {
     Prefs::Encrypted().SetBool(TutorialManager::TUTORIAL_DONE_KEY, true);
     ASSERT_TRUE(h->Load(TutorialManager::SCENE_NAME));
