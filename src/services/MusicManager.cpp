@@ -12,7 +12,6 @@
 namespace kav {
 
 Ref<MusicManager> MusicManager::instance;
-Event<> MusicManager::SwitchesChanged;
 
 bool MusicManager::StoredMusicOn() { return Prefs::Plain().GetInt(PLAY_MUSIC_KEY, 1) == 1; }
 
@@ -73,7 +72,6 @@ void MusicManager::SetSoundOn(bool On) {
     Audio::SetMasterVolume(On ? 1.f : 0.f);
     Prefs::Plain().SetInt(PLAY_SOUND_KEY, On ? 1 : 0);
     Prefs::Plain().Save();
-    SwitchesChanged.Raise();
 }
 
 void MusicManager::SetMusicOn(bool On) {
@@ -84,7 +82,6 @@ void MusicManager::SetMusicOn(bool On) {
     }
     Prefs::Plain().SetInt(PLAY_MUSIC_KEY, On ? 1 : 0);
     Prefs::Plain().Save();
-    SwitchesChanged.Raise();
 }
 
 void MusicManager::StopMusicForVersus() {

@@ -20,8 +20,8 @@
 //   "PlaySound"  the master volume is 1 or 0;
 //   "PlayMusic"  the music plays (never while the start scene, index 0, is
 //                loaded: it waits for the next scene) or is stopped.
-// Each change is stored and the store saved at once; SwitchesChanged is
-// raised so that the main menu's icons follow.
+// Each change is stored and the store saved at once (the main menu's icons
+// read the stored switches).
 //
 // One for the whole process: the first manager stays; a later one removes
 // itself. Main thread only.
@@ -29,7 +29,6 @@
 #include <string>
 
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
 namespace kav {
@@ -46,8 +45,6 @@ public:
 
     /// The live manager, or none.
     static Ref<MusicManager> instance;
-    /// Raised after either switch changed.
-    static Event<> SwitchesChanged;
 
     /// The stored switches (absent = on); usable with no manager alive.
     static bool StoredMusicOn();
