@@ -108,6 +108,7 @@ void FacebookManager::HandleLoginResult() {
     Log::Info("Facebook login succes");
     ID = Network().UserId();
     DownloadPicture();
+    Log::Info("App event: the game is active");
     Analytics::Current().FacebookAppEvent("fb_mobile_activate_app");
     Network().RequestMe([](std::optional<std::string> response) {
         if (!response) return;

@@ -1,6 +1,6 @@
 // The social login against a real kavrona-server, through the login panel
 // as a player uses it: a new account, the 2 energy once, the name on the top
-// bar, the picture saved, a level-up posting the score; a wrong password and
+// bar, the picture saved and a dropped one uploaded, a level-up posting the score; a wrong password and
 // a stopped server shown in the panel while the game plays on.
 
 #include <httplib.h>
@@ -16,6 +16,7 @@
 #include "menus/LoginPanelHandler.h"
 #include "platform/base/Log.h"
 #include "platform/prefs/EncryptedStore.h"
+#include "platform/render/ImageFile.h"
 #include "platform/prefs/PlainStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/HttpSocialNetwork.h"
@@ -112,6 +113,25 @@ TEST_F(SocialLogin, NewAccountPaysOnceShowsTheProfileKeepsThePictureAndPostsTheL
     EXPECT_TRUE(Shown("LoginMessage").find("Ayşe_Kaya") != std::string::npos) << Shown("LoginMessage");
     ASSERT_TRUE(RunUntil([] { return std::filesystem::exists(FacebookManager::ProfilePicFile()); }));
     EXPECT_EQ(Prefs::Plain().GetInt(FacebookManager::PICTURE_WIDTH_KEY, 0), 120);
+
+    // A picture dropped on the window goes up and is what the server shows of the player.
+    RgbaImage red(200, 100);
+    for (std::size_t i = 0; i < red.pixels.size(); i += 4) red.pixels[i] = red.pixels[i + 3] = 255;
+    const std::string dropped = Prefs::Folder() + "/dropped.png";
+    ASSERT_TRUE(ImageFile::SavePng(red, dropped));
+    harness->input().DropFile(dropped);
+    ASSERT_TRUE(RunUntil([&] { return MessageIs("LoginPictureSent"); })) << Shown("LoginMessage");
+    {
+        httplib::Client pictures(server.Host(), server.Port());
+        auto picture = pictures.Get("/" + FacebookManager::ID + "/picture");
+        ASSERT_TRUE(picture && picture->status == 200);
+        std::optional<RgbaImage> shown = ImageFile::Decode(picture->body);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->width, 120);
+        EXPECT_EQ(shown->At(60, 60)[0], 255);
+        EXPECT_EQ(shown->At(60, 60)[1], 0);
+    }
+
     harness->input().PressKey(Key::Escape);
     harness->Frames(3);
     EXPECT_EQ(LoginPanelHandler::Current(), nullptr);
