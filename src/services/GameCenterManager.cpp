@@ -10,6 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Saturating.h"
 #include "platform/engine/Singleton.h"
+#include "platform/engine/Time.h"
 #include "platform/prefs/Prefs.h"
 
 namespace kav {
@@ -75,6 +76,14 @@ void GameCenterManager::OnDestroy() {
 }
 
 void GameCenterManager::LogAuthentication(bool success) {
+    // The manager and the top bar ask together and hear the same sign-in in
+    // the same frame: that one outcome is one line.
+    static std::int64_t loggedFrame = -1;
+    static bool loggedSuccess = false;
+    const auto frame = static_cast<std::int64_t>(Time::frameCount);
+    if (frame == loggedFrame && success == loggedSuccess) return;
+    loggedFrame = frame;
+    loggedSuccess = success;
     if (!success) {
         Log::Info("Authentication failed");
         return;

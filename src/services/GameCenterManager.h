@@ -117,6 +117,8 @@ public:
 
     /// Logs how a sign-in to the game service ended: "Authentication failed",
     /// or "Authentication successful" with the player's name, id and age flag.
+    /// The same outcome heard again in the same frame (one sign-in answering
+    /// several askers) is not logged again.
     static void LogAuthentication(bool success);
     /// The achievement identifier of `race`; null for a race without one.
     static const char* RaceAchievement(RaceTypes race);

@@ -136,6 +136,7 @@ TEST_F(BoardsOnline, TwoAccountsAreRankedWithTiesAndTheWeekAndTheBadgeShowsTheBe
     EXPECT_EQ(level->entries[1].rank, 1);
 
     // Level 1 and endless 1: the tie goes to the later rule, the endless board.
+    MainMenuHandler::FirstTimeMenu = true;  // the title screen, with the leaderboard button
     ASSERT_TRUE(h->Load(MainMenuHandler::SCENE_NAME));
     LeaderBoardMiniHandler* badge = nullptr;
     ASSERT_TRUE(RunUntil([&] {
@@ -182,14 +183,16 @@ TEST_F(BoardsOnline, TheDevicesPlayerPlaysWhenNoAccountIsSignedInItsStaleTokenRe
 TEST_F(BoardsOnline, WithTheServerGoneTheSignInFailsOnceAndTheGamePlaysOn) {
     server.Stop();
     StartGame();
+    // The menu's top bar asks for the same sign-in as the manager.
+    MainMenuHandler::FirstTimeMenu = true;
+    ASSERT_TRUE(h->Load(MainMenuHandler::SCENE_NAME));
     ASSERT_TRUE(RunUntil([] { return Log::CapturedContains("Authentication failed"); }));
     PlayerLevel::Set(4);
     UserManager::SetGoldCount(900);
     MatchManager::LastWinnerWasUser = true;
     MatchManager::GameEnded.Raise();
     Manager().SendEndlessScore(12);
-    ASSERT_TRUE(h->Load("Sandbox"));
-    Manager().OpenHighestLeaderboard();
+    h->input().TapNamed("LeaderboardButton");
     h->RunFor(3);
     const auto lines = Log::Captured();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("Authentication failed")), 1);
