@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: setup play release test bench server-load fuzz clean
+.PHONY: setup play release test bench server-load board-load fuzz clean
 
 setup:
 	@./scripts/setup.sh
@@ -33,6 +33,14 @@ server-load: setup
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKAVRONA_TESTS=OFF -DKAVRONA_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS) --target kavrona_server_load kavrona-server
 	./build/bench/bench/kavrona_server_load $(ARGS)
+
+# kavrona-server's boards under load on loopback (10 000 accounts, 1 000 000
+# scores, 8 client threads: ranks, top lists, posted scores); exit status 1
+# when a goal is missed.
+board-load: setup
+	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKAVRONA_TESTS=OFF -DKAVRONA_BENCH=ON >/dev/null
+	@cmake --build build/bench -j $(JOBS) --target kavrona_board_load kavrona-server
+	./build/bench/bench/kavrona_board_load $(ARGS)
 
 # The fuzz targets (clang's libFuzzer), each run for FUZZ_SECONDS from its
 # corpus under fuzz/corpus (new inputs go to build/fuzz/corpus, crashes to

@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/LoadFigures.h"
 #include "server/ServerProcess.h"
 
 namespace {
@@ -54,12 +55,6 @@ struct Figures {
 constexpr double GOAL_RPS_8 = 2000;
 constexpr double GOAL_P99_MS = 10;
 constexpr double GOAL_MEMORY_MB = 100;
-
-double Percentile(std::vector<double>& samples, double p) {
-    if (samples.empty()) return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[static_cast<std::size_t>(std::floor(p / 100.0 * static_cast<double>(samples.size() - 1)))];
-}
 
 long PeakMemoryKb(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -152,13 +147,12 @@ Figures Load(const kav::test::ServerProcess& server, const std::vector<std::stri
         });
     for (auto& c : clients) c.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    std::vector<double> all;
-    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    const kav::bench::LatencySummary summary = kav::bench::Summarise(latencies, elapsed);
     Figures f;
     f.threads = threads;
-    f.requestsPerSecond = static_cast<double>(all.size()) / elapsed;
-    f.p50Ms = Percentile(all, 50);
-    f.p99Ms = Percentile(all, 99);
+    f.requestsPerSecond = summary.requestsPerSecond;
+    f.p50Ms = summary.p50Ms;
+    f.p99Ms = summary.p99Ms;
     f.failures = failures;
     return f;
 }

@@ -4,6 +4,7 @@
 #include "app/EggCardGalleryScene.h"
 #include "app/ObjectiveCardGalleryScene.h"
 #include "app/VersusGalleryScene.h"
+#include "app/LeaderboardGalleryScene.h"
 #include "app/PowersGalleryScene.h"
 #include "app/FightReport.h"
 #include "app/SandboxScene.h"
@@ -31,15 +32,20 @@
 #include "store/AdsManager.h"
 #include "store/StoreHandler.h"
 #include "store/StoreManager.h"
+#include "services/AnalyticsManager.h"
 #include "services/FacebookManager.h"
+#include "services/MusicManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/sdk/Device.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSystem.h"
 #include "powers/content/PowerTemplates.h"
+#include "services/GameCenterManager.h"
 #include "services/PushManager.h"
 
 namespace kav::GameContent {
@@ -60,6 +66,7 @@ void RegisterScenes() {
     RegisterEggCardGalleryScene();
     RegisterObjectiveCardGalleryScene();
     RegisterVersusGalleryScene();
+    RegisterLeaderboardGalleryScene();
     RegisterArenaScenes();
     LoadingScene::Register();
     MainMenuScene::Register();
@@ -80,6 +87,7 @@ void CreateLongLivedManagers(bool opponentPool) {
     Localization::LanguageChanged.Unsubscribe(&UiLabel::RefreshTranslations);
     Localization::LanguageChanged.Subscribe(&UiLabel::RefreshTranslations);
     FightReport::Track();
+    UiButton::clickSound = "fx/menu_click";
     SceneManager::sceneLoaded.Unsubscribe(&AddQuestionDialog);
     SceneManager::sceneLoaded.Subscribe(&AddQuestionDialog);
     SceneManager::sceneLoaded.Unsubscribe(&AddStoreScreen);
@@ -105,8 +113,13 @@ void CreateLongLivedManagers(bool opponentPool) {
     // Listens before the store manager's daily check, a second after start.
     managers->AddComponent<DailyBonusHandler>();
     managers->AddComponent<GamePlayTime>();
+    managers->AddComponent<AnalyticsManager>();
+    managers->AddComponent<AudioSource>();
+    managers->AddComponent<MusicManager>();
     // After the catalogue and the wallet: loading the slots reads both.
     managers->AddComponent<ObjManager>();
+    // After the wallet and the level it reports.
+    managers->AddComponent<GameCenterManager>();
     managers->AddComponent<PushManager>();
 }
 

@@ -24,11 +24,17 @@ std::unique_ptr<OnlineServices> OnlineServices::Start(const std::string& address
 }
 
 OnlineServices::OnlineServices(const HttpServiceSettings& settings)
-    : backend(settings), randomUsers(settings), pictures(settings), social(settings) {
+    : backend(settings),
+      randomUsers(settings),
+      pictures(settings),
+      social(settings),
+      gameService(settings, backend),
+      analytics(settings, Analytics::Current()) {
     GameBackend::SetCurrent(&backend);
     RandomUserService::SetCurrent(&randomUsers);
     ProfilePictureService::SetCurrent(&pictures);
     SocialNetwork::SetCurrent(&social);
+    GameService::SetCurrent(&gameService);
 }
 
 OnlineServices::~OnlineServices() {
@@ -36,6 +42,7 @@ OnlineServices::~OnlineServices() {
     if (&RandomUserService::Current() == &randomUsers) RandomUserService::SetCurrent(nullptr);
     if (&ProfilePictureService::Current() == &pictures) ProfilePictureService::SetCurrent(nullptr);
     if (&SocialNetwork::Current() == &social) SocialNetwork::SetCurrent(nullptr);
+    if (&GameService::Current() == &gameService) GameService::SetCurrent(nullptr);
 }
 
 }  // namespace kav

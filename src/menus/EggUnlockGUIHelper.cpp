@@ -21,6 +21,8 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSprite.h"
 #include "platform/ui/UiTweenPosition.h"
+#include "services/GameCenterManager.h"
+#include "services/PlaySoundOnInterface.h"
 
 namespace kav {
 
@@ -126,6 +128,8 @@ void EggUnlockGUIHelper::Build() {
     laterButton_ = later->gameObject();
 
     panel->SetActive(false);
+    // The panel chimes each time it comes up.
+    panel->AddComponent<PlaySoundOnInterface>()->SoundToPlay = PlaySoundOnInterface::POPUP_SOUND;
 }
 
 void EggUnlockGUIHelper::CheckAndAwardUnlocks(const ObjectiveHolder* objective, Callback callback) {
@@ -138,9 +142,8 @@ void EggUnlockGUIHelper::CheckAndAwardUnlocks(const ObjectiveHolder* objective, 
         for (EggRaceData& race : catalogue->EggRace) {
             if (reached(race.MinLvlRequared) && !race.isBought()) {
                 ShowRaceUnlock(&race);
-                // There is no game service to report achievements to yet.
-                Log::Info("Unlock announcement: race achievement of {} (no game service yet)",
-                          RaceTypeName(race.RaceType));
+                if (GameCenterManager* boards = GameCenterManager::TryInstance())
+                    boards->SendRaceUnlockAchievement(race.RaceType);
                 return;
             }
             for (EggGuyData& egg : race.GuyList)

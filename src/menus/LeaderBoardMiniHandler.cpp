@@ -12,7 +12,9 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSprite.h"
+#include "services/AnalyticsManager.h"
 #include "services/FacebookManager.h"
+#include "services/GameCenterManager.h"
 
 namespace kav {
 
@@ -29,7 +31,9 @@ void LeaderBoardMiniHandler::Start() {
     FacebookManager::LanguageChanged.Subscribe(this, &LeaderBoardMiniHandler::UpdateLater);
     if (UiButton* b = BadgeButton.get())
         b->onClick.Subscribe(+[](UiButton*) {
-            GameService::Current().ShowLeaderboard(MainMenuHandler::HIGHEST_LEADERBOARD);
+            AnalyticsManager::AddCredit("Button:LeaderBoardMiniButton");
+            if (GameCenterManager* boards = GameCenterManager::TryInstance()) boards->OpenHighestLeaderboard();
+            else GameService::Current().ShowLeaderboard(MainMenuHandler::HIGHEST_LEADERBOARD);
         });
     UpdateLater();
 }

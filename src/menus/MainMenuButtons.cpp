@@ -20,6 +20,8 @@
 #include "platform/ui/UiButton.h"
 #include "services/AnalyticsManager.h"
 #include "services/AppleSign.h"
+#include "services/GameCenterManager.h"
+#include "services/MusicManager.h"
 
 namespace kav {
 
@@ -63,7 +65,8 @@ void MainMenuHandler::ButtonClicked(UiButton* button) {
         const bool english = LanguageSetting::LanguageToUse() == Localization::Language::English;
         LanguageSetting::SetLanguageToUse(english ? Localization::Language::Turkish : Localization::Language::English);
     } else if (button == LeaderboardButton.get()) {
-        GameService::Current().ShowLeaderboard(HIGHEST_LEADERBOARD);
+        if (GameCenterManager* boards = GameCenterManager::TryInstance()) boards->OpenHighestLeaderboard();
+        else GameService::Current().ShowLeaderboard(HIGHEST_LEADERBOARD);
         AnalyticsManager::AddCredit("Button:LeaderboardButton");
     } else if (button == BackButton.get()) {
         if (CurrentStage == MenuStages::Start) GoToState(MenuStages::LogIn);
@@ -111,21 +114,14 @@ Routine MainMenuHandler::PlayAfterLogin() {
 
 void MainMenuHandler::SwitchSound() {
     const bool on = !SoundOn();
-    Prefs::Plain().SetInt("PlaySound", on ? 1 : 0);
-    Prefs::Plain().Save();
-    Audio::SetMasterVolume(on ? 1.f : 0.f);
+    MusicManager::SwitchSound(on);
     UpdateSoundIcons();
     AnalyticsManager::AddCredit("Button:SoundButton", "IsSoundOn", on);
 }
 
 void MainMenuHandler::SwitchMusic() {
     const bool on = !MusicOn();
-    Prefs::Plain().SetInt("PlayMusic", on ? 1 : 0);
-    Prefs::Plain().Save();
-    if (AudioSource* music = Music.get()) {
-        if (on) music->Play();
-        else music->Stop();
-    }
+    MusicManager::SwitchMusic(on);
     UpdateSoundIcons();
     AnalyticsManager::AddCredit("Button:MusicButton", "IsMusicOn", on);
 }

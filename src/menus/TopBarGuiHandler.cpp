@@ -26,6 +26,7 @@
 #include "platform/ui/UiRoot.h"
 #include "services/AnalyticsManager.h"
 #include "services/FacebookManager.h"
+#include "services/GameCenterManager.h"
 
 namespace kav {
 
@@ -122,15 +123,7 @@ void TopBarGuiHandler::CheckMainStats() {
 
 void TopBarGuiHandler::GetProfileName() {
     GameService& service = GameService::Current();
-    service.Authenticate([](bool success) {
-        if (!success) {
-            Log::Info("Authentication failed");
-            return;
-        }
-        const GameService::User user = GameService::Current().LocalUser();
-        Log::Info("Authentication successful\nUsername: {}\nUser ID: {}\nIsUnderage: {}", user.userName, user.id,
-                  user.isUnderage);
-    });
+    service.Authenticate(&GameCenterManager::LogAuthentication);
     if (UiLabel* name = Name.get()) name->SetText(service.LocalUser().userName);
 }
 

@@ -146,10 +146,13 @@ void LeaderboardBadge(GameObject* bar) {
     GameObject* frame = AnchoredTopLeft(bar, "LeaderBoardFrame", {BADGE_X, BADGE_FRAME_Y});
     GameObject* badge = Child(frame, "LeaderBoardMini", {0, LeaderBoardMiniHandler::ClosePos});
     auto* mini = badge->AddComponent<LeaderBoardMiniHandler>();
-    UiButton* b = Button(badge, "LeaderBoardMiniButton", EndGameArt::BUTTON, {}, {150, 52}, 1, PILL_COLOR);
+    UiButton* b = Button(badge, "LeaderBoardMiniButton", EndGameArt::BUTTON, {}, {212, 60}, 1, PILL_COLOR);
     mini->BadgeButton = b;
-    mini->GoldenIcon = Sprite(b->gameObject(), "GoldenIcon", MenuArt::BARS, {-46, 0}, {34, 34}, 2, MenuPalette::Gold);
-    mini->LeaderBoardLabel = Label(b->gameObject(), "LeaderBoardLabel", {18, 1}, {88, 32}, 24, 2, Color::White(), 2);
+    mini->GoldenIcon = Sprite(b->gameObject(), "GoldenIcon", MenuArt::BARS, {-80, 0}, {34, 34}, 2, MenuPalette::Gold);
+    // The rank texts run to two short lines ("#3 in endless / this week").
+    UiLabel* rank = Label(b->gameObject(), "LeaderBoardLabel", {18, 1}, {156, 52}, 21, 2, Color::White(), 2);
+    rank->maxWidth = 156;
+    mini->LeaderBoardLabel = rank;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
 #include "server/EventRequest.h"
+#include "server/Jpeg.h"
 #include "server/Png.h"
 #include "server/ServerAssets.h"
 #include "server/ServerIds.h"
@@ -230,7 +231,8 @@ void BackendServer::Picture(const httplib::Request& req, httplib::Response& res)
     auto width = PictureSide(req, "width");
     auto height = PictureSide(req, "height");
     if (!width || !height) return Error(res, 400, "\"width\" and \"height\" must be whole numbers from 16 to 512");
-    if (auto uploaded = pictures_.UploadedFor(id)) return res.set_content(*uploaded, "image/png");
+    if (auto uploaded = pictures_.UploadedFor(id))
+        return res.set_content(*uploaded, Jpeg::LooksLikeJpeg(*uploaded) ? "image/jpeg" : "image/png");
     res.set_content(avatars_.PictureOf(id, *width, *height), "image/png");
 }
 
@@ -238,7 +240,11 @@ void BackendServer::UploadPicture(const httplib::Request& req, httplib::Response
     auto caller = Caller(req, res);
     if (!caller) return;
     if (req.body.size() > Pictures::MAX_BYTES) return Error(res, 413, "the picture is larger than 64 KB");
-    if (std::string why = Png::Problem(req.body); !why.empty()) return Error(res, 400, "not a usable PNG: " + why);
+    if (Jpeg::LooksLikeJpeg(req.body)) {
+        if (std::string why = Jpeg::Problem(req.body); !why.empty()) return Error(res, 400, "not a usable JPEG: " + why);
+    } else if (std::string why = Png::Problem(req.body); !why.empty()) {
+        return Error(res, 400, "not a usable PNG: " + why);
+    }
     if (!pictures_.Store(*caller, req.body)) return Error(res, 500, "the picture could not be stored");
     ServerReply::Json(res, nlohmann::json::object());
 }

@@ -6,7 +6,7 @@
 //   POST /event               (token)  "UserData" / "GetPlayers" → {"scriptData": {…}}
 //   GET  /stress/getRandomUsers.php?count=N  → [{"userId", "userName"}, …]
 //   GET  /{id}/picture?width=W&height=H      → image/png
-//   PUT  /me/picture          (token)  a PNG → {}
+//   PUT  /me/picture          (token)  a PNG or a JPEG → {}
 //   POST /auth/register       (token: optional)  {"name", "password"} → 201 {"playerId", "token"}
 //   POST /auth/login                   {"name", "password"} → {"playerId", "token"}
 //   GET  /me, PUT /me, PUT /{id} (token)  the social profile

@@ -5,7 +5,6 @@
 #include "platform/base/Log.h"
 #include "platform/base/SqliteStatement.h"
 #include "server/ServerClock.h"
-#include "server/Transaction.h"
 
 namespace kav::server {
 
@@ -19,27 +18,41 @@ std::int64_t ScopeKey(Boards::Scope scope, std::int64_t now) {
     return scope == Boards::Scope::All ? ALL_TIME : ServerClock::WeekStart(now);
 }
 
-// Keeps the better of the stored and the new value; the best after it.
-std::optional<std::int64_t> KeepBest(sqlite3* db, const std::string& board, std::int64_t scope,
-                                     const std::string& playerId, std::int64_t value, std::int64_t now) {
-    SqliteStatement put(db,
-                        "INSERT INTO board_scores (board, scope, player_id, value, updated) VALUES (?1, ?2, ?3, ?4, ?5) "
-                        "ON CONFLICT(board, scope, player_id) DO UPDATE SET "
-                        "updated = CASE WHEN excluded.value > value THEN excluded.updated ELSE updated END, "
-                        "value = MAX(value, excluded.value) "
-                        "RETURNING value");
-    put.BindText(1, board);
+std::int64_t BoardNumber(const std::string& board) {
+    return std::find(Boards::BOARD_IDS.begin(), Boards::BOARD_IDS.end(), board) - Boards::BOARD_IDS.begin();
+}
+
+// Keeps the better of the stored and the new value, counting a player new
+// to the scope into its total: the best after it.
+std::optional<std::int64_t> KeepBest(sqlite3* db, std::int64_t board, std::int64_t scope, const std::string& playerId,
+                                     std::int64_t value, std::int64_t now) {
+    SqliteStatement find(db, "SELECT value FROM board_scores WHERE board = ? AND scope = ? AND player_id = ?");
+    find.BindInt(1, board);
+    find.BindInt(2, scope);
+    find.BindText(3, playerId);
+    const bool known = find.Step();
+    if (find.Failed()) return std::nullopt;
+    const std::int64_t stored = known ? find.ColumnInt(0) : 0;
+    if (known && stored >= value) return stored;
+
+    SqliteStatement put(db, known ? "UPDATE board_scores SET value = ?4, updated = ?5 "
+                                    "WHERE board = ?1 AND scope = ?2 AND player_id = ?3"
+                                  : "INSERT INTO board_scores (board, scope, player_id, value, updated) "
+                                    "VALUES (?1, ?2, ?3, ?4, ?5)");
+    put.BindInt(1, board);
     put.BindInt(2, scope);
     put.BindText(3, playerId);
     put.BindInt(4, value);
     put.BindInt(5, now);
-    if (!put.Step()) return std::nullopt;
-    std::int64_t best = put.ColumnInt(0);
-    // RETURNING rows are written when the statement runs to its end.
-    while (put.Step()) {
+    if (!put.Run()) return std::nullopt;
+    if (!known) {
+        SqliteStatement count(db, "INSERT INTO board_totals (board, scope, total) VALUES (?, ?, 1) "
+                                  "ON CONFLICT(board, scope) DO UPDATE SET total = total + 1");
+        count.BindInt(1, board);
+        count.BindInt(2, scope);
+        if (!count.Run()) return std::nullopt;
     }
-    if (put.Failed()) return std::nullopt;
-    return best;
+    return value;
 }
 
 }  // namespace
@@ -56,29 +69,32 @@ std::optional<Boards::Scope> Boards::ScopeNamed(std::string_view name) {
 
 std::optional<Boards::Best> Boards::Post(const std::string& board, const std::string& playerId, std::int64_t value,
                                          std::int64_t now) {
-    auto lease = db_.Borrow();
-    auto write = db_.WriteLock();
-    Transaction transaction(lease.Handle());
-    std::optional<std::int64_t> allTime, week;
-    if (transaction.Began()) {
-        allTime = KeepBest(lease.Handle(), board, ALL_TIME, playerId, value, now);
-        week = KeepBest(lease.Handle(), board, ServerClock::WeekStart(now), playerId, value, now);
-    }
-    if (!allTime || !week || !transaction.Commit()) {
+    Best best;
+    // Concurrent posts share one transaction: a commit per post would make
+    // the write lock the limit of the posting rate.
+    const std::int64_t number = BoardNumber(board);
+    const bool stored = writes_.Run([&](sqlite3* db) {
+        auto allTime = KeepBest(db, number, ALL_TIME, playerId, value, now);
+        auto week = KeepBest(db, number, ServerClock::WeekStart(now), playerId, value, now);
+        if (!allTime || !week) return false;
+        best = {*allTime, *week};
+        return true;
+    });
+    if (!stored) {
         Log::Error("Boards: the score of {} on {} could not be stored", playerId, board);
         return std::nullopt;
     }
-    return Best{*allTime, *week};
+    return best;
 }
 
 std::optional<std::vector<Boards::Entry>> Boards::Top(const std::string& board, Scope scope, int limit,
                                                       std::int64_t now) {
     auto lease = db_.Borrow();
     SqliteStatement read(lease.Handle(),
-                         "SELECT s.player_id, n.name, s.value FROM board_scores s "
-                         "JOIN player_names n ON n.player_id = s.player_id "
+                         "SELECT s.player_id, (SELECT n.name FROM player_names n WHERE n.player_id = s.player_id), "
+                         "s.value FROM board_scores s "
                          "WHERE s.board = ?1 AND s.scope = ?2 ORDER BY s.value DESC, s.updated, s.player_id LIMIT ?3");
-    read.BindText(1, board);
+    read.BindInt(1, BoardNumber(board));
     read.BindInt(2, ScopeKey(scope, now));
     read.BindInt(3, limit);
     std::vector<Entry> entries;
@@ -103,15 +119,15 @@ std::optional<Boards::Standing> Boards::StandingOf(const std::string& board, Sco
     auto lease = db_.Borrow();
     Standing standing;
     SqliteStatement mine(lease.Handle(), "SELECT value FROM board_scores WHERE board = ? AND scope = ? AND player_id = ?");
-    mine.BindText(1, board);
+    mine.BindInt(1, BoardNumber(board));
     mine.BindInt(2, key);
     mine.BindText(3, playerId);
     const bool scored = mine.Step();
     if (scored) standing.value = mine.ColumnInt(0);
     SqliteStatement count(lease.Handle(),
                           "SELECT (SELECT COUNT(*) FROM board_scores WHERE board = ?1 AND scope = ?2 AND value > ?3), "
-                          "(SELECT COUNT(*) FROM board_scores WHERE board = ?1 AND scope = ?2)");
-    count.BindText(1, board);
+                          "(SELECT COALESCE(MAX(total), 0) FROM board_totals WHERE board = ?1 AND scope = ?2)");
+    count.BindInt(1, BoardNumber(board));
     count.BindInt(2, key);
     count.BindInt(3, standing.value);
     if (mine.Failed() || !count.Step()) {

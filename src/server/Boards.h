@@ -1,12 +1,14 @@
 #pragma once
 // Boards: the leaderboards (POST /boards/{board}/scores, GET /boards/{board},
 // GET /boards/{board}/me). The server knows five boards (BOARD_IDS, the game
-// service's identifiers); a player's best value counts, once for all time
+// service's identifiers; a board is stored as its place in the list, so new
+// boards go at its end); a player's best value counts, once for all time
 // and once for the week it was posted in (weeks run from Monday 00:00 UTC).
 //
 // Ranks: higher values first; equal values share a rank and the next value
 // takes the rank after them all (1, 2, 2, 4). A rank is one more than the
 // count of better values, read from the index on (board, scope, value).
+// Posts from many threads at once are committed together (GroupCommit).
 // Safe from any thread.
 
 #include <array>
@@ -16,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "server/GroupCommit.h"
 #include "server/ServerDatabase.h"
 
 namespace kav::server {
@@ -47,7 +50,7 @@ public:
         std::int64_t total = 0;
     };
 
-    explicit Boards(ServerDatabase& db) : db_(db) {}
+    explicit Boards(ServerDatabase& db) : db_(db), writes_(db) {}
 
     static bool IsBoard(std::string_view board);
     /// "all" or "week"; empty for anything else.
@@ -64,6 +67,7 @@ public:
 
 private:
     ServerDatabase& db_;
+    GroupCommit writes_;
 };
 
 }  // namespace kav::server

@@ -75,15 +75,25 @@ const std::vector<const char*> MIGRATIONS = {
         link      TEXT NOT NULL,
         created   INTEGER NOT NULL
     );
+    -- board: the board's place in the server's list of boards; scope: 0
+    -- for all time, else the Unix time of the Monday that starts the week.
     CREATE TABLE board_scores (
-        board     TEXT NOT NULL,
+        board     INTEGER NOT NULL,
         scope     INTEGER NOT NULL,
         player_id TEXT NOT NULL REFERENCES players(player_id),
         value     INTEGER NOT NULL,
         updated   INTEGER NOT NULL,
         PRIMARY KEY (board, scope, player_id)
     ) WITHOUT ROWID;
-    CREATE INDEX board_scores_by_value ON board_scores(board, scope, value);
+    -- A rank counts the better values; a top list reads this index in order.
+    CREATE INDEX board_scores_by_value ON board_scores(board, scope, value DESC, updated);
+    -- How many players a board's scope holds, kept as scores arrive.
+    CREATE TABLE board_totals (
+        board INTEGER NOT NULL,
+        scope INTEGER NOT NULL,
+        total INTEGER NOT NULL,
+        PRIMARY KEY (board, scope)
+    ) WITHOUT ROWID;
     CREATE TABLE achievements (
         player_id      TEXT NOT NULL REFERENCES players(player_id),
         achievement_id TEXT NOT NULL,
@@ -126,7 +136,7 @@ int StoredVersion(SqliteConnection& db, bool& ok) {
 
 int ServerDatabase::SchemaVersion() { return static_cast<int>(MIGRATIONS.size()); }
 
-bool ServerDatabase::Open(const std::string& folder, int connections) {
+bool ServerDatabase::Open(const std::string& folder, int connections, int version) {
     Close();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -138,17 +148,36 @@ bool ServerDatabase::Open(const std::string& folder, int connections) {
             Close();
             return false;
         }
-        if (i == 0 && !Migrate(*connection)) {
+        if (i == 0 && !Migrate(*connection, std::min(version, SchemaVersion()))) {
             Close();
             return false;
         }
+        // Checkpoints are the checkpointer's, never a committing request's.
+        if (!connection->Exec("PRAGMA wal_autocheckpoint=0")) Log::Warn("Checkpoints stay with the commits: {}", connection->LastError());
         idle_.push_back(connection.get());
         connections_.push_back(std::move(connection));
     }
+    closing_ = false;
+    checkpointer_ = std::thread([this, path] { Checkpoints(path); });
     return true;
 }
 
-bool ServerDatabase::Migrate(SqliteConnection& db) {
+void ServerDatabase::Checkpoints(std::string path) {
+    SqliteConnection db;
+    if (!db.Open(path)) {
+        Log::Error("The checkpointer cannot open the database: {}", db.LastError());
+        return;
+    }
+    std::unique_lock lock(checkpointMutex_);
+    while (!checkpointWake_.wait_for(lock, CHECKPOINT_EVERY, [this] { return closing_; })) {
+        lock.unlock();
+        // PASSIVE copies what no reader still needs and never blocks a writer.
+        db.Exec("PRAGMA wal_checkpoint(PASSIVE)");
+        lock.lock();
+    }
+}
+
+bool ServerDatabase::Migrate(SqliteConnection& db, int target) {
     bool ok = false;
     if (!db.Exec("BEGIN IMMEDIATE")) {
         Log::Error("Cannot lock the database for its schema: {}", db.LastError());
@@ -161,7 +190,7 @@ bool ServerDatabase::Migrate(SqliteConnection& db) {
         db.Exec("ROLLBACK");
         return false;
     }
-    for (; ok && version < SchemaVersion(); ++version) {
+    for (; ok && version < target; ++version) {
         ok = db.Exec(MIGRATIONS[version]);
         SqliteStatement mark(db.Handle(), "INSERT INTO schema_version (version) VALUES (?)");
         mark.BindInt(1, version + 1);
@@ -177,6 +206,14 @@ bool ServerDatabase::Migrate(SqliteConnection& db) {
 }
 
 void ServerDatabase::Close() {
+    if (checkpointer_.joinable()) {
+        {
+            std::lock_guard stop(checkpointMutex_);
+            closing_ = true;
+        }
+        checkpointWake_.notify_all();
+        checkpointer_.join();
+    }
     std::lock_guard lock(poolMutex_);
     idle_.clear();
     connections_.clear();

@@ -42,7 +42,7 @@ sigset_t StopSignals() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"kavrona-server: the Kavrona backend (sign-in, profiles, opponents, pictures)."};
+    CLI::App app{"kavrona-server: the Kavrona backend (sign-in, accounts, profiles, opponents, pictures, boards, analytics)."};
     kav::server::ServerOptions o;
     app.add_option("--data-dir", o.dataDir, "Folder of the server's database (created when missing)");
     app.add_option("--port", o.port, "TCP port; 0 takes a free one")->check(CLI::Range(0, 65535));

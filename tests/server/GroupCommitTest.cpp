@@ -1,0 +1,85 @@
+// GroupCommit: writes of many threads committed together, each standing or
+// falling alone.
+
+#include "server/GroupCommit.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "platform/base/SqliteStatement.h"
+
+namespace kav::server {
+namespace {
+
+class GroupCommitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = (std::filesystem::temp_directory_path() / ("kavrona-groupcommit-" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(folder_);
+        ASSERT_TRUE(db_.Open(folder_, 4));
+        auto lease = db_.Borrow();
+        ASSERT_TRUE(SqliteStatement(lease.Handle(), "CREATE TABLE notes (n INTEGER PRIMARY KEY)").Run());
+    }
+    void TearDown() override {
+        db_.Close();
+        std::filesystem::remove_all(folder_);
+    }
+
+    static bool Note(sqlite3* db, std::int64_t n) {
+        SqliteStatement add(db, "INSERT INTO notes (n) VALUES (?)");
+        add.BindInt(1, n);
+        return add.Run();
+    }
+    std::int64_t Notes() {
+        auto lease = db_.Borrow();
+        SqliteStatement count(lease.Handle(), "SELECT COUNT(*), COALESCE(SUM(n), 0) FROM notes");
+        count.Step();
+        return count.ColumnInt(0) * 1000000 + count.ColumnInt(1);
+    }
+
+    std::string folder_;
+    ServerDatabase db_;
+};
+
+TEST_F(GroupCommitTest, EveryWriteOfManyThreadsIsCommittedAndReportedSo) {
+    GroupCommit writes(db_);
+    constexpr int THREADS = 16, EACH = 40;
+    std::atomic<int> ok{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < EACH; ++i)
+                if (writes.Run([&](sqlite3* db) { return Note(db, t * EACH + i + 1); })) ++ok;
+        });
+    for (auto& t : threads) t.join();
+    constexpr std::int64_t N = THREADS * EACH;
+    EXPECT_EQ(ok, N);
+    EXPECT_EQ(Notes(), N * 1000000 + N * (N + 1) / 2);
+}
+
+TEST_F(GroupCommitTest, AFailingWriteUndoesOnlyItselfInABatch) {
+    GroupCommit writes(db_);
+    ASSERT_TRUE(writes.Run([](sqlite3* db) { return Note(db, 1); }));
+    // A write that changes a row and then fails (a duplicate key) leaves
+    // nothing behind, while the writes around it in the same batch stay.
+    constexpr int THREADS = 8;
+    std::vector<int> results(THREADS, -1);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t)
+        threads.emplace_back([&, t] {
+            const bool failing = t % 2 == 1;
+            results[t] = writes.Run([&](sqlite3* db) {
+                if (!Note(db, 100 + t)) return false;
+                return failing ? Note(db, 1) : true;
+            });
+        });
+    for (auto& t : threads) t.join();
+    for (int t = 0; t < THREADS; ++t) EXPECT_EQ(results[t], t % 2 == 0) << t;
+    // 1, and 100 + each even t.
+    EXPECT_EQ(Notes(), 5 * 1000000 + 1 + 100 + 102 + 104 + 106);
+}
+
+}  // namespace
+}  // namespace kav::server
