@@ -406,7 +406,11 @@ void ObjManager::HandlePerfectWin() { AddToCounter(ObjTypes::WinPerfectMatch, 1)
 
 void ObjManager::HandleSuperWin() { RaceBoundIncrement(ObjTypes::WintWithSuperpower); }
 
-void ObjManager::HandleSuperBarFinishUser() { AddToCounter(ObjTypes::UseSuperPower, 1); }
+void ObjManager::HandleSuperBarFinishUser() {
+    // The tutorial fires the power for the player: that is no objective met.
+    if (FightFacts::TutorialInAction) return;
+    AddToCounter(ObjTypes::UseSuperPower, 1);
+}
 
 void ObjManager::HandleGameEnded() {
     if (CountingSkipped()) return;
