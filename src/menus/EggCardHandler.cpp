@@ -8,6 +8,7 @@
 #include "core/EggRaceData.h"
 #include "core/Localization.h"
 #include "core/PlayerLevel.h"
+#include "core/TwoPlayerPicks.h"
 #include "menus/CoinFlight.h"
 #include "menus/CoolDownClicked.h"
 #include "menus/CurrencyIconArt.h"
@@ -76,8 +77,11 @@ void EggCardHandler::InitWithEgg(EggGuyData* egg, bool OpponentCard) {
         model->spinDegrees = 0;
         // The race's card offset is a part of the egg's height.
         const float lift = egg->Race ? egg->Race->YAdjustmentInCard : 0.f;
-        if (UiSprite* picture = model->picture.get())
+        if (UiSprite* picture = model->picture.get()) {
             model->transform().SetLocalPosition({0, lift * picture->size.y, 0});
+            // Two players with one egg: the second one's is told apart by its tint.
+            picture->color = TwoPlayerPicks::TintsEgg(egg, OpponentCard) ? TwoPlayerPicks::SAME_EGG_TINT : Color::White();
+        }
         model->ShowTurn();
     }
     if (UiSprite* cracks = CrackEggMaterial.get())
