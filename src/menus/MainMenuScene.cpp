@@ -156,7 +156,9 @@ void Settings(GameObject* panel, MainMenuHandler& m) {
     m.LanguageSprite = Sprite(m.LanguageButton->gameObject(), "LanguageSprite", MenuArt::FLAG_EN, {0, 1}, {62, 62}, 13);
     m.LeaderboardButton = RoundButton(row, "LeaderboardButton", {-3 * ROW_STEP, 0}, ROUND_COLOR, MenuArt::BARS);
     m.HelpButton = GlyphButton(row, "HelpButton", {-4 * ROW_STEP, 0}, ROUND_COLOR, "?");
-    m.ControlsButton = GlyphButton(row, "ControlsButton", {-5 * ROW_STEP, 0}, ROUND_COLOR, "\u2699");
+    // Under the row's right end: beside the others it would meet the top
+    // bar's counters on a 4:3 screen.
+    m.ControlsButton = GlyphButton(row, "ControlsButton", {0, -ROW_STEP}, ROUND_COLOR, "\u2699");
     m.SoundIcons = {MenuArt::SPEAKER, MenuArt::SPEAKER_OFF};
     m.MusicIcons = {MenuArt::NOTE, MenuArt::NOTE_OFF};
     m.Languages = {MenuArt::FLAG_EN, MenuArt::FLAG_TR};
@@ -226,11 +228,12 @@ void InfoPanel(GameObject* menu, MainMenuHandler& m) {
     panel->SetActive(false);
 }
 
-/// Whose pick it is, across the top under the top bar.
+/// Whose pick it is, in the top right corner, where the settings buttons
+/// stand on the title screen (they are away while the players pick).
 void TwoPlayerBanner(GameObject* panel, MainMenuHandler& m) {
-    GameObject* top = Anchored(panel, "TwoPlayerBannerAnchor", UiAnchor::Side::Top, {0, -150});
-    UiSprite* banner = Sprite(top, "TwoPlayerBanner", EndGameArt::BUTTON, {}, {560, 70}, 30, TWO_PLAYER_COLOR);
-    m.TwoPlayerBannerLabel = Label(banner->gameObject(), "TwoPlayerBannerLabel", {0, 3}, {520, 46}, 34, 31,
+    GameObject* corner = Anchored(panel, "TwoPlayerBannerAnchor", UiAnchor::Side::TopRight, {-244, -60});
+    UiSprite* banner = Sprite(corner, "TwoPlayerBanner", EndGameArt::BUTTON, {}, {440, 72}, 30, TWO_PLAYER_COLOR);
+    m.TwoPlayerBannerLabel = Label(banner->gameObject(), "TwoPlayerBannerLabel", {0, 3}, {400, 46}, 30, 31,
                                    Color::White(), 3);
     m.TwoPlayerBanner = banner->gameObject();
     banner->gameObject()->SetActive(false);
