@@ -45,6 +45,7 @@ using Mode = MatchManager::GameType;
 class TwoPlayerWayIn : public ::testing::Test {
 protected:
     void SetUp() override {
+        MainMenuHandler::FirstTimeMenu = true;  // the title screen, as at a start
         h = std::make_unique<FightHarness>();
         Prefs::Encrypted().SetBool(FacebookManager::SHOULD_SHOW_LOGIN_KEY, false);
         egg(1).SetIsBought(true);  // two eggs of the first race are owned

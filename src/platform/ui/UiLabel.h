@@ -21,7 +21,8 @@
 //
 // Text size: every label's font (and outline) is multiplied by the
 // process-wide `textScale` (1 normal; the game's large-text switch sets it).
-// A ShrinkContent label still never draws past its `size`.
+// A ShrinkContent label still never draws wider than its `size`; its height
+// may grow by `textScale` (the margin around a line takes it).
 
 #include "platform/ui/UiWidget.h"
 
