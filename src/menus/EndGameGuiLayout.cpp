@@ -15,6 +15,7 @@
 #include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
+#include "platform/ui/UiPanel.h"
 #include "platform/ui/UiSprite.h"
 
 #include <string>
@@ -26,8 +27,7 @@ namespace {
 using namespace PopUpWidgets;
 
 // ---- layout, virtual pixels (the canvas is 768 high and at least 1024 wide) ----
-// Above the fight's HUD and curtain (100), under the question dialog (380).
-constexpr int SCREEN_DEPTH = 200;
+constexpr int SCREEN_DEPTH = EndGameGuiHandler::SCREEN_DEPTH;
 constexpr float BOARD_WIDTH = 840, BOARD_HEIGHT = 540, BOARD_Y = 40;
 constexpr float TITLE_Y = BOARD_Y + BOARD_HEIGHT / 2 - 38;
 constexpr float PICTURE_X = -275, PICTURE_Y = 95;
@@ -155,8 +155,9 @@ void EndGameGuiHandler::Build() {
     NextFightButton = WideButton(panel, "NextFightButton", {BUTTON_X, BUTTONS_Y}, NEXT_COLOR, "EndGameNextFight",
                                  &NextFightLabel);
 
-    // The gold counter stands in for the top bar's at the canvas's top right.
+    // Without a top bar the screen shows the gold at the canvas's top right.
     GameObject* counter = Child(panel, "GoldCounter");
+    GoldCounter = counter;
     auto* anchor = counter->AddComponent<UiAnchor>();
     anchor->side = UiAnchor::Side::TopRight;
     anchor->offset = {-150, -44};
@@ -164,6 +165,8 @@ void EndGameGuiHandler::Build() {
     GoldCounterLabel = Aligned(counter, "GoldCounterLabel", {-38, 0}, {170, 48}, 38, 6, Color::White(), 0, 3);
 
     GameObject* flight = Child(panel, "CoinFlight");
+    // The coins cross a top bar on their way to its counter.
+    flight->AddComponent<UiPanel>()->depth = EndGameGuiHandler::COIN_FLIGHT_DEPTH;
     auto* coins = flight->AddComponent<CoinFlight>();
     coins->textureName = CurrencyIconArt::COIN;
     coins->depth = 20;

@@ -161,10 +161,10 @@ TopBarGuiHandler* Build(GameObject* parent) {
     h->LevelUpCard = ObjectiveCardLayout::BuildLevelUpCard(centre)->gameObject();
 
     auto* pageTurn = bar->AddComponent<AudioSource>();
-    pageTurn->SetClip("fx/menu_click");
+    pageTurn->SetClip("fx/page_turn");
     h->PageTurnSound = pageTurn;
     auto* voice = bar->AddComponent<AudioSource>();
-    voice->SetClip("voice/tr/fight");
+    voice->SetClip("voice/tr/zamani_geldi");
     h->ZamaniGeldiClip = voice;
     return h;
 }
