@@ -78,6 +78,20 @@ ControlsPrefs::Result Check(const std::array<T, ACTIONS>& mine, Action action, T
     return ControlsPrefs::Result::Bound;
 }
 
+/// Puts `value` on `action` of `player`'s `list` (keys or buttons) and
+/// stores it, unless Check refuses it.
+template <typename T>
+ControlsPrefs::Result Rebind(int player, Action action, T value, std::array<T, ACTIONS> PlayerControls::Binding::*list,
+                             bool takenByOther) {
+    PlayerControls::Binding binding = PlayerControls::Of(player);
+    const ControlsPrefs::Result result = Check(binding.*list, action, value, takenByOther);
+    if (result != ControlsPrefs::Result::Bound) return result;
+    (binding.*list)[static_cast<size_t>(action)] = value;
+    PlayerControls::Set(player, binding);
+    ControlsPrefs::Save();
+    return result;
+}
+
 bool ValidPlayer(int player) {
     if (player >= 0 && player < PLAYERS) return true;
     Log::Warn("ControlsPrefs: there is no player {}", player);
@@ -123,25 +137,13 @@ void ControlsPrefs::Save() {
 ControlsPrefs::Result ControlsPrefs::RebindKey(int player, Action action, Key key) {
     if (!ValidPlayer(player)) return Result::Unchanged;
     if (IsReservedKey(key)) return Result::Reserved;
-    PlayerControls::Binding binding = PlayerControls::Of(player);
-    const Result result = Check(binding.keys, action, key, KeyTakenByOther(player, key));
-    if (result != Result::Bound) return result;
-    binding.keys[static_cast<size_t>(action)] = key;
-    PlayerControls::Set(player, binding);
-    Save();
-    return result;
+    return Rebind(player, action, key, &PlayerControls::Binding::keys, KeyTakenByOther(player, key));
 }
 
 ControlsPrefs::Result ControlsPrefs::RebindButton(int player, Action action, PadButton button) {
     if (!ValidPlayer(player)) return Result::Unchanged;
     if (button == PadButton::Unknown) return Result::Reserved;
-    PlayerControls::Binding binding = PlayerControls::Of(player);
-    const Result result = Check(binding.buttons, action, button, ButtonTakenByOther(player, button));
-    if (result != Result::Bound) return result;
-    binding.buttons[static_cast<size_t>(action)] = button;
-    PlayerControls::Set(player, binding);
-    Save();
-    return result;
+    return Rebind(player, action, button, &PlayerControls::Binding::buttons, ButtonTakenByOther(player, button));
 }
 
 void ControlsPrefs::RestoreDefaults() {

@@ -151,6 +151,34 @@ TEST_F(TwoPlayerWayIn, ByWidgetNamesFromTheTitleToAStartedTwoPlayerFight) {
     EXPECT_EQ(h->opponent()->SelectedEgg, &egg(1));
 }
 
+TEST_F(TwoPlayerWayIn, PlayerTwosKickReboundOnTheControlsPanelIsTheKickOfTheNextMatch) {
+    Tap("ControlsButton");
+    Tap("P2JumpKey");
+    h->input().PressKey(Key::K);
+    h->Frames(2);
+    Tap("ControlsClose");
+    ASSERT_EQ(PlayerControls::Of(1).KeyFor(PlayerControls::Action::Jump), Key::K);
+
+    Tap("PlayTwoPlayers");
+    OpenFirstRace();
+    Tap("FightButton");
+    OpenFirstRace();
+    Tap("FightButton");
+    ASSERT_TRUE(h->RunUntilRoundStarted(25));
+    h->RunFor(1);
+    EggController* two = h->opponent();
+    ASSERT_NE(two, nullptr);
+    const auto resting = two->CurrentFlyState;
+
+    h->input().PressKey(Key::Return);  // the old key is nobody's now
+    h->RunFor(0.3f);
+    EXPECT_EQ(two->CurrentFlyState, resting);
+    h->input().PressKey(Key::K);
+    h->RunFor(0.3f);
+    EXPECT_EQ(two->CurrentFlyState, EggController::FlyState::WillDash);
+    EXPECT_EQ(h->player()->CurrentFlyState, resting) << "player one's egg did not move";
+}
+
 TEST_F(TwoPlayerWayIn, PlayerTwoMayTakePlayerOnesEggTintedButNoEggThatIsNotOwned) {
     Tap("PlayTwoPlayers");
     OpenFirstRace();
