@@ -61,6 +61,8 @@ EggGuyData* TwoPlayerPicks::PlayerEgg(int player) {
 
 bool TwoPlayerPicks::SameEgg() { return eggs_[0] && eggs_[0] == eggs_[1]; }
 
+bool TwoPlayerPicks::IsPlayerTwosEgg(const EggGuyData* egg) { return egg && Done() && egg == eggs_[1]; }
+
 bool TwoPlayerPicks::TintsEgg(const EggGuyData* egg, bool opponentCard) {
     if (!active_ || !egg) return false;
     if (opponentCard) return Done() && SameEgg() && egg == eggs_[1];

@@ -58,6 +58,8 @@ public:
     /// two's turn, player one's egg; on an opponent's card once both have
     /// picked, player two's egg when it is player one's too.
     static bool TintsEgg(const EggGuyData* egg, bool opponentCard);
+    /// Both have picked and `egg` is player two's.
+    static bool IsPlayerTwosEgg(const EggGuyData* egg);
 
     /// Raised whenever the turn changes (Begin, Confirm, StepBack, Cancel).
     static GameEvent PickerChanged;

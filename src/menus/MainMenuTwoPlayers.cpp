@@ -19,7 +19,6 @@ namespace kav {
 
 namespace {
 constexpr const char* PICK_TURN_KEY = "TwoPlayerPickTurn";
-constexpr const char* READY_KEY = "TwoPlayerReady";
 constexpr const char* NEXT_KEY = "MenuNext";
 constexpr const char* FIGHT_KEY = "MenuFight";
 }  // namespace
@@ -86,17 +85,13 @@ Routine MainMenuHandler::TwoPlayerCountdown() {
 }
 
 void MainMenuHandler::UpdatePickBanner() {
-    const bool picking = TwoPlayerPicks::Active() && CurrentStage != MenuStages::Start;
+    // During the countdown the top bar's panel says what comes next.
+    const bool picking = TwoPlayerPicks::Active() && !TwoPlayerPicks::Done() && CurrentStage != MenuStages::Start;
     if (GameObject* banner = TwoPlayerBanner.get()) banner->SetActive(picking);
     if (UiLabel* fight = FightButtonLabel.get())
         fight->SetKey(picking && TwoPlayerPicks::Picker() == 0 ? NEXT_KEY : FIGHT_KEY);
     if (!picking) return;
-    UiLabel* label = TwoPlayerBannerLabel.get();
-    if (!label) return;
-    if (TwoPlayerPicks::Done())
-        label->SetText(Localization::Format(Localization::Get(READY_KEY),
-                                            {PlayerControls::DisplayName(0), PlayerControls::DisplayName(1)}));
-    else
+    if (UiLabel* label = TwoPlayerBannerLabel.get())
         label->SetText(
             Localization::Format(Localization::Get(PICK_TURN_KEY), {PlayerControls::DisplayName(TwoPlayerPicks::Picker())}));
 }
