@@ -253,6 +253,8 @@ void TopBarGuiHandler::OpenObjectivesTab(bool open, float time) {
         });
     }
     if (UiButton* shadow = ObjBackGroundShadow.get()) shadow->gameObject()->SetActive(open);
+    // The arrow points the way the tab will go next.
+    if (GameObject* arrow = ObjectivesArrow.get()) arrow->transform.SetLocalEulerAngles({0, 0, open ? 90.f : -90.f});
     if (AudioSource* sound = PageTurnSound.get()) sound->Play();
 }
 

@@ -68,6 +68,8 @@ public:
     Ref<GameObject> ObjFiller1, ObjFiller2, ObjFiller3, LevelUpCard;
     Ref<AudioSource> PageTurnSound, ZamaniGeldiClip;
     Ref<GameObject> MultiTimerObject;
+    /// The chevron on the objectives button: down while closed, up while open.
+    Ref<GameObject> ObjectivesArrow;
 
     bool ObjectiveIsOpen = false;
     bool MultiButtonIsOpen = false;
