@@ -417,6 +417,8 @@ void ObjManager::HandleSuperWin() {
 }
 
 void ObjManager::HandleSuperBarFinishUser() {
+    // The tutorial fires the power for the player: that is no objective met.
+    if (FightFacts::TutorialInAction) return;
     if (!TwoPlayerMatch()) AddToCounter(ObjTypes::UseSuperPower, 1);
 }
 
