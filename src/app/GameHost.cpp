@@ -19,7 +19,9 @@
 #include "fight/AutoPlayer.h"
 #include "fight/EggAIDiveKick.h"
 #include "fight/GameManager.h"
+#include "fight/MatchManager.h"
 #include "menus/TutorialManager.h"
+#include "menus/TwoPlayerEndScreen.h"
 #include "platform/engine/Application.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
@@ -110,6 +112,7 @@ bool StageFight(const HostOptions& o) {
         }
     }
     if (o.difficulty >= 0) EggAIDiveKick::StagedDifficulty = o.difficulty;
+    if (o.mode == "multi") MatchManager::CurrentGameMode = MatchManager::GameType::Multi;
     return true;
 }
 
@@ -254,7 +257,8 @@ int RunGame(const HostOptions& o) {
         UiLabel::RefreshTranslations();
     };
     TutorialManager::CreateManagers = makeManagers;
-    const bool normalStart = o.scene.empty() && o.playerEgg.empty() && o.opponentEgg.empty() && o.ask.empty();
+    const bool normalStart =
+        o.scene.empty() && o.playerEgg.empty() && o.opponentEgg.empty() && o.ask.empty() && o.mode != "multi";
     if (!normalStart) makeManagers();
     if (!StageFight(o)) {
         return stopEarly();
@@ -276,10 +280,14 @@ int RunGame(const HostOptions& o) {
         player->input = &script;
         player->skill = AutoPlayer::Skill::ForLevel(o.autoplay);
         player->seed = ec.seed;
+        // In a two-player match it plays player one, in player one's half.
+        if (o.mode == "multi") player->twoPlayerSide = 0;
         // Once a match is paid, on to the next one — unless an input script
         // is there to decide what follows a match. A store that opened for
         // want of energy is closed first.
-        if (o.inputFile.empty()) {
+        if (o.inputFile.empty() && o.mode == "multi") {
+            player->afterMatchButtons = {TwoPlayerEndScreen::REMATCH_BUTTON};
+        } else if (o.inputFile.empty()) {
             player->afterMatchButtons = {"NextFightButton", "StoreCloseButton", "MainMenuButton"};
             AutoplayMenuHop::Start();
         }

@@ -37,6 +37,8 @@ struct HostOptions {
     /// 0 … 1: the automatic player (fight/AutoPlayer.h) of that skill plays
     /// the player's egg, its taps added to the input script's (< 0: nobody).
     float autoplay = -1;
+    /// "single" (the default) or "multi": the fights started are two-player matches.
+    std::string mode = "single";
     /// "en" or "tr": the run shows that language and keeps it as the
     /// player's choice, as choosing it in the game would (empty: the stored
     /// choice, else the device's). Any other value stops the run (exit 2).

@@ -76,6 +76,8 @@ struct SimRunner::Session {
     std::unique_ptr<TimeZone::TestScope> zoneScope;
     ScriptedInput input;
     Ref<AutoPlayer> player;
+    /// Player two's automatic player in two-player matches.
+    Ref<AutoPlayer> secondPlayer;
     EggGuyData* playerEgg = nullptr;
     EggGuyData* opponentEgg = nullptr;
     float frameTime = 1.f / 60.f;
@@ -279,7 +281,9 @@ bool SimRunner::Start(std::string& error) {
     // so a seed keeps playing the same matches.
     GameContent::CreateLongLivedManagers(false);
     if (!setup_.keepStoredLevel) ObjManager::SetCurrentLevel(setup_.level);
-    MatchManager::CurrentGameMode = setup_.endless ? MatchManager::GameType::Endless : MatchManager::GameType::Single;
+    MatchManager::CurrentGameMode = setup_.endless ? MatchManager::GameType::Endless
+                                    : setup_.multi ? MatchManager::GameType::Multi
+                                                   : MatchManager::GameType::Single;
     // The runner plays the end-of-match screen's part: it picks the rematch.
     MatchManager::autoRematch = false;
     MatchManager::ShowScreensAfterMatch = false;
@@ -312,6 +316,16 @@ bool SimRunner::Start(std::string& error) {
     player->skill = AutoPlayer::Skill::ForLevel(setup_.skill);
     player->seed = setup_.seed * 0x9e3779b97f4a7c15ull + 1;
     s.player = Ref<AutoPlayer>(player);
+    if (setup_.multi) {
+        player->twoPlayerSide = 0;
+        // Player two thinks with a randomness of its own, so the sides do not mirror each other.
+        AutoPlayer* second = holder->AddComponent<AutoPlayer>();
+        second->input = &s.input;
+        second->skill = player->skill;
+        second->seed = setup_.seed * 0x9e3779b97f4a7c15ull + 2;
+        second->twoPlayerSide = 1;
+        s.secondPlayer = Ref<AutoPlayer>(second);
+    }
     s.Subscribe();
     return true;
 }

@@ -48,6 +48,9 @@ public:
         /// The automatic player's skill, 0 (beginner) … 1 (expert).
         float skill = 0.5f;
         bool endless = false;
+        /// Two-player matches: an automatic player on each side (the
+        /// opponent's egg is player two's: `opponentEgg`, else the player's).
+        bool multi = false;
         std::string arena = "GameScene01";
         /// 0 or more: every egg of the catalogue fights at this tier (stats
         /// derived again from the race's); below 0 each egg's own tier.

@@ -17,8 +17,12 @@ namespace kav {
 namespace {
 
 bool CheckOptions(const SimToolOptions& o, std::ostream& err) {
-    if (o.mode != "single" && o.mode != "endless") {
-        err << "sim: --mode is single or endless, not \"" << o.mode << "\"\n";
+    if (o.mode != "single" && o.mode != "endless" && o.mode != "multi") {
+        err << "sim: --mode is single, endless or multi, not \"" << o.mode << "\"\n";
+        return false;
+    }
+    if (o.balance && o.mode == "multi") {
+        err << "sim: --balance weighs the eggs against the computer; --mode multi does not go with it\n";
         return false;
     }
     if (o.balance && !o.dataDir.empty()) {
@@ -40,6 +44,7 @@ SimRunner::Setup SetupOf(const SimToolOptions& o) {
     s.difficulty = o.difficulty;
     s.skill = o.skill;
     s.endless = o.mode == "endless";
+    s.multi = o.mode == "multi";
     s.arena = o.arena;
     s.tier = o.tier;
     s.level = o.level;

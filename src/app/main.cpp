@@ -3,7 +3,7 @@
 //   kavrona [--headless] [--scene NAME] [--run SECONDS] [--fps N] [--seed N]
 //           [--data-dir DIR] [--input FILE] [--screenshot FILE --at SECONDS[,SECONDS…]]
 //           [--log-file FILE] [--report FILE] [--report-at SECONDS[,SECONDS…]] [--physics-debug]
-//           [--player EGG] [--opponent EGG] [--difficulty D] [--autoplay SKILL]
+//           [--player EGG] [--opponent EGG] [--difficulty D] [--autoplay SKILL] [--mode single|multi]
 //           [--language en|tr] [--backend URL] [--ask egg|race|price|energy|exit|ok]
 //           [--store gold|energy|video]
 //   kavrona prefs [list | get KEY | set KEY TYPE VALUE]  [--data-dir DIR]
@@ -11,7 +11,7 @@
 //   kavrona objectives [--json] [--data-dir DIR]
 //   kavrona opponents [--json] [--backend URL] [--data-dir DIR]
 //   kavrona sim --matches N [--seed S] [--player EGG] [--opponent EGG]
-//               [--difficulty D] [--skill K] [--mode single|endless]
+//               [--difficulty D] [--skill K] [--mode single|endless|multi]
 //               [--arena NAME] [--json] [--balance] [--tier T] [--level L] [--jobs J]
 
 #include <CLI/CLI.hpp>
@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
     app.add_option("--difficulty", o.difficulty, "The computer's difficulty (0 to 1.25)")->check(FiniteRange(0, 1.25));
     app.add_option("--autoplay", o.autoplay, "The automatic player of this skill (0 to 1) plays the player's egg")
         ->check(FiniteRange(0, 1));
+    app.add_option("--mode", o.mode, "single, or multi: a two-player match (--player and --opponent pick the eggs)")
+        ->check(CLI::IsMember({"single", "multi"}));
     app.add_option("--language", o.language, "en or tr: the language shown, kept as the player's choice");
     app.add_option("--backend", o.backend, "Play online against this backend (http or https address)")
         ->check(ServiceUrl());
@@ -117,7 +119,8 @@ int main(int argc, char** argv) {
         ->check(FiniteRange(0, 1.25));
     sim->add_option("--skill", simOptions.skill, "The automatic player's skill (0 beginner, 1 expert)")
         ->check(FiniteRange(0, 1));
-    sim->add_option("--mode", simOptions.mode, "single or endless")->check(CLI::IsMember({"single", "endless"}));
+    sim->add_option("--mode", simOptions.mode, "single, endless or multi (two automatic players)")
+        ->check(CLI::IsMember({"single", "endless", "multi"}));
     sim->add_option("--arena", simOptions.arena, "Arena scene (GameScene01, GameScene02)")
         ->check(CLI::IsMember({"GameScene01", "GameScene02"}));
     sim->add_flag("--json", simOptions.json, "As JSON");

@@ -21,6 +21,10 @@ public:
     static bool GamePaused;
     /// True while the tutorial fight runs.
     static bool TutorialInAction;
+    /// True from the start of a two-player match (set by the match manager
+    /// before GameStarted) until the next match starts: two people on one
+    /// screen, so nothing of the player's progress is paid or counted.
+    static bool TwoPlayerMatch;
     /// Bottom-peak hits by the player this match (counted by the event hub).
     static int PerfectHitCount;
     /// A match begins.

@@ -146,7 +146,8 @@ void UserManager::UpdateFullData() {
 }
 
 void UserManager::HandleGameStarted() {
-    if (FightFacts::TutorialInAction) return;
+    // A two-player match tires no egg: it is not the player's own fight.
+    if (FightFacts::TutorialInAction || FightFacts::TwoPlayerMatch) return;
     EggGuyData* egg = ChoosenEggGuy();
     if (!egg) return;
     egg->SetCurrentHeat(egg->CurrentHeat() + egg->HeatPerEnergy);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fight/GameManager.h"
+#include "fight/MultiInputEggController.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -135,8 +136,9 @@ AutoPlayer::Sight AutoPlayer::Look() {
     GameManager* fight = Singleton<GameManager>::TryInstance();
     Camera* camera = Camera::main();
     if (!fight || !camera || !GameManager::GameInProgress) return s;
-    GameObject* me = fight->EggObjectUser.get();
-    GameObject* foe = fight->EggObjectOpponent.get();
+    const bool second = twoPlayerSide == 1;
+    GameObject* me = (second ? fight->EggObjectOpponent : fight->EggObjectUser).get();
+    GameObject* foe = (second ? fight->EggObjectUser : fight->EggObjectOpponent).get();
     if (!me || !foe) return s;
     if (me != myEgg_.get() || foe != foeEgg_.get()) {
         ForgetFight();
@@ -382,7 +384,13 @@ void AutoPlayer::Schedule(PendingTap::Kind kind, float x, float y) {
 
 void AutoPlayer::LandPendingTap() {
     pending_.active = false;
-    input->Tap(pending_.x, pending_.y);
+    if (twoPlayerSide >= 0 && pending_.kind != PendingTap::Kind::Super) {
+        // The player's half stands for the whole screen.
+        const bool left = MultiInputEggController::OwnsLeftHalf(twoPlayerSide);
+        input->Tap((left ? 0.f : 0.5f) + pending_.x * 0.5f, pending_.y);
+    } else {
+        input->Tap(pending_.x, pending_.y);
+    }
     const float now = Time::time;
     switch (pending_.kind) {
         case PendingTap::Kind::Dive:
@@ -418,7 +426,7 @@ bool AutoPlayer::SuperButtonLit(Vector2& screenFraction) {
         // The HUD is part of the arena scene: look for it once in a while,
         // not every frame.
         nextButtonSearch_ = Time::time + 0.5f;
-        GameObject* face = GameObject::Find(SUPER_BUTTON_NAME);
+        GameObject* face = GameObject::Find(twoPlayerSide == 1 ? SECOND_SUPER_BUTTON_NAME : SUPER_BUTTON_NAME);
         button = face ? face->GetComponent<UiButton>() : nullptr;
         superButton_ = Ref<UiButton>(button);
     }

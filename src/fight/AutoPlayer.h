@@ -82,6 +82,11 @@ public:
     /// AFTER_MATCH_RETRY_SECONDS, the next one when the screen is still up.
     /// Empty (the simulation): the screens after a match are left alone.
     std::vector<std::string> afterMatchButtons;
+    /// In a two-player match: which player it is (0 the player's side, 1 the
+    /// opponent's) — its egg, its super button, and its taps land in that
+    /// player's half of the screen, which stands for the whole screen
+    /// (MultiInputEggController). −1: the one-player fight, whole screen.
+    int twoPlayerSide = -1;
 
     // ---- what it did (reports and tests) ----
     int divesTapped = 0;
@@ -91,8 +96,10 @@ public:
     int misjudged = 0;
     Plan plan() const { return plan_; }
 
-    /// The HUD's super button, found by the name its object carries.
+    /// The HUD's super button, found by the name its object carries (player
+    /// two's in a two-player match: SECOND_SUPER_BUTTON_NAME).
     static constexpr const char* SUPER_BUTTON_NAME = "SuperButton";
+    static constexpr const char* SECOND_SUPER_BUTTON_NAME = "SuperButton2";
     // Distances and speeds are in world units as the screen shows them (an
     // egg is about two units tall), times in game seconds unless named real.
     /// Seconds an egg slow off the floor (on the other egg, held by a power)

@@ -8,6 +8,7 @@
 #include "fight/EggSuperPowerState.h"
 #include "fight/EggTemplates.h"
 #include "fight/GameManager.h"
+#include "fight/MultiInputEggController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Random.h"
@@ -51,7 +52,7 @@ void EggController::SetUp() {
     }
     JumpStatMultiplier = static_cast<float>(jump) / 10.f + 9.f;
     DamageStatMultiplier = static_cast<float>(damage) / 10.f;
-    MaxHealth = MaxHealthFor(armor, isUserEgg, IsEndlessMode(), PlayerLevel());
+    MaxHealth = MaxHealthFor(armor, SteeredByPerson(), IsEndlessMode(), PlayerLevel());
 
     if (MeshRenderer* shell = transformEggForMaterial.get()) colorInitial = shell->material().color;
     if (SelectedEgg)
@@ -146,7 +147,11 @@ void EggController::JumpForKick() {
     Rigidbody* rb = body();
     if (IsFrozen() || !rb) return;
     currentEggState = EggState::OnAirAfterSecondJump;
-    const float tilt = isUserEgg ? KickTiltForPlayer() : KickTiltForComputer();
+    float tilt = 0;
+    if (MultiInputEggController* person = MultiInputEggController::Of(this))
+        tilt = KickTiltToward(person->AimPoint());
+    else
+        tilt = isUserEgg ? KickTiltForPlayer() : KickTiltForComputer();
     TurnThen(tilt, [this] { FinishKick(); });
 }
 
@@ -163,14 +168,20 @@ void EggController::FinishKick() {
 
 float EggController::KickTiltForPlayer() const {
     if (Input::touchCount() == 0) return 180;
+    return KickTiltToward(Input::GetTouch(0).position);
+}
+
+float EggController::KickTiltToward(Vector2 screenPoint) const {
     Camera* cam = Camera::main();
     if (!cam) {
         Log::Warn("{}: no camera to aim the kick with; kicking straight down", gameObject()->name);
         return 180;
     }
     const Vector2 eggOnScreen = cam->WorldToScreenPoint(transform().position());
-    return TiltToward(Input::GetTouch(0).position - eggOnScreen, EaglePowerActive());
+    return TiltToward(screenPoint - eggOnScreen, EaglePowerActive());
 }
+
+bool EggController::SteeredByPerson() const { return isUserEgg || MultiInputEggController::Of(this); }
 
 float EggController::KickTiltForComputer() const {
     if (LostAIMode()) return Random::Range(90.f, 270.f);

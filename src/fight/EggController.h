@@ -234,7 +234,7 @@ public:
     /// A dive jump leaning by s × 45 degrees (negative: to the left).
     void JumpForDive(float screenPositionNormalized);
     /// A kick: the player's egg toward the first finger, the computer's toward
-    /// the player's egg.
+    /// the player's egg, an egg of a two-player match where its player aims.
     void JumpForKick();
     /// The super jump of the chicken power: straight along the egg's up.
     void JumpThird();
@@ -287,6 +287,13 @@ public:
     static float MaxHealthFor(int armor, bool isUserEgg, bool endless, int playerLevel);
     static HapticLevel HapticLevelFor(float damage);
 
+    /// The egg this one fights (null when there is none).
+    EggController* OtherEgg() const;
+    /// A person steers this egg: the player's egg, or either egg of a
+    /// two-player match (its MultiInputEggController). Such an egg has the
+    /// player's health and aims its kicks where its person aims.
+    bool SteeredByPerson() const;
+
     /// The egg's rigid body (null when it has none).
     Rigidbody* body() const;
     /// The speed the egg had before the last physics step (strikes read it:
@@ -310,6 +317,8 @@ private:
     void FinishDiveJump();
     void FinishKick();
     float KickTiltForPlayer() const;
+    /// The kick's tilt toward a point of the screen (window pixels).
+    float KickTiltToward(Vector2 screenPoint) const;
     float KickTiltForComputer() const;
     void StartSpin();
     void StopSpin();
@@ -352,6 +361,7 @@ private:
     void AskMatchToEndRound();
     void TellMatchEndlessOpponentCracked();
     static bool IsEndlessMode();
+    static bool IsTwoPlayerMatch();
     static float RoundTimeRemaining();
     static int PlayerLevel();
     void BindHud();
@@ -362,7 +372,6 @@ private:
     void ShowCrackMark();
     void EmitShellParticles(int count);
     void SetBottomKickSize(float size);
-    EggController* OtherEgg() const;
     void HapticRequest(HapticLevel level);
 
     // Super bar (EggControllerSuperBar.cpp).

@@ -92,7 +92,8 @@ void EggController::Break() {
     if (!endlessOpponent) {
         StartSlowMotion();
         AskMatchToEndRound();
-        if (!isUserEgg) ScatterCoins();
+        // A two-player match pays no gold: no coins to pick up.
+        if (!isUserEgg && !IsTwoPlayerMatch()) ScatterCoins();
     } else {
         TellMatchEndlessOpponentCracked();
         Invoke("DestroyThisForEndless", ENDLESS_REMOVE_DELAY, [this] { DestroyThisForEndless(); });

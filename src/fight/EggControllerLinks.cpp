@@ -123,6 +123,7 @@ void EggController::TellMatchEndlessOpponentCracked() {
     if (MatchManager* match = MatchManager::Instance.get()) match->EndlessModeOpponentCracked();
 }
 bool EggController::IsEndlessMode() { return MatchManager::CurrentGameMode == MatchManager::GameType::Endless; }
+bool EggController::IsTwoPlayerMatch() { return MatchManager::CurrentGameMode == MatchManager::GameType::Multi; }
 float EggController::RoundTimeRemaining() { return GameManager::TimeReaminingForEndOfRound(); }
 int EggController::PlayerLevel() { return kav::PlayerLevel::Current(); }
 

@@ -9,6 +9,7 @@
 #include "fight/EggShellModels.h"
 #include "fight/EggSuperPowerState.h"
 #include "fight/InputEggController.h"
+#include "fight/MultiInputEggController.h"
 #include "fight/ScatteredCoin.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Collider.h"
@@ -90,6 +91,12 @@ GameObject* BuildAIControl() {
     return o;
 }
 
+GameObject* BuildMultiControl() {
+    GameObject* o = GameObject::Create("EggMultiControl");
+    o->AddComponent<MultiInputEggController>();
+    return o;
+}
+
 GameObject* BuildUserControl() {
     GameObject* o = GameObject::Create("EggUserControl");
     o->AddComponent<InputEggController>();
@@ -109,6 +116,7 @@ void Register() {
     RegisterTemplate(MODEL_BREAKING, EggShellModels::BuildBroken);
     RegisterTemplate(USER_CONTROL, BuildUserControl);
     RegisterTemplate(AI_CONTROL, BuildAIControl);
+    RegisterTemplate(MULTI_CONTROL, BuildMultiControl);
     RegisterTemplate(COIN, ScatteredCoin::Build);
     RegisterTemplate(CRACK_MARK, EggCrackMark::Build);
     EggCrackMark::RegisterTexture();

@@ -38,6 +38,8 @@ inline constexpr const char* MODEL_BREAKING = "EggModelBreaking";
 inline constexpr const char* USER_CONTROL = "EggUserControl";
 /// The computer fighter's component, attached under the opponent's egg.
 inline constexpr const char* AI_CONTROL = "EggAIControl";
+/// A two-player match's control component: one player's keys, controller and half of the screen.
+inline constexpr const char* MULTI_CONTROL = "EggMultiControl";
 inline constexpr const char* COIN = "ScatteredCoin";
 inline constexpr const char* CRACK_MARK = "EggCrackMark";
 

@@ -11,6 +11,7 @@
 #include "core/GameEventManager.h"
 #include "core/OpponentFacts.h"
 #include "core/PlayerLevel.h"
+#include "core/TwoPlayerPicks.h"
 #include "core/UserManager.h"
 #include "fight/EggController.h"
 #include "fight/EggCrackHandler.h"
@@ -18,6 +19,7 @@
 #include "fight/FlyEffectHelper.h"
 #include "fight/MapMainHandler.h"
 #include "fight/MatchManager.h"
+#include "fight/MultiInputEggController.h"
 #include "fight/SmoothFollow2D.h"
 #include "fight/announcer/FightTextController.h"
 #include "platform/base/Log.h"
@@ -76,6 +78,7 @@ GameObject* PlaceModel(const std::string& templateName, Transform* parent) {
 }
 
 bool IsEndless() { return MatchManager::CurrentGameMode == MatchManager::GameType::Endless; }
+bool IsTwoPlayer() { return MatchManager::CurrentGameMode == MatchManager::GameType::Multi; }
 
 bool IsNewMatch() {
     const MatchManager* match = MatchManager::Instance.get();
@@ -119,9 +122,16 @@ EggGuyData* GameManager::ChooseOpponentEgg() {
         return nullptr;
     }
     if (FightFacts::TutorialInAction || IsEndless()) return catalogue->ListOfAllGameEggs.front();
+    if (IsTwoPlayer()) return ChooseSecondPlayerEgg();
     if (StagedOpponentEgg) return StagedOpponentEgg;
     if (EggGuyData* pooled = OpponentFacts::OpponentEggGuy()) return pooled;
     return StandInOpponentEgg(catalogue->ListOfAllEggsTotal);
+}
+
+EggGuyData* GameManager::ChooseSecondPlayerEgg() {
+    if (StagedOpponentEgg) return StagedOpponentEgg;
+    if (EggGuyData* picked = TwoPlayerPicks::PlayerEgg(1)) return picked;
+    return ChoosenEggGuy();
 }
 
 EggGuyData* GameManager::ChoosePlayerEgg() {
@@ -153,14 +163,14 @@ void GameManager::OnDisable() {
 void GameManager::Start() {
     // The opponent pool takes the next opponent of its queue for a new match,
     // unless the versus screen has just shown the player who it will be.
-    if (!FightFacts::TutorialInAction && !IsEndless() && IsNewMatch() && !StagedOpponentEgg &&
+    if (!FightFacts::TutorialInAction && !IsEndless() && !IsTwoPlayer() && IsNewMatch() && !StagedOpponentEgg &&
         !OpponentFacts::TakeChosenForNextMatch())
         OpponentFacts::MatchOpponentWanted.Raise();
     if (EggGuyData* opponent = ChooseOpponentEgg()) SpawnOpponent(opponent);
 
     EggGuyData* character = ChoosePlayerEgg();
     if (character) {
-        GameObject* egg = CreateEgg("Egg Player", SpawnPosition(SpawnPoint1), true, EggUserComponentPref);
+        GameObject* egg = CreateEgg("Egg Player", SpawnPosition(SpawnPoint1), true, ControlTemplate(true));
         if (egg) {
             AssignEggToEggBase(egg, character);
             StartRise(egg, SpawnPosition(SpawnPoint1));
@@ -187,13 +197,21 @@ GameObject* GameManager::CreateEgg(const std::string& name, Vector3 at, bool isU
     if (auto* controller = egg->GetComponent<EggController>()) controller->isUserEgg = isUserEgg;
     else Log::Error("The egg template \"{}\" has no EggController", EggBase);
     if (!componentTemplate.empty())
-        if (GameObject* component = Instantiate(componentTemplate)) component->transform.SetParent(&egg->transform, false);
+        if (GameObject* component = Instantiate(componentTemplate)) {
+            component->transform.SetParent(&egg->transform, false);
+            if (auto* person = component->GetComponent<MultiInputEggController>()) person->player = isUserEgg ? 0 : 1;
+        }
     return egg;
+}
+
+const std::string& GameManager::ControlTemplate(bool isUserEgg) const {
+    if (IsTwoPlayer() && !FightFacts::TutorialInAction) return EggMultiComponentPref;
+    return isUserEgg ? EggUserComponentPref : EggAIComponentPref;
 }
 
 void GameManager::SpawnOpponent(EggGuyData* character) {
     const Vector3 spawn = SpawnPosition(SpawnPoint2);
-    GameObject* egg = CreateEgg("Egg Opponent", spawn, false, EggAIComponentPref);
+    GameObject* egg = CreateEgg("Egg Opponent", spawn, false, ControlTemplate(false));
     if (!egg) return;
     AssignEggToEggBase(egg, character);
     // Two of the same egg: the opponent's shell alone is tinted.

@@ -63,6 +63,9 @@ public:
     std::string EggBase = "EggBase";
     std::string EggUserComponentPref = "EggUserControl";
     std::string EggAIComponentPref = "EggAIControl";
+    /// A two-player match puts this under both eggs instead (its
+    /// MultiInputEggController told which player it serves).
+    std::string EggMultiComponentPref = "EggMultiControl";
     /// Where the player's egg (1) and the opponent's egg (2) appear.
     Ref<GameObject> SpawnPoint1, SpawnPoint2;
     /// Tint of the opponent's shell when both eggs are the same character.
@@ -111,6 +114,9 @@ public:
     /// endless mode keep their own first opponent.
     static EggGuyData* StagedOpponentEgg;
     static EggGuyData* ChoosePlayerEgg();
+    /// Player two's egg of a two-player match: a staged egg, else player
+    /// two's pick, else player one's egg.
+    static EggGuyData* ChooseSecondPlayerEgg();
     /// The player's chosen egg, as the wallet keeps it.
     static EggGuyData* ChoosenEggGuy();
 
@@ -125,6 +131,9 @@ protected:
 private:
     void SpawnOpponent(EggGuyData* character);
     GameObject* CreateEgg(const std::string& name, Vector3 at, bool isUserEgg, const std::string& componentTemplate);
+    /// The control component of the egg on `isUserEgg`'s side: touch input or
+    /// the computer fighter, or in a two-player match that side's player's input.
+    const std::string& ControlTemplate(bool isUserEgg) const;
     void AssignEggToEggBase(GameObject* egg, EggGuyData* character);
     void StartRise(GameObject* egg, Vector3 spawn);
     void RunRoundClock();

@@ -49,6 +49,7 @@ void MatchManager::ResetStaticsForTests() {
     LastWinnerWasUser = false;
     FirstHitCount = PerfectHitCount = MaxCombo = CollectedGold = 0;
     CurrentGameMode = GameType::Single;
+    FightFacts::TwoPlayerMatch = false;
     EndlessTotalEggCount = 0;
     EndlessCrackCounts.clear();
     autoRematch = true;
@@ -87,6 +88,7 @@ void MatchManager::Init() {
     roundResults.clear();
     FirstHitCount = PerfectHitCount = MaxCombo = CollectedGold = 0;
     isGameEnd = false;
+    FightFacts::TwoPlayerMatch = CurrentGameMode == GameType::Multi;
     GameStarted.Raise();
     if (CurrentGameMode == GameType::Endless && catalogue) {
         // Warm the skins an endless run may bring, so opponents appear without a stall.
@@ -183,8 +185,7 @@ void MatchManager::MatchEndCalculation() {
     }
     result.userWon = LastWinnerWasUser;
     roundResults.push_back(result);
-    Log::Info("Round {} to the {} ({} : {})", RoundCount, LastWinnerWasUser ? "player" : "computer", Player1WinCount,
-              Player2WinCount);
+    Log::Info("Round {} to the {} ({} : {})", RoundCount, SideName(LastWinnerWasUser), Player1WinCount, Player2WinCount);
 
     RoundCount++;
     GameManager::GameInProgress = false;
@@ -202,14 +203,21 @@ void MatchManager::MatchEndCalculation() {
     }
 }
 
+const char* MatchManager::SideName(bool userSide) {
+    if (CurrentGameMode == GameType::Multi) return userSide ? "player one" : "player two";
+    return userSide ? "player" : "computer";
+}
+
 void MatchManager::CountFinishedMatch() {
+    // The win ratio is the player's own against the computer.
+    if (CurrentGameMode == GameType::Multi) return;
     EncryptedStore& store = Prefs::Encrypted();
     if (DidUserWin()) store.SetInt(TOTAL_WIN_COUNT_KEY, SaturatingIncrement(store.GetInt(TOTAL_WIN_COUNT_KEY, 0)));
     store.SetInt(TOTAL_MATCH_COUNT_KEY, SaturatingIncrement(store.GetInt(TOTAL_MATCH_COUNT_KEY, 0)));
 }
 
 void MatchManager::EndOfMatch() {
-    Log::Info("Match over: the {} won {} : {}", DidUserWin() ? "player" : "computer", Player1WinCount, Player2WinCount);
+    Log::Info("Match over: the {} won {} : {}", SideName(DidUserWin()), Player1WinCount, Player2WinCount);
     if (auto* summoner = Singleton<FightSceenGUISummoner>::TryInstance()) summoner->SummonTopBar();
     GameEnded.Raise();
     if (autoRematch) Invoke("Rematch", REMATCH_DELAY, [this] { ReloadArena(); });

@@ -34,7 +34,7 @@ class MatchManager : public Behaviour {
 public:
     enum class GameType : std::int32_t {
         Single = 0,
-        Multi = 1,  ///< defined, never selected
+        Multi = 1,  ///< two people on one screen: pays, counts and ranks nothing
         Endless = 2,
     };
 
@@ -144,6 +144,8 @@ private:
     void EndOfMatch();
     void ReloadArena();
     static bool PowerImmunityOn(EggController* egg);
+    /// How the log names a side: the player or the computer, player one or two.
+    static const char* SideName(bool userSide);
 
     bool isInstance_ = false;
 };

@@ -13,6 +13,7 @@
 #include "fight/MatchManager.h"
 #include "menus/CoinFlight.h"
 #include "menus/TopBarGuiHandler.h"
+#include "menus/TwoPlayerEndScreen.h"
 #include "objectives/ObjManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
@@ -56,6 +57,12 @@ Vector2 GoldLanding(const UiSprite& ownCounter) {
 }
 
 GameObject* MakeScreen() {
+    // A two-player match pays nothing: its own screen ends it.
+    if (MatchManager::CurrentGameMode == MatchManager::GameType::Multi) {
+        GameObject* o = GameObject::Create("TwoPlayerEndScreen");
+        o->AddComponent<TwoPlayerEndScreen>();
+        return o;
+    }
     GameObject* o = GameObject::Create("EndGameGuiHandler");
     o->AddComponent<EndGameGuiHandler>();
     return o;

@@ -98,6 +98,8 @@ public:
     void CheckMainStats();
     /// Starts the ten-second start countdown.
     void StartMultiTimer();
+    /// Stops the start countdown and moves its panel back up (1 s).
+    void CloseMultiTimer();
     /// Shows the level-up card for the completed objective.
     void HandleLevelComplete(const ObjectiveHolder& level);
     /// True while the level-up card is on screen.
@@ -134,7 +136,6 @@ private:
 
     void PublishFlyEnds();
     void OnToggleClicked(UiButton* button);
-    void CloseMultiTimer();
     void StartCounter(const Ref<UiLabel>& label, std::int32_t target, float maxDuration);
     Routine CountUp(Ref<UiLabel> label, std::int32_t target, float maxDuration);
     Routine MultiTimer();

@@ -381,7 +381,13 @@ void ObjManager::RaceBoundIncrement(ObjTypes type) {
 // ---------------------------------------------------------------- counting
 
 bool ObjManager::CountingSkipped() const {
-    return FightFacts::TutorialInAction || MatchManager::CurrentGameMode == MatchManager::GameType::Endless;
+    return FightFacts::TutorialInAction || MatchManager::CurrentGameMode == MatchManager::GameType::Endless ||
+           TwoPlayerMatch();
+}
+
+bool ObjManager::TwoPlayerMatch() {
+    // Two people on one screen: nothing of it is the player's own progress.
+    return MatchManager::CurrentGameMode == MatchManager::GameType::Multi;
 }
 
 void ObjManager::HandleFacebookShared() {
@@ -407,14 +413,18 @@ void ObjManager::HandleAssKick() {
     if (!CountingSkipped()) RaceBoundIncrement(ObjTypes::MakeXAssKickInTotal);
 }
 
-void ObjManager::HandlePerfectWin() { AddToCounter(ObjTypes::WinPerfectMatch, 1); }
+void ObjManager::HandlePerfectWin() {
+    if (!TwoPlayerMatch()) AddToCounter(ObjTypes::WinPerfectMatch, 1);
+}
 
-void ObjManager::HandleSuperWin() { RaceBoundIncrement(ObjTypes::WintWithSuperpower); }
+void ObjManager::HandleSuperWin() {
+    if (!TwoPlayerMatch()) RaceBoundIncrement(ObjTypes::WintWithSuperpower);
+}
 
 void ObjManager::HandleSuperBarFinishUser() {
     // The tutorial fires the power for the player: that is no objective met.
     if (FightFacts::TutorialInAction) return;
-    AddToCounter(ObjTypes::UseSuperPower, 1);
+    if (!TwoPlayerMatch()) AddToCounter(ObjTypes::UseSuperPower, 1);
 }
 
 void ObjManager::HandleGameEnded() {

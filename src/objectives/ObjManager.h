@@ -180,6 +180,8 @@ private:
     void HandleLanguageChanged() { UpdateMissionCards(); }
     void HandleSceneLoaded(std::string sceneName);
     bool CountingSkipped() const;
+    /// A two-player match is being played: it counts for no objective.
+    static bool TwoPlayerMatch();
 
     bool subscribed_ = false;
     bool dailyArmed_ = false;

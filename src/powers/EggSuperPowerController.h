@@ -310,6 +310,15 @@ private:
     static void SetSpin(GameObject* egg, bool on);
     /// The world x under the first finger on the screen, if any.
     static bool FirstTouchWorldX(float& x);
+    /// A person steers this egg (the player's, or either of a two-player match).
+    bool SteeredByPerson() const;
+    /// The egg's person acted this frame, aiming at `screen` (window pixels):
+    /// a finger that touched down, or in a two-player match that player's
+    /// own action (MultiInputEggController).
+    bool OwnerTapped(Vector2& screen) const;
+    /// Where the person's snake strikes this frame, if it does: the world x
+    /// under the first finger, or under a two-player match's player's aim.
+    bool OwnerStrikeWorldX(float& x) const;
     /// Puts every collider of the egg (and its shell object) on `layer`.
     void SetEggLayer(int layer);
     void DispatchPower(RaceTypes race);

@@ -51,16 +51,14 @@ void EggSuperPowerController::PlayDuckPower() {
 void EggSuperPowerController::DuckUpdate() {
     if (Time::time <= AIShootTime) return;
     const float z = transform().position().z;
-    if (IsUserEgg()) {
-        for (const Touch& touch : Input::touches()) {
-            if (touch.phase != TouchPhase::Began) continue;
-            Camera* camera = Camera::main();
-            if (!camera) return;
-            Vector3 world = camera->ScreenToWorldPoint(touch.position);
-            SendDuck({world.x, world.y, z});
-            AIShootTime = Time::time + PLAYER_DUCK_GAP;
-            return;
-        }
+    if (SteeredByPerson()) {
+        Vector2 tapped;
+        if (!OwnerTapped(tapped)) return;
+        Camera* camera = Camera::main();
+        if (!camera) return;
+        Vector3 world = camera->ScreenToWorldPoint(tapped);
+        SendDuck({world.x, world.y, z});
+        AIShootTime = Time::time + PLAYER_DUCK_GAP;
         return;
     }
     const float d = Difficulty(AIDiff);

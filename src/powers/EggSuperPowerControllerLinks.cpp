@@ -14,6 +14,7 @@
 #include "fight/EggTemplates.h"
 #include "fight/FlyEffectHelper.h"
 #include "fight/GameManager.h"
+#include "fight/MultiInputEggController.h"
 #include "fight/InGameEffectManager.h"
 #include "fight/MatchManager.h"
 #include "fight/SmoothFollow2D.h"
@@ -204,6 +205,34 @@ bool EggSuperPowerController::FirstTouchWorldX(float& x) {
     // The camera is orthographic: the world x under a finger is the same at
     // every depth, so the egg's own depth needs no correction.
     x = camera->ScreenToWorldPoint(Input::GetTouch(0).position).x;
+    return true;
+}
+
+bool EggSuperPowerController::SteeredByPerson() const {
+    const EggController* egg = OwnEgg(*this);
+    return egg && egg->SteeredByPerson();
+}
+
+bool EggSuperPowerController::OwnerTapped(Vector2& screen) const {
+    if (MultiInputEggController* person = MultiInputEggController::Of(OwnEgg(*this))) {
+        if (!person->ActedThisFrame()) return false;
+        screen = person->AimPoint();
+        return true;
+    }
+    for (const Touch& touch : Input::touches()) {
+        if (touch.phase != TouchPhase::Began) continue;
+        screen = touch.position;
+        return true;
+    }
+    return false;
+}
+
+bool EggSuperPowerController::OwnerStrikeWorldX(float& x) const {
+    MultiInputEggController* person = MultiInputEggController::Of(OwnEgg(*this));
+    if (!person) return FirstTouchWorldX(x);
+    Camera* camera = Camera::main();
+    if (!camera || !person->ActedThisFrame()) return false;
+    x = camera->ScreenToWorldPoint(person->AimPoint()).x;
     return true;
 }
 

@@ -2,6 +2,7 @@
 // with an eye patch and a shield while its pirate ship (PriteShipHandler)
 // carries it from cannon to cannon; the ship's PowerFinished ends it.
 
+#include "fight/MultiInputEggController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Pool.h"
@@ -42,7 +43,8 @@ void EggSuperPowerController::PlayParrotPower() {
     GameObject* ship = tmpl ? tmpl->Instantiate() : nullptr;
     PriteHandler = ship ? ship->GetComponent<PriteShipHandler>() : nullptr;
     if (PriteShipHandler* handler = PriteHandler.get()) {
-        handler->Init(rigidbody.get(), ParrotPowerDuration, !IsUserEgg());
+        handler->Init(rigidbody.get(), ParrotPowerDuration, !SteeredByPerson());
+        handler->ownerInput = Ref<MultiInputEggController>(MultiInputEggController::Of(MyEgg()));
         handler->PowerFinished.Subscribe(this, &EggSuperPowerController::StopParrotPower);
     } else {
         Log::Error("EggSuperPowerController: the pirate ship \"{}\" has no PriteShipHandler", ParrotShipResourceName);

@@ -52,7 +52,7 @@ Routine EggSuperPowerController::PlaySnakePower() {
     SnakePowerActive = true;
     // Under the floor the snake is out of sight: the player is shown where it
     // is and that a tap strikes.
-    if (IsUserEgg()) SnakeStrikeHint::Create(*this);
+    if (SteeredByPerson()) SnakeStrikeHint::Create(*this);
 
     co_await Wait(STRIKING_TIME);
     // A strike in the air lands first; the update brings the snake back then.
@@ -72,9 +72,9 @@ void EggSuperPowerController::SnakePowerUpdate() {
     // one lands and the snake turns for the surface.
     if (!SnakePowerActive || SnakePowerIsEnding || SnakeHitting) return;
 
-    if (IsUserEgg()) {
+    if (SteeredByPerson()) {
         float x = 0;
-        if (FirstTouchWorldX(x)) HitWithSnake(x);
+        if (OwnerStrikeWorldX(x)) HitWithSnake(x);
         return;
     }
     if (Random::Range(0.f, 2 - AIDiff) < AI_STRIKE_CHANCE) {

@@ -1,5 +1,7 @@
 #include "powers/PriteShipHandler.h"
 
+#include "fight/MultiInputEggController.h"
+
 #include <cmath>
 
 #include "platform/audio/Audio.h"
@@ -164,9 +166,14 @@ void PriteShipHandler::SetTransparency(float alpha) {
 }
 
 void PriteShipHandler::Update() {
-    if (!OpponentMode && Time::time > ShootStartTime)
-        for (const Touch& touch : Input::touches())
-            if (touch.phase == TouchPhase::Began) Shoot();
+    if (!OpponentMode && Time::time > ShootStartTime) {
+        if (MultiInputEggController* owner = ownerInput.get()) {
+            if (owner->ActedThisFrame()) Shoot();
+        } else {
+            for (const Touch& touch : Input::touches())
+                if (touch.phase == TouchPhase::Began) Shoot();
+        }
+    }
     float elapsed = Time::time - FadeStartTime;
     if (elapsed >= 0 && elapsed <= FadeDuration + Time::deltaTime)
         SetTransparency(Mathf::Clamp01(isFadeIn ? elapsed : 1 - elapsed));

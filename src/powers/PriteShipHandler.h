@@ -35,6 +35,8 @@ class MeshRenderer;
 class PirateCanonHandler;
 class Rigidbody;
 
+class MultiInputEggController;
+
 class PriteShipHandler : public Behaviour {
 public:
     static constexpr float StartDelayTime = 1.5f;
@@ -63,6 +65,9 @@ public:
     bool CannonShot1 = false, CannonShot2 = false, CannonShot3 = false;
     float FadeStartTime = 0;
     bool OpponentMode = false;
+    /// In a two-player match, the input of the parrot's player: its actions
+    /// fire the cannons (otherwise every finger touching down does).
+    Ref<MultiInputEggController> ownerInput;
     /// Template name of the bomb (pooled).
     std::string ParrotBombPref;
     GameEvent PowerFinished;

@@ -44,12 +44,14 @@ void ButtonSuperBar::OnDestroy() {
 }
 
 void ButtonSuperBar::HandleMatchStarted() {
-    if (GameManager* gm = Singleton<GameManager>::Instance()) UserController = gm->EggControllerUser;
+    if (GameManager* gm = Singleton<GameManager>::Instance())
+        UserController = ForSecondPlayer ? gm->EggControllerOpponent : gm->EggControllerUser;
 }
 
-bool ButtonSuperBar::ShouldBeActive() const {
+bool ButtonSuperBar::ShouldBeActive() const { return CanFire(UserController.get()); }
+
+bool ButtonSuperBar::CanFire(const EggController* egg) {
     if (EggSuperPowerState::PowerActive) return false;
-    EggController* egg = UserController.get();
     if (!egg || egg->SuperComboFillPercent != 1.f) return false;
     if (auto* power = egg->gameObject()->GetComponent<EggSuperPowerState>(); power && power->FrozenFromDizzy)
         return false;
@@ -91,8 +93,11 @@ void ButtonSuperBar::SetButtonActive(bool active) {
 
 void ButtonSuperBar::OnButtonPressed(UiButton*, bool down) {
     if (!down) return;
-    Log::Info("Super button pressed");
-    GameEventManager::TriggerSuperBarFinishUser();
+    Log::Info("{}", ForSecondPlayer ? "Player two's super button pressed" : "Super button pressed");
+    if (ForSecondPlayer)
+        GameEventManager::TriggerSuperBarFinishOpponent();
+    else
+        GameEventManager::TriggerSuperBarFinishUser();
     SetButtonActive(false);
 }
 

@@ -30,6 +30,12 @@ public:
     Ref<UiTweenAlpha> buttonSuperBarColorTween;
     Ref<GameObject> ButtonEffect;
     Ref<EggController> UserController;
+    /// The button of player two in a two-player match: it follows the egg
+    /// on the opponent's side and fires that side's bar.
+    bool ForSecondPlayer = false;
+
+    /// Whether `egg` may fire its super bar now (the rule above; false for none).
+    static bool CanFire(const EggController* egg);
 
     /// The round started: the player's egg is known now.
     void HandleMatchStarted();

@@ -1,8 +1,14 @@
 #include "fight/hud/FightAvatarHandler.h"
 
+#include "core/EggGuyData.h"
+#include "core/EggRaceData.h"
 #include "core/OpponentFacts.h"
+#include "core/PlayerControls.h"
 #include "core/SocialIdentity.h"
+#include "fight/EggController.h"
+#include "fight/GameManager.h"
 #include "fight/MatchManager.h"
+#include "platform/engine/Singleton.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSprite.h"
 
@@ -12,6 +18,17 @@ namespace kav {
 
 namespace {
 bool IsEndless() { return MatchManager::CurrentGameMode == MatchManager::GameType::Endless; }
+bool IsTwoPlayer() { return MatchManager::CurrentGameMode == MatchManager::GameType::Multi; }
+
+// The portrait of the race `egg` fights as; empty before the egg is dressed.
+std::string RacePortrait(const Ref<EggController>& egg) {
+    const EggController* c = egg.get();
+    return c && c->SelectedEgg && c->SelectedEgg->Race ? c->SelectedEgg->Race->RaceProfileImageName : std::string();
+}
+
+void ShowName(const Ref<UiLabel>& label, const std::string& name) {
+    if (UiLabel* l = label.get(); l && (!l->key().empty() || l->text() != name)) l->SetText(name);
+}
 
 // Compared before written: the widgets are checked every frame, and the
 // steady frame allocates nothing.
@@ -28,6 +45,10 @@ void FightAvatarHandler::Start() { Show(); }
 void FightAvatarHandler::Update() { Show(); }
 
 void FightAvatarHandler::Show() {
+    if (IsTwoPlayer()) {
+        ShowPlayers();
+        return;
+    }
     ShowPicture(AvatarUs, SocialIdentity::ProfilePicture);
     if (UiLabel* us = LabelUs.get(); us && shownFullName_ != SocialIdentity::FullName) {
         shownFullName_ = SocialIdentity::FullName;
@@ -39,8 +60,20 @@ void FightAvatarHandler::Show() {
         return;
     }
     ShowPicture(AvatarOpponent, OpponentFacts::ProfilePic);
-    if (UiLabel* them = LabelOpponent.get(); them && (!them->key().empty() || them->text() != OpponentFacts::FirstName))
-        them->SetText(OpponentFacts::FirstName);
+    ShowName(LabelOpponent, OpponentFacts::FirstName);
+}
+
+void FightAvatarHandler::ShowPlayers() {
+    GameManager* fight = Singleton<GameManager>::TryInstance();
+    ShowPicture(AvatarUs, fight ? RacePortrait(fight->EggControllerUser) : std::string());
+    ShowPicture(AvatarOpponent, fight ? RacePortrait(fight->EggControllerOpponent) : std::string());
+    // Names are rebuilt only when the language or the stored name changes.
+    for (int p = 0; p < PlayerControls::PLAYER_COUNT; ++p) {
+        std::string name = PlayerControls::DisplayName(p);
+        if (name == shownPlayerNames_[static_cast<size_t>(p)]) continue;
+        ShowName(p == 0 ? LabelUs : LabelOpponent, name);
+        shownPlayerNames_[static_cast<size_t>(p)] = std::move(name);
+    }
 }
 
 }  // namespace kav

@@ -2,6 +2,7 @@
 
 #include "fight/announcer/FightTextContent.h"
 #include "fight/EggController.h"
+#include "fight/MatchManager.h"
 #include "fight/announcer/FightTextController.h"
 #include "fight/hud/ButtonSuperBar.h"
 #include "fight/hud/AvatarArt.h"
@@ -18,6 +19,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshRenderer.h"
+
+#include <string>
 #include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiBuild.h"
 #include "platform/ui/UiButton.h"
@@ -32,6 +35,8 @@
 namespace kav::FightHud {
 
 namespace {
+
+bool IsTwoPlayer() { return MatchManager::CurrentGameMode == MatchManager::GameType::Multi; }
 
 // ---- layout, virtual pixels ----
 constexpr float BAR_ROW_FROM_TOP = 62;     // centre of the health bars below the top edge
@@ -202,37 +207,41 @@ GameObject* BuildClock(GameObject* row) {
     return clock;
 }
 
-GameObject* BuildSuperButton(GameObject* hud) {
-    GameObject* holder = Child(hud, "SuperButtonHolder");
+// One super button. `prefix` names its widgets ("SuperButton", "SuperButtonText", …).
+GameObject* BuildSuperButton(GameObject* hud, const std::string& prefix, bool onLeft, bool secondPlayer) {
+    GameObject* holder = Child(hud, (prefix + "Holder").c_str());
     auto* anchor = holder->AddComponent<UiAnchor>();
     // At the right edge, a little above the middle, where the player's egg
     // seldom is (the camera keeps it below and left of the view's centre);
     // the camera moves the view when the egg would come under it anyway. In
     // a bottom corner it covered the egg whenever the egg stood by the wall
-    // on that side.
-    anchor->side = UiAnchor::Side::Right;
-    anchor->offset = {-SUPER_BUTTON_FROM_EDGE, SUPER_BUTTON_Y};
-    auto* glow = Sprite(holder, "SuperButtonGlow", HudArt::GLOW, {}, {250, 250}, 0, Color::Bytes(255, 210, 80));
+    // on that side. Two players each have theirs on their own half's edge.
+    anchor->side = onLeft ? UiAnchor::Side::Left : UiAnchor::Side::Right;
+    anchor->offset = {onLeft ? SUPER_BUTTON_FROM_EDGE : -SUPER_BUTTON_FROM_EDGE, SUPER_BUTTON_Y};
+    auto* glow = Sprite(holder, (prefix + "Glow").c_str(), HudArt::GLOW, {}, {250, 250}, 0, Color::Bytes(255, 210, 80));
     auto* pulse = glow->gameObject()->AddComponent<UiTweenAlpha>();
     pulse->from = 0.4f;
     pulse->to = 1;
     pulse->duration = 0.5f;
     pulse->style = UiTweener::Style::PingPong;
     pulse->playOnEnable = true;
-    auto* face = Sprite(holder, "SuperButton", HudArt::SUPER_BUTTON, {}, {SUPER_BUTTON_SIZE, SUPER_BUTTON_SIZE}, 1);
+    auto* face = Sprite(holder, prefix.c_str(), HudArt::SUPER_BUTTON, {}, {SUPER_BUTTON_SIZE, SUPER_BUTTON_SIZE}, 1);
     auto* button = face->gameObject()->AddComponent<UiButton>();
     // Firing the power has its own sound.
     button->silent = true;
     auto* fade = face->gameObject()->AddComponent<UiTweenAlpha>();
     fade->duration = 0.3f;
-    auto* caption = Label(face->gameObject(), "SuperButtonText", {0, 0}, 34, 3, 2);
+    auto* caption = Label(face->gameObject(), (prefix + "Text").c_str(), {0, 0}, 34, 3, 2);
     caption->SetKey(SUPER_BUTTON_KEY);
     auto* super = holder->AddComponent<ButtonSuperBar>();
     super->buttonSuperBar = button;
     super->buttonSuperBarColorTween = fade;
     super->ButtonEffect = glow->gameObject();
+    super->ForSecondPlayer = secondPlayer;
     holder->AddComponent<UiPanel>();
-    holder->AddComponent<SuperButtonFader>()->face = Ref<UiWidget>(face);
+    auto* fader = holder->AddComponent<SuperButtonFader>();
+    fader->face = Ref<UiWidget>(face);
+    fader->eitherEgg = IsTwoPlayer();
     return holder;
 }
 
@@ -282,7 +291,13 @@ GameObject* Build() {
     Side opponent = BuildSide(row, false);
     BuildClock(row);
     BuildAvatars(row);
-    BuildSuperButton(hud);
+    if (IsTwoPlayer()) {
+        // Player one's egg starts on the left, player two's on the right.
+        BuildSuperButton(hud, SUPER_BUTTON_NAME, true, false);
+        BuildSuperButton(hud, SECOND_SUPER_BUTTON_NAME, false, true);
+    } else {
+        BuildSuperButton(hud, SUPER_BUTTON_NAME, false, false);
+    }
 
     auto* wins = root->AddComponent<MatchCountShowHandler>();
     wins->Player1Win1 = player.win1;

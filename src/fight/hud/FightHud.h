@@ -17,6 +17,12 @@ class GameObject;
 
 namespace FightHud {
 
+/// The super button's name; in a two-player match player one's (at the left
+/// edge), with player two's SECOND_SUPER_BUTTON_NAME at the right edge.
+/// Their captions and glows are named after them ("SuperButtonText", "SuperButtonGlow").
+constexpr const char* SUPER_BUTTON_NAME = "SuperButton";
+constexpr const char* SECOND_SUPER_BUTTON_NAME = "SuperButton2";
+
 /// The localisation key of the super button's caption.
 constexpr const char* SUPER_BUTTON_KEY = "SUPER";
 
@@ -26,7 +32,7 @@ constexpr const char* SUPER_BUTTON_KEY = "SUPER";
 /// names) reaches this far down from the canvas's top edge, all across.
 constexpr float TOP_ROW_DEPTH = 220;
 /// The super button's face: its centre SUPER_BUTTON_FROM_EDGE in from the
-/// right edge and SUPER_BUTTON_Y above the middle; SUPER_BUTTON_SIZE square.
+/// right edge (a two-player match: from either edge) and SUPER_BUTTON_Y above the middle; SUPER_BUTTON_SIZE square.
 constexpr float SUPER_BUTTON_FROM_EDGE = 115, SUPER_BUTTON_Y = 20, SUPER_BUTTON_SIZE = 170;
 
 /// Builds the HUD under a new interface root and returns the root.

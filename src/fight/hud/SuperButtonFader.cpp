@@ -22,11 +22,14 @@ bool SuperButtonFader::PlayersEggBehindFace() const {
     const UiWidget* button = face.get();
     const Camera* cam = Camera::main();
     GameManager* fight = Singleton<GameManager>::TryInstance();
-    GameObject* egg = fight ? fight->EggObjectUser.get() : nullptr;
-    if (!button || !cam || !egg || !button->isVisible()) return false;
-    const Vector2 centre = UiCanvas::FromScreen(cam->WorldToScreenPoint(egg->transform.position()));
+    if (!button || !cam || !fight || !button->isVisible()) return false;
     const float radius = EGG_REACH * cam->PixelsPerUnit() / std::max(UiCanvas::Scale(), 0.01f);
-    return Behind(button->Geometry().Bounds(), centre, radius);
+    for (GameObject* egg : {fight->EggObjectUser.get(), eitherEgg ? fight->EggObjectOpponent.get() : nullptr}) {
+        if (!egg) continue;
+        const Vector2 centre = UiCanvas::FromScreen(cam->WorldToScreenPoint(egg->transform.position()));
+        if (Behind(button->Geometry().Bounds(), centre, radius)) return true;
+    }
+    return false;
 }
 
 void SuperButtonFader::LateUpdate() {

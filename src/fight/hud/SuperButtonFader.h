@@ -29,6 +29,8 @@ public:
 
     /// The button's face, whose rectangle the egg is tested against.
     Ref<UiWidget> face;
+    /// Fade for either egg (a two-player match's buttons), not only the player's.
+    bool eitherEgg = false;
 
     /// Whether a circle of `radius` around `centre` overlaps `rect` (canvas units).
     static bool Behind(const UiCanvasRect& rect, Vector2 centre, float radius);

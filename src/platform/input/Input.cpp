@@ -16,7 +16,8 @@ std::vector<Touch> Input::touches_;
 std::bitset<KEY_COUNT> Input::held_, Input::down_, Input::up_;
 std::bitset<Input::MOUSE_BUTTON_COUNT> Input::mouseHeld_, Input::mouseDown_, Input::mouseUp_;
 Vector2 Input::mousePosition_;
-float Input::stick_ = 0;
+std::array<float, PAD_COUNT> Input::sticks_{};
+std::bitset<PAD_COUNT * PAD_BUTTON_COUNT> Input::padHeld_, Input::padDown_, Input::padUp_, Input::waitingPadButtons_;
 int Input::screenWidth_ = 0, Input::screenHeight_ = 0;
 InputQueue Input::pending_;
 std::vector<AppEvent> Input::frameAppEvents_;
@@ -37,13 +38,35 @@ Touch Input::GetTouch(int index) {
     return touches_[static_cast<size_t>(index)];
 }
 
+bool Input::AnyPad(const std::bitset<PAD_COUNT * PAD_BUTTON_COUNT>& bits, Key key) {
+    if (bits.none()) return false;
+    for (int pad = 0; pad < PAD_COUNT; ++pad)
+        for (int b = 1; b < PAD_BUTTON_COUNT; ++b)
+            if (bits[PadIndex(pad, static_cast<PadButton>(b))] && PadButtonKey(static_cast<PadButton>(b)) == key)
+                return true;
+    return false;
+}
+
+bool Input::GetKey(Key key) { return GetKeyboardKey(key) || AnyPad(padHeld_, key); }
+bool Input::GetKeyDown(Key key) { return GetKeyboardKeyDown(key) || AnyPad(padDown_, key); }
+bool Input::GetKeyUp(Key key) { return (key < Key::Count && up_[Index(key)]) || AnyPad(padUp_, key); }
+
+float Input::GetPadStick(int pad) {
+    if (pad < 0 || pad >= PAD_COUNT) return 0;
+    float stick = sticks_[static_cast<size_t>(pad)];
+    if (std::fabs(stick) < STICK_DEAD_ZONE) return 0;
+    // Rescaled so the axis starts from 0 at the edge of the dead zone.
+    float v = (std::fabs(stick) - STICK_DEAD_ZONE) / (1 - STICK_DEAD_ZONE);
+    return std::copysign(std::min(v, 1.f), stick);
+}
+
 float Input::GetAxisHorizontal() {
     float keys = (GetKey(Key::Right) ? 1.f : 0.f) - (GetKey(Key::Left) ? 1.f : 0.f);
     if (keys != 0) return keys;
-    if (std::fabs(stick_) < STICK_DEAD_ZONE) return 0;
-    // Rescaled so the axis starts from 0 at the edge of the dead zone.
-    float v = (std::fabs(stick_) - STICK_DEAD_ZONE) / (1 - STICK_DEAD_ZONE);
-    return std::copysign(std::min(v, 1.f), stick_);
+    float farthest = 0;
+    for (int pad = 0; pad < PAD_COUNT; ++pad)
+        if (std::fabs(GetPadStick(pad)) > std::fabs(farthest)) farthest = GetPadStick(pad);
+    return farthest;
 }
 
 void Input::SetScreenSize(int width, int height) {
@@ -59,7 +82,11 @@ void Input::Reset() {
     mouseHeld_.reset();
     mouseDown_.reset();
     mouseUp_.reset();
-    stick_ = 0;
+    sticks_.fill(0);
+    padHeld_.reset();
+    padDown_.reset();
+    padUp_.reset();
+    waitingPadButtons_.reset();
     pending_.events.clear();
     pending_.appEvents.clear();
     pending_.droppedFiles.clear();
@@ -89,9 +116,12 @@ void Input::BeginFrame(InputSource* source, double gameTime) {
     up_.reset();
     mouseDown_.reset();
     mouseUp_.reset();
+    padDown_.reset();
+    padUp_.reset();
     waitingFingers_.clear();
     waitingKeys_.reset();
     waitingButtons_.reset();
+    waitingPadButtons_.reset();
 
     if (source) source->Poll(pending_, gameTime);
 
@@ -191,8 +221,22 @@ bool Input::Apply(const InputEvent& e) {
         mousePosition_ = e.position;
         return true;
     case Type::HorizontalStick:
-        stick_ = Mathf::Clamp(e.value, -1.f, 1.f);
+        if (e.pad >= 0 && e.pad < PAD_COUNT) sticks_[static_cast<size_t>(e.pad)] = Mathf::Clamp(e.value, -1.f, 1.f);
         return true;
+    case Type::PadButtonDown:
+    case Type::PadButtonUp: {
+        if (!ValidPad(e.pad, e.padButton) || e.padButton == PadButton::Unknown) return true;
+        size_t b = PadIndex(e.pad, e.padButton);
+        bool isDown = e.type == Type::PadButtonDown;
+        if (waitingPadButtons_[b] || (isDown ? padUp_[b] : padDown_[b])) {
+            waitingPadButtons_[b] = true;
+            return false;
+        }
+        if (padHeld_[b] == isDown) return true;
+        padHeld_[b] = isDown;
+        (isDown ? padDown_ : padUp_)[b] = true;
+        return true;
+    }
     case Type::Text:
         if (!e.text.empty()) frameTextEdits_.push_back({TextEdit::Kind::Insert, e.text});
         return true;

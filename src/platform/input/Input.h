@@ -18,9 +18,11 @@
 #include "platform/input/AppEvent.h"
 #include "platform/input/InputQueue.h"
 #include "platform/input/Key.h"
+#include "platform/input/PadButton.h"
 #include "platform/input/TextEdit.h"
 #include "platform/input/Touch.h"
 
+#include <array>
 #include <bitset>
 #include <span>
 #include <string>
@@ -44,17 +46,30 @@ public:
     static Touch GetTouch(int index);
     static std::span<const Touch> touches() { return touches_; }
 
-    /// The key is held during this frame.
-    static bool GetKey(Key key) { return key < Key::Count && held_[Index(key)]; }
-    /// The key went down in this frame (true for one frame).
-    static bool GetKeyDown(Key key) { return key < Key::Count && down_[Index(key)]; }
-    /// The key went up in this frame (true for one frame).
-    static bool GetKeyUp(Key key) { return key < Key::Count && up_[Index(key)]; }
+    /// The key is held during this frame, on the keyboard or as a pad's
+    /// button that stands for it (PadButtonKey) on any pad.
+    static bool GetKey(Key key);
+    /// The key went down in this frame (true for one frame), likewise.
+    static bool GetKeyDown(Key key);
+    /// The key went up in this frame (true for one frame), likewise.
+    static bool GetKeyUp(Key key);
+    /// The keyboard's key alone, whatever the pads do (two players on one
+    /// keyboard and their own pads).
+    static bool GetKeyboardKey(Key key) { return key < Key::Count && held_[Index(key)]; }
+    static bool GetKeyboardKeyDown(Key key) { return key < Key::Count && down_[Index(key)]; }
+
+    /// A button of the pad in slot `pad` (0 … PAD_COUNT − 1; others read false).
+    static bool GetPadButton(int pad, PadButton b) { return ValidPad(pad, b) && padHeld_[PadIndex(pad, b)]; }
+    static bool GetPadButtonDown(int pad, PadButton b) { return ValidPad(pad, b) && padDown_[PadIndex(pad, b)]; }
+    static bool GetPadButtonUp(int pad, PadButton b) { return ValidPad(pad, b) && padUp_[PadIndex(pad, b)]; }
+    /// That pad's stick, -1 … 1, 0 inside its dead zone.
+    static float GetPadStick(int pad);
     /// The device's back key: Escape went down in this frame.
     static bool backKeyPressed() { return GetKeyDown(Key::Escape); }
 
     /// -1, 0 or +1 from the left and right arrow keys (both held: 0); with
-    /// neither held, a controller stick's value in -1..1 (0 inside its dead zone).
+    /// neither held, the stick pushed farthest of any pad, in -1..1 (0 inside
+    /// its dead zone).
     static float GetAxisHorizontal();
 
     static Vector2 mousePosition() { return mousePosition_; }
@@ -91,6 +106,11 @@ public:
 private:
     static size_t Index(Key k) { return static_cast<size_t>(k); }
     static bool ValidButton(int b) { return b >= 0 && b < MOUSE_BUTTON_COUNT; }
+    static bool ValidPad(int pad, PadButton b) { return pad >= 0 && pad < PAD_COUNT && b < PadButton::Count; }
+    static size_t PadIndex(int pad, PadButton b) {
+        return static_cast<size_t>(pad) * PAD_BUTTON_COUNT + static_cast<size_t>(b);
+    }
+    static bool AnyPad(const std::bitset<PAD_COUNT * PAD_BUTTON_COUNT>& bits, Key key);
     static Touch* FindTouch(int fingerId);
     static bool Apply(const InputEvent& e);
 
@@ -98,7 +118,8 @@ private:
     static std::bitset<KEY_COUNT> held_, down_, up_;
     static std::bitset<MOUSE_BUTTON_COUNT> mouseHeld_, mouseDown_, mouseUp_;
     static Vector2 mousePosition_;
-    static float stick_;
+    static std::array<float, PAD_COUNT> sticks_;
+    static std::bitset<PAD_COUNT * PAD_BUTTON_COUNT> padHeld_, padDown_, padUp_, waitingPadButtons_;
     static int screenWidth_, screenHeight_;
     static InputQueue pending_;
     static std::vector<AppEvent> frameAppEvents_;

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/input/Key.h"
+#include "platform/input/PadButton.h"
 
 #include <string>
 
@@ -20,7 +21,9 @@ struct InputEvent {
         MouseMove,        ///< position
         MouseButtonDown,  ///< button (0 left, 1 right, 2 middle)
         MouseButtonUp,    ///< button
-        HorizontalStick,  ///< value: a controller stick, -1 (left) .. 1 (right)
+        HorizontalStick,  ///< pad, value: a controller stick, -1 (left) .. 1 (right)
+        PadButtonDown,    ///< pad, padButton
+        PadButtonUp,      ///< pad, padButton
         Text,             ///< text: UTF-8 the keyboard typed (one character or a composed few)
     };
 
@@ -31,6 +34,9 @@ struct InputEvent {
     Key key = Key::Unknown;
     int button = 0;
     float value = 0;
+    /// The controller's slot (see PadButton.h).
+    int pad = 0;
+    PadButton padButton = PadButton::Unknown;
     std::string text;
 
     static InputEvent TouchDown(int finger, Vector2 at) { return Make(Type::TouchDown, finger, at); }
@@ -42,10 +48,25 @@ struct InputEvent {
     static InputEvent MouseMove(Vector2 at) { return Make(Type::MouseMove, 0, at); }
     static InputEvent MouseButtonDown(int b) { InputEvent e; e.type = Type::MouseButtonDown; e.button = b; return e; }
     static InputEvent MouseButtonUp(int b) { InputEvent e; e.type = Type::MouseButtonUp; e.button = b; return e; }
-    static InputEvent Stick(float v) { InputEvent e; e.type = Type::HorizontalStick; e.value = v; return e; }
+    static InputEvent Stick(float v, int pad = 0) {
+        InputEvent e;
+        e.type = Type::HorizontalStick;
+        e.value = v;
+        e.pad = pad;
+        return e;
+    }
+    static InputEvent PadButtonDownEvent(int pad, PadButton b) { return MakePad(Type::PadButtonDown, pad, b); }
+    static InputEvent PadButtonUpEvent(int pad, PadButton b) { return MakePad(Type::PadButtonUp, pad, b); }
     static InputEvent Typed(std::string utf8) { InputEvent e; e.type = Type::Text; e.text = std::move(utf8); return e; }
 
 private:
+    static InputEvent MakePad(Type t, int pad, PadButton b) {
+        InputEvent e;
+        e.type = t;
+        e.pad = pad;
+        e.padButton = b;
+        return e;
+    }
     static InputEvent Make(Type t, int finger, Vector2 at) {
         InputEvent e;
         e.type = t;

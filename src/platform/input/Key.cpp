@@ -17,6 +17,8 @@ constexpr std::array<std::string_view, KEY_COUNT> NAMES = {
     "lshift", "rshift", "lctrl", "rctrl", "lalt", "ralt",
 };
 
+}  // namespace
+
 // Scripts and settings are ASCII; a locale-aware lower-casing would turn "I"
 // into a dotless i under a Turkish locale.
 bool SameAsciiNoCase(std::string_view a, std::string_view b) {
@@ -28,8 +30,6 @@ bool SameAsciiNoCase(std::string_view a, std::string_view b) {
     }
     return true;
 }
-
-}  // namespace
 
 Key KeyFromName(std::string_view name) {
     for (int i = 1; i < KEY_COUNT; ++i) {

@@ -26,6 +26,10 @@ constexpr int KEY_COUNT = static_cast<int>(Key::Count);
 /// "lalt", "ralt". ASCII letters in any case; anything else is Key::Unknown.
 Key KeyFromName(std::string_view name);
 
+/// `text` is `lowerName` with its ASCII letters in any case (never the
+/// locale's case rules: an "I" is not a dotless i here).
+bool SameAsciiNoCase(std::string_view text, std::string_view lowerName);
+
 /// The lower-case name KeyFromName reads back ("space", "f11", "a"); "unknown"
 /// for Key::Unknown.
 std::string_view KeyName(Key key);

@@ -176,6 +176,27 @@ bool ScriptedInput::ParseLine(std::string_view line, Entry& out, std::string& wh
         }
         return true;
     };
+    auto pad = [&](size_t at) {
+        if (w.size() <= at) return true;
+        if (!ReadNumber(w[at], out.pad) || out.pad < 0 || out.pad >= PAD_COUNT) {
+            why = "the pad is a whole number from 0 to " + std::to_string(PAD_COUNT - 1);
+            return false;
+        }
+        return true;
+    };
+    auto button = [&](Verb v) {
+        out.verb = v;
+        if (args < 1 || args > 2) {
+            why = std::string(verb) + " takes one button name [PAD]";
+            return false;
+        }
+        out.padButton = PadButtonFromName(w[2]);
+        if (out.padButton == PadButton::Unknown) {
+            why = "unknown button name";
+            return false;
+        }
+        return pad(3);
+    };
     auto app = [&](AppEvent e) {
         out.verb = Verb::App;
         out.app = e;
@@ -203,6 +224,9 @@ bool ScriptedInput::ParseLine(std::string_view line, Entry& out, std::string& wh
     if (verb == "key") return key(Verb::Key);
     if (verb == "keydown") return key(Verb::KeyDown);
     if (verb == "keyup") return key(Verb::KeyUp);
+    if (verb == "button") return button(Verb::Button);
+    if (verb == "buttondown") return button(Verb::ButtonDown);
+    if (verb == "buttonup") return button(Verb::ButtonUp);
     if (verb == "text" || verb == "drop") {
         out.verb = verb == "text" ? Verb::Text : Verb::Drop;
         if (!ReadQuoted(line, verb, out.name) || (out.verb == Verb::Drop && out.name.empty())) {
@@ -213,11 +237,11 @@ bool ScriptedInput::ParseLine(std::string_view line, Entry& out, std::string& wh
     }
     if (verb == "stick") {
         out.verb = Verb::Stick;
-        if (args != 1 || !ReadNumber(w[2], out.value) || out.value < -1 || out.value > 1) {
-            why = "stick takes one value from -1 to 1";
+        if (args < 1 || args > 2 || !ReadNumber(w[2], out.value) || out.value < -1 || out.value > 1) {
+            why = "stick takes one value from -1 to 1 [PAD]";
             return false;
         }
-        return true;
+        return pad(3);
     }
     if (verb == "focuslost") return app(AppEvent::FocusLost);
     if (verb == "focusgained") return app(AppEvent::FocusGained);
@@ -431,7 +455,17 @@ void ScriptedInput::Deliver(const Entry& e, InputQueue& queue) {
         queue.Push(InputEvent::KeyUpEvent(e.key));
         break;
     case Verb::Stick:
-        queue.Push(InputEvent::Stick(e.value));
+        queue.Push(InputEvent::Stick(e.value, e.pad));
+        break;
+    case Verb::Button:
+        queue.Push(InputEvent::PadButtonDownEvent(e.pad, e.padButton));
+        queue.Push(InputEvent::PadButtonUpEvent(e.pad, e.padButton));
+        break;
+    case Verb::ButtonDown:
+        queue.Push(InputEvent::PadButtonDownEvent(e.pad, e.padButton));
+        break;
+    case Verb::ButtonUp:
+        queue.Push(InputEvent::PadButtonUpEvent(e.pad, e.padButton));
         break;
     case Verb::Text:
         if (!e.name.empty()) queue.Push(InputEvent::Typed(e.name));

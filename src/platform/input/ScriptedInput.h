@@ -23,14 +23,19 @@
 //   6.0 key space               press and release (down at 6.0, up on the next frame)
 //   6.0 keydown left            hold a key ...
 //   6.5 keyup left              ... and let it go
-//   7.0 stick -0.8              a controller stick's horizontal value, -1 .. 1
+//   7.0 stick -0.8 [PAD]        a controller stick's horizontal value, -1 .. 1
+//   7.0 button a [PAD]          press and release a controller button (pad 0 by default)
+//   7.0 buttondown y [PAD]      hold a controller button ...
+//   7.5 buttonup y [PAD]        ... and let it go
 //   7.5 text "Ayşe"             the keyboard types that text (UTF-8; \" is a
 //                               quote, \\ a backslash; '#' inside is text)
 //   7.6 drop "/tmp/me.png"      a file is dropped on the window
 //   8.0 focuslost | focusgained | background | foreground | quit
 //
 //   Key names: space, escape (or esc, back), return (or enter), backspace,
-//   tab, left, right, up, down, f1 .. f12, a .. z, 0 .. 9.
+//   tab, left, right, up, down, f1 .. f12, a .. z, 0 .. 9. Button names: a,
+//   b, x, y, back, start, dpleft, dpright, dpup, dpdown, lshoulder,
+//   rshoulder. PAD is a controller slot, 0 .. 3.
 //
 // A line that does not read is logged with its line number and text and makes
 // Parse/LoadFile return false (the caller decides to stop); the other lines
@@ -50,6 +55,7 @@
 #include "platform/input/AppEvent.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/Key.h"
+#include "platform/input/PadButton.h"
 #include "platform/input/TapTarget.h"
 
 #include <cstdint>
@@ -111,7 +117,8 @@ public:
     void Poll(InputQueue& queue, double gameTime) override;
 
 private:
-    enum class Verb { Tap, TapNamed, Down, Move, Up, Cancel, Key, KeyDown, KeyUp, Stick, App, Text, Drop };
+    enum class Verb { Tap, TapNamed, Down, Move, Up, Cancel, Key, KeyDown, KeyUp, Stick, Button, ButtonDown, ButtonUp, App,
+                      Text, Drop };
     struct Entry {
         double time = 0;
         Verb verb = Verb::Tap;
@@ -119,6 +126,8 @@ private:
         int finger = AUTO_FINGER;
         kav::Key key = kav::Key::Unknown;
         float value = 0;
+        int pad = 0;
+        PadButton padButton = PadButton::Unknown;
         AppEvent app = AppEvent::FocusLost;
         std::string name;  ///< TapNamed: the widget's name; Text: the text; Drop: the path
         int line = 0;      ///< in the script; 0 for an injected event

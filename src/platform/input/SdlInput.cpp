@@ -37,17 +37,21 @@ kav::Key FromKeycode(SDL_Keycode k) {
     }
 }
 
-kav::Key FromControllerButton(int button) {
+PadButton FromControllerButton(int button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return Key::Space;
-    case SDL_CONTROLLER_BUTTON_B: return Key::Escape;
-    case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
-    case SDL_CONTROLLER_BUTTON_START: return Key::Return;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
-    default: return Key::Unknown;
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    default: return PadButton::Unknown;
     }
 }
 
@@ -90,6 +94,37 @@ void SdlInput::SetKey(int key, bool down) {
     if (keysHeld_[static_cast<size_t>(key)] == down) return;  // auto-repeat, or a stray release
     keysHeld_[static_cast<size_t>(key)] = down;
     buffered_.Push(down ? InputEvent::KeyDownEvent(k) : InputEvent::KeyUpEvent(k));
+}
+
+int SdlInput::PadSlot(int32_t instance) {
+    for (int slot = 0; slot < PAD_COUNT; ++slot)
+        if (padInstances_[static_cast<size_t>(slot)] == instance) return slot;
+    for (int slot = 0; slot < PAD_COUNT; ++slot) {
+        if (padInstances_[static_cast<size_t>(slot)] != NO_PAD) continue;
+        padInstances_[static_cast<size_t>(slot)] = instance;
+        return slot;
+    }
+    return -1;
+}
+
+void SdlInput::FreePadSlot(int32_t instance) {
+    for (int slot = 0; slot < PAD_COUNT; ++slot) {
+        if (padInstances_[static_cast<size_t>(slot)] != instance) continue;
+        for (int b = 1; b < PAD_BUTTON_COUNT; ++b)
+            if (padButtonsHeld_[static_cast<size_t>(slot * PAD_BUTTON_COUNT + b)])
+                SetPadButton(instance, static_cast<PadButton>(b), false);
+        buffered_.Push(InputEvent::Stick(0, slot));
+        padInstances_[static_cast<size_t>(slot)] = NO_PAD;
+    }
+}
+
+void SdlInput::SetPadButton(int32_t instance, PadButton button, bool down) {
+    int slot = PadSlot(instance);
+    if (slot < 0 || button == PadButton::Unknown) return;
+    size_t i = static_cast<size_t>(slot * PAD_BUTTON_COUNT) + static_cast<size_t>(button);
+    if (padButtonsHeld_[i] == down) return;
+    padButtonsHeld_[i] = down;
+    buffered_.Push(down ? InputEvent::PadButtonDownEvent(slot, button) : InputEvent::PadButtonUpEvent(slot, button));
 }
 
 bool SdlInput::HandleEvent(const SDL_Event& event) {
@@ -162,22 +197,28 @@ bool SdlInput::HandleEvent(const SDL_Event& event) {
 
     case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
-            Log::Info("Game controller connected: {}", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
+            int slot = PadSlot(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)));
+            Log::Info("Game controller connected: {} (pad {})",
+                      SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?", slot);
         } else {
             Log::Warn("Cannot open game controller {}: {}", event.cdevice.which, SDL_GetError());
         }
         return true;
     case SDL_CONTROLLERDEVICEREMOVED:
         if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.cdevice.which)) SDL_GameControllerClose(pad);
-        buffered_.Push(InputEvent::Stick(0));
+        FreePadSlot(event.cdevice.which);
         return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-        SetKey(static_cast<int>(FromControllerButton(event.cbutton.button)), event.type == SDL_CONTROLLERBUTTONDOWN);
+        SetPadButton(event.cbutton.which, FromControllerButton(event.cbutton.button),
+                     event.type == SDL_CONTROLLERBUTTONDOWN);
         return true;
     case SDL_CONTROLLERAXISMOTION:
-        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-            buffered_.Push(InputEvent::Stick(std::max(-1.f, static_cast<float>(event.caxis.value) / 32767.f)));
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            int slot = PadSlot(event.caxis.which);
+            if (slot >= 0)
+                buffered_.Push(InputEvent::Stick(std::max(-1.f, static_cast<float>(event.caxis.value) / 32767.f), slot));
+        }
         return true;
 
     case SDL_WINDOWEVENT:
@@ -237,7 +278,13 @@ void SdlInput::ReleaseAll() {
     for (int k = 1; k < KEY_COUNT; ++k)
         if (keysHeld_[static_cast<size_t>(k)]) buffered_.Push(InputEvent::KeyUpEvent(static_cast<kav::Key>(k)));
     keysHeld_.reset();
-    buffered_.Push(InputEvent::Stick(0));
+    for (int slot = 0; slot < PAD_COUNT; ++slot) {
+        for (int b = 1; b < PAD_BUTTON_COUNT; ++b)
+            if (padButtonsHeld_[static_cast<size_t>(slot * PAD_BUTTON_COUNT + b)])
+                buffered_.Push(InputEvent::PadButtonUpEvent(slot, static_cast<PadButton>(b)));
+        buffered_.Push(InputEvent::Stick(0, slot));
+    }
+    padButtonsHeld_.reset();
 }
 
 void SdlInput::Poll(InputQueue& queue, double) {

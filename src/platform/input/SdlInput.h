@@ -7,8 +7,10 @@
 //   mouse button is the finger with id 0. SDL's own mouse events made from
 //   touches (which == SDL_TOUCH_MOUSEID) are dropped, so a tap counts once
 //   (the back end also sets SDL_HINT_TOUCH_MOUSE_EVENTS to "0").
-// - A game controller: A is Space, B and Back are Escape, Start is Return, the
-//   d-pad gives the arrow keys and the left stick the horizontal axis.
+// - Game controllers: each gets the lowest free pad slot when it connects (or
+//   when it is first heard from) and its buttons and left stick come as that
+//   pad's; Input lets A, B, Back, Start and the d-pad stand for keys too
+//   (PadButtonKey), so one controller works wherever keys do.
 // - Losing focus cancels held fingers and releases held keys and buttons, so
 //   nothing stays stuck while the window is away.
 // - Window, app-lifecycle and quit events become AppEvents.
@@ -17,7 +19,9 @@
 #include "platform/engine/Math.h"
 #include "platform/input/InputQueue.h"
 #include "platform/input/InputSource.h"
+#include "platform/input/PadButton.h"
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <vector>
@@ -54,10 +58,18 @@ private:
     Vector2 FromNormalized(float x, float y) const;
     int FreeFingerId() const;
     void SetKey(int key, bool down);
+    void SetPadButton(int32_t instance, PadButton button, bool down);
+    /// The slot of the controller with SDL instance id `instance`, given the
+    /// lowest free one on first sight; −1 when every slot is taken.
+    int PadSlot(int32_t instance);
+    void FreePadSlot(int32_t instance);
 
     InputQueue buffered_;
     std::vector<Finger> fingers_;
     std::bitset<256> keysHeld_;
+    static constexpr int32_t NO_PAD = -1;
+    std::array<int32_t, PAD_COUNT> padInstances_{NO_PAD, NO_PAD, NO_PAD, NO_PAD};
+    std::bitset<PAD_COUNT * PAD_BUTTON_COUNT> padButtonsHeld_;
     bool mouseFingerDown_ = false;
     /// The window is minimised or hidden: to the game it is in the background.
     bool windowAway_ = false;

@@ -16,6 +16,8 @@ UiLabel::Translator& TheTranslator() {
 }
 }  // namespace
 
+float UiLabel::textScale = 1.f;
+
 void UiLabel::SetText(std::string text) {
     key_.clear();
     text_ = std::move(text);
@@ -50,10 +52,11 @@ void UiLabel::Draw(UiDrawContext& ctx, const UiGeometry& g, Color c, UiDrawRecor
     record.text = text_;
     if (text_.empty()) return;
     const float s = UiCanvas::Scale();
+    const float fontScale = textScale > 0 ? textScale : 1.f;
     TextStyle style;
-    style.size = std::max(1.f, std::round(fontSize * s));
+    style.size = std::max(1.f, std::round(fontSize * fontScale * s));
     style.bold = bold;
-    style.outline = std::round(outline * s);
+    style.outline = std::round(outline * fontScale * s);
     style.outlineColor = outlineColor;
     style.wrapWidth = maxWidth > 0 ? maxWidth * s : 0;
     style.align = pivot.x < 0.34f ? TextStyle::Align::Left : pivot.x > 0.66f ? TextStyle::Align::Right : TextStyle::Align::Center;
@@ -64,7 +67,11 @@ void UiLabel::Draw(UiDrawContext& ctx, const UiGeometry& g, Color c, UiDrawRecor
     if (overflow == Overflow::ResizeFreely) {
         size = box;
     } else if (box.x > 0 && box.y > 0) {
-        drawScale *= std::min({1.f, size.x / box.x, size.y / box.y});
+        // Large text on one line may stand taller than the box by its scale
+        // (into the margin a box of one line leaves); lines of a longer text
+        // keep to the box, and nothing grows wider.
+        const bool oneLine = maxWidth <= 0 && text_.find('\n') == std::string::npos;
+        drawScale *= std::min({1.f, size.x / box.x, size.y * (oneLine ? fontScale : 1.f) / box.y});
     }
     if (drawScale <= 1e-4f) return;
     ctx.backend.DrawTextScaled(text_, style, UiCanvas::ToScreen(g.pivotPoint), drawScale, c, pivot, g.rotation, ctx.layer);

@@ -18,6 +18,12 @@
 //
 // The object's scale scales the drawn text (one cached texture per text, so
 // a label may grow and shrink by tweens freely).
+//
+// Text size: every label's font (and outline) is multiplied by the
+// process-wide `textScale` (1 normal; the game's large-text switch sets it).
+// A ShrinkContent label still never draws wider than its `size`; a text of
+// one line (no `maxWidth`, no '\n') may grow taller by `textScale` (the
+// margin around a line takes it), wrapped lines keep to the box.
 
 #include "platform/ui/UiWidget.h"
 
@@ -50,6 +56,9 @@ public:
 
     void Draw(UiDrawContext& context, const UiGeometry& geometry, Color finalColor, UiDrawRecord& record) override;
     bool SizesItself() const override { return overflow == Overflow::ResizeFreely; }
+
+    /// Font scale of every label (1 normal). Main thread only.
+    static float textScale;
 
     /// How keys become texts (the game's localisation table).
     static void SetTranslator(Translator translator);
