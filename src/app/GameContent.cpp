@@ -23,6 +23,7 @@
 #include "menus/ExitToMainMenuHelper.h"
 #include "menus/UITutorialHelper.h"
 #include "menus/LoadingScene.h"
+#include "menus/LoginPanelHandler.h"
 #include "menus/MainMenuScene.h"
 #include "menus/TopBarLayout.h"
 #include "menus/YesNoHandle.h"
@@ -31,6 +32,7 @@
 #include "store/AdsManager.h"
 #include "store/StoreHandler.h"
 #include "store/StoreManager.h"
+#include "services/FacebookManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
@@ -40,6 +42,7 @@
 #include "platform/ui/UiSystem.h"
 #include "powers/content/PowerTemplates.h"
 #include "services/GameCenterManager.h"
+#include "services/PushManager.h"
 
 namespace kav::GameContent {
 
@@ -84,6 +87,8 @@ void CreateLongLivedManagers(bool opponentPool) {
     SceneManager::sceneLoaded.Subscribe(&AddQuestionDialog);
     SceneManager::sceneLoaded.Unsubscribe(&AddStoreScreen);
     SceneManager::sceneLoaded.Subscribe(&AddStoreScreen);
+    FacebookManager::LoginPanelRequested.Unsubscribe(&LoginPanelHandler::Open);
+    FacebookManager::LoginPanelRequested.Subscribe(&LoginPanelHandler::Open);
     // Once per process: a second call (a tool, a test) finds them alive.
     if (EggTypeManager::TryInstance()) return;
     LanguageSetting::Start(Device::PreferredLanguage());
@@ -94,6 +99,8 @@ void CreateLongLivedManagers(bool opponentPool) {
     EggSkinPainter::RegisterSkins(catalogue->ListOfAllEggsTotal);
     EggPicturePainter::Register(catalogue->EggRace);
     managers->AddComponent<UserManager>();
+    // After the wallet: a kept session's first login pays into it.
+    managers->AddComponent<FacebookManager>();
     // Before the wallet's sign-in, 0.1 s after start, so it hears the outcome.
     if (opponentPool) managers->AddComponent<OpponentManager>();
     managers->AddComponent<StoreManager>();
@@ -105,6 +112,7 @@ void CreateLongLivedManagers(bool opponentPool) {
     managers->AddComponent<ObjManager>();
     // After the wallet and the level it reports.
     managers->AddComponent<GameCenterManager>();
+    managers->AddComponent<PushManager>();
 }
 
 std::string StartScene() { return LoadingScene::START_SCENE; }

@@ -24,10 +24,11 @@ std::unique_ptr<OnlineServices> OnlineServices::Start(const std::string& address
 }
 
 OnlineServices::OnlineServices(const HttpServiceSettings& settings)
-    : backend(settings), randomUsers(settings), pictures(settings), gameService(settings, backend) {
+    : backend(settings), randomUsers(settings), pictures(settings), social(settings), gameService(settings, backend) {
     GameBackend::SetCurrent(&backend);
     RandomUserService::SetCurrent(&randomUsers);
     ProfilePictureService::SetCurrent(&pictures);
+    SocialNetwork::SetCurrent(&social);
     GameService::SetCurrent(&gameService);
 }
 
@@ -35,6 +36,7 @@ OnlineServices::~OnlineServices() {
     if (&GameBackend::Current() == &backend) GameBackend::SetCurrent(nullptr);
     if (&RandomUserService::Current() == &randomUsers) RandomUserService::SetCurrent(nullptr);
     if (&ProfilePictureService::Current() == &pictures) ProfilePictureService::SetCurrent(nullptr);
+    if (&SocialNetwork::Current() == &social) SocialNetwork::SetCurrent(nullptr);
     if (&GameService::Current() == &gameService) GameService::SetCurrent(nullptr);
 }
 

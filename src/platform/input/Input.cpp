@@ -20,6 +20,8 @@ float Input::stick_ = 0;
 int Input::screenWidth_ = 0, Input::screenHeight_ = 0;
 InputQueue Input::pending_;
 std::vector<AppEvent> Input::frameAppEvents_;
+std::vector<std::string> Input::frameDroppedFiles_;
+std::vector<TextEdit> Input::frameTextEdits_;
 std::vector<int> Input::waitingFingers_;
 std::bitset<KEY_COUNT> Input::waitingKeys_;
 std::bitset<Input::MOUSE_BUTTON_COUNT> Input::waitingButtons_;
@@ -60,7 +62,10 @@ void Input::Reset() {
     stick_ = 0;
     pending_.events.clear();
     pending_.appEvents.clear();
+    pending_.droppedFiles.clear();
     frameAppEvents_.clear();
+    frameDroppedFiles_.clear();
+    frameTextEdits_.clear();
     waitingFingers_.clear();
     waitingKeys_.reset();
     waitingButtons_.reset();
@@ -92,6 +97,9 @@ void Input::BeginFrame(InputSource* source, double gameTime) {
 
     frameAppEvents_.swap(pending_.appEvents);
     pending_.appEvents.clear();
+    frameDroppedFiles_.swap(pending_.droppedFiles);
+    pending_.droppedFiles.clear();
+    frameTextEdits_.clear();
 
     // Events that must wait are kept, in order, at the front of the queue.
     size_t kept = 0;
@@ -162,6 +170,7 @@ bool Input::Apply(const InputEvent& e) {
         if (held_[k] == isDown) return true;  // a repeat, or a release we already took
         held_[k] = isDown;
         (isDown ? down_ : up_)[k] = true;
+        if (isDown && e.key == Key::Backspace) frameTextEdits_.push_back({TextEdit::Kind::Backspace, {}});
         return true;
     }
     case Type::MouseButtonDown:
@@ -183,6 +192,9 @@ bool Input::Apply(const InputEvent& e) {
         return true;
     case Type::HorizontalStick:
         stick_ = Mathf::Clamp(e.value, -1.f, 1.f);
+        return true;
+    case Type::Text:
+        if (!e.text.empty()) frameTextEdits_.push_back({TextEdit::Kind::Insert, e.text});
         return true;
     }
     return true;

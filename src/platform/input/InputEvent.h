@@ -5,6 +5,8 @@
 #include "platform/engine/Math.h"
 #include "platform/input/Key.h"
 
+#include <string>
+
 namespace kav {
 
 struct InputEvent {
@@ -19,6 +21,7 @@ struct InputEvent {
         MouseButtonDown,  ///< button (0 left, 1 right, 2 middle)
         MouseButtonUp,    ///< button
         HorizontalStick,  ///< value: a controller stick, -1 (left) .. 1 (right)
+        Text,             ///< text: UTF-8 the keyboard typed (one character or a composed few)
     };
 
     Type type = Type::KeyDown;
@@ -28,6 +31,7 @@ struct InputEvent {
     Key key = Key::Unknown;
     int button = 0;
     float value = 0;
+    std::string text;
 
     static InputEvent TouchDown(int finger, Vector2 at) { return Make(Type::TouchDown, finger, at); }
     static InputEvent TouchMove(int finger, Vector2 at) { return Make(Type::TouchMove, finger, at); }
@@ -39,6 +43,7 @@ struct InputEvent {
     static InputEvent MouseButtonDown(int b) { InputEvent e; e.type = Type::MouseButtonDown; e.button = b; return e; }
     static InputEvent MouseButtonUp(int b) { InputEvent e; e.type = Type::MouseButtonUp; e.button = b; return e; }
     static InputEvent Stick(float v) { InputEvent e; e.type = Type::HorizontalStick; e.value = v; return e; }
+    static InputEvent Typed(std::string utf8) { InputEvent e; e.type = Type::Text; e.text = std::move(utf8); return e; }
 
 private:
     static InputEvent Make(Type t, int finger, Vector2 at) {

@@ -59,6 +59,8 @@ private:
     std::vector<Finger> fingers_;
     std::bitset<256> keysHeld_;
     bool mouseFingerDown_ = false;
+    /// The window is minimised or hidden: to the game it is in the background.
+    bool windowAway_ = false;
     std::bitset<3> mouseButtons_;
     Vector2 mousePosition_;
     float pointsToPixelsX_ = 1, pointsToPixelsY_ = 1;
