@@ -32,12 +32,16 @@
 #include "store/AdsManager.h"
 #include "store/StoreHandler.h"
 #include "store/StoreManager.h"
+#include "services/AnalyticsManager.h"
 #include "services/FacebookManager.h"
+#include "services/MusicManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/sdk/Device.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSystem.h"
 #include "powers/content/PowerTemplates.h"
@@ -83,6 +87,7 @@ void CreateLongLivedManagers(bool opponentPool) {
     Localization::LanguageChanged.Unsubscribe(&UiLabel::RefreshTranslations);
     Localization::LanguageChanged.Subscribe(&UiLabel::RefreshTranslations);
     FightReport::Track();
+    UiButton::clickSound = "fx/menu_click";
     SceneManager::sceneLoaded.Unsubscribe(&AddQuestionDialog);
     SceneManager::sceneLoaded.Subscribe(&AddQuestionDialog);
     SceneManager::sceneLoaded.Unsubscribe(&AddStoreScreen);
@@ -108,6 +113,9 @@ void CreateLongLivedManagers(bool opponentPool) {
     // Listens before the store manager's daily check, a second after start.
     managers->AddComponent<DailyBonusHandler>();
     managers->AddComponent<GamePlayTime>();
+    managers->AddComponent<AnalyticsManager>();
+    managers->AddComponent<AudioSource>();
+    managers->AddComponent<MusicManager>();
     // After the catalogue and the wallet: loading the slots reads both.
     managers->AddComponent<ObjManager>();
     // After the wallet and the level it reports.

@@ -41,6 +41,7 @@
 #include "platform/sdk/DataFolder.h"
 #include "platform/sdk/DesktopNotifications.h"
 #include "platform/sdk/FileAnalytics.h"
+#include "platform/sdk/Haptics.h"
 #include "platform/sdk/LinkOpener.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiLookup.h"
@@ -52,6 +53,9 @@ namespace kav {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Real seconds a closing game waits for its last analytics batches.
+constexpr double QUIT_FLUSH_SECONDS = 3;
 
 double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
@@ -144,10 +148,14 @@ int RunGame(const HostOptions& o) {
     Camera::screenHeight = backend->PixelHeight();
     std::unique_ptr<AudioBackend> audio = AudioBackend::Create(headless);
     Audio::SetBackend(audio.get());
+    // Vibrations rumble the game controllers of a window; a headless run feels nothing.
+    ControllerRumble rumble;
+    if (!headless) Haptics::SetDevice(&rumble);
 
     ScriptedInput script;
     if (!o.inputFile.empty() && !script.LoadFile(o.inputFile)) {
         Log::Error("The input script {} has errors; stopping", Log::Quoted(o.inputFile));
+        Haptics::SetDevice(nullptr);
         Audio::SetBackend(nullptr);
         audio->Shutdown();
         backend->Shutdown();
@@ -218,12 +226,17 @@ int RunGame(const HostOptions& o) {
         }
         backend->EndFrame();
     };
-    engine.onEndOfFrame = [&] { Prefs::Autosave(SecondsSince(start)); };
+    engine.onEndOfFrame = [&] {
+        Prefs::Autosave(SecondsSince(start));
+        if (online) online->analytics.Tick(Time::realtimeSinceStartup);
+        Haptics::Device().Update(Time::realtimeSinceStartup);
+    };
 
     // A fight that cannot be staged or a scene that does not exist stops the
     // run before its first frame.
     auto stopEarly = [&] {
         engine.Shutdown();
+        Haptics::SetDevice(nullptr);
         Audio::SetBackend(nullptr);
         audio->Shutdown();
         backend->Shutdown();
@@ -322,7 +335,11 @@ int RunGame(const HostOptions& o) {
     TutorialManager::TutorialOffered = true;
     Application::quitRequested = false;
     if (!o.reportFile.empty()) WriteReport(o.reportFile);
+    // What the run reported goes to the backend before the game closes.
+    if (online) online->analytics.Flush(QUIT_FLUSH_SECONDS);
     engine.Shutdown();
+    Haptics::Device().Cancel();
+    Haptics::SetDevice(nullptr);
     Audio::SetBackend(nullptr);
     audio->Shutdown();
     Prefs::Close();

@@ -24,7 +24,12 @@ std::unique_ptr<OnlineServices> OnlineServices::Start(const std::string& address
 }
 
 OnlineServices::OnlineServices(const HttpServiceSettings& settings)
-    : backend(settings), randomUsers(settings), pictures(settings), social(settings), gameService(settings, backend) {
+    : backend(settings),
+      randomUsers(settings),
+      pictures(settings),
+      social(settings),
+      gameService(settings, backend),
+      analytics(settings, Analytics::Current()) {
     GameBackend::SetCurrent(&backend);
     RandomUserService::SetCurrent(&randomUsers);
     ProfilePictureService::SetCurrent(&pictures);

@@ -1,7 +1,8 @@
 #pragma once
 // OnlineServices: the game's HTTP services against one backend address —
 // the backend (device sign-in, "UserData", "GetPlayers"), the random-user
-// service, the profile pictures and the social network — installed as the current ones while
+// service, the profile pictures, the social network and the analytics
+// batches — installed as the current ones while
 // this object lives, the offline ones put back when it goes.
 //
 // The address a run uses: `--backend URL` when given, else the plain store's
@@ -17,6 +18,7 @@
 #include "platform/sdk/HttpProfilePictureService.h"
 #include "platform/sdk/HttpRandomUserService.h"
 #include "platform/sdk/HttpSocialNetwork.h"
+#include "platform/sdk/ServerAnalytics.h"
 
 namespace kav {
 
@@ -44,6 +46,9 @@ public:
     HttpSocialNetwork social;
     /// Leaderboards and achievements, as the device player or the account.
     HttpGameService gameService;
+    /// Analytics batches to the backend; every event still reaches the sink
+    /// that was current when the services started (the local file).
+    ServerAnalytics analytics;
 };
 
 }  // namespace kav

@@ -1,8 +1,8 @@
 #include "core/HapticManager.h"
 
-#include <algorithm>
-#include <numeric>
+#include <vector>
 
+#include "platform/engine/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Haptics.h"
 
@@ -15,9 +15,8 @@ namespace {
 
 template <size_t N>
 void PlayWaveform(const std::array<int, N>& pattern, const std::array<int, N>& amplitudes) {
-    const int length = std::accumulate(pattern.begin(), pattern.end(), 0);
-    const int strongest = *std::max_element(amplitudes.begin(), amplitudes.end());
-    Haptics::Device().Vibrate(length, strongest);
+    Haptics::Device().PlayWaveform(std::vector<int>(pattern.begin(), pattern.end()),
+                                   std::vector<int>(amplitudes.begin(), amplitudes.end()), Time::realtimeSinceStartup);
 }
 
 }  // namespace

@@ -5,11 +5,10 @@
 // damaging blow by either egg, HeavyImpact above 5 damage, MediumImpact above
 // 3 and LightImpact otherwise.
 //
-// Each type becomes one vibration: the impacts (and Selection, a light tick)
-// use the durations and strengths below; the success, warning and failure
-// waveforms become one vibration of their total length at their strongest
-// segment, since a controller rumble cannot follow a waveform. None asks for
-// nothing.
+// The impacts (and Selection, a light tick) are one vibration each, of the
+// durations and strengths below; success, warning and failure play their
+// waveforms segment by segment (HapticsDevice::PlayWaveform, on the engine's
+// real-time clock; the host moves them on each frame). None asks for nothing.
 //
 // The player's switch lives in the plain store under
 // "iOSHapticFeedbackDisabled": 1 when haptics are ENABLED, 0 when disabled,

@@ -19,6 +19,7 @@
 #include "platform/engine/Singleton.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RgbaImage.h"
+#include "platform/sdk/Analytics.h"
 
 namespace kav {
 
@@ -64,6 +65,8 @@ void MatchManager::Awake() {
     isInstance_ = true;
     GameObject::DontDestroyOnLoad(gameObject());
     Init();
+    Analytics::Current().Progression(Analytics::ProgressionStatus::Start, "Fight Started");
+    Analytics::Current().Attribution(Analytics::AttributionType::CheckoutStart);
     SceneManager::sceneLoaded.Subscribe(this, &MatchManager::HandleSceneLoaded);
 }
 

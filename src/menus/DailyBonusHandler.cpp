@@ -18,6 +18,7 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSprite.h"
 #include "platform/ui/UiTweenScale.h"
+#include "services/PlaySoundOnInterface.h"
 
 #include <algorithm>
 #include <string>
@@ -121,6 +122,8 @@ void DailyBonusHandler::Build() {
     CloseButton = close->gameObject()->AddComponent<UiButton>();
     BonusPanel = panel;
     panel->SetActive(false);
+    // The panel chimes each time it comes up.
+    panel->AddComponent<PlaySoundOnInterface>()->SoundToPlay = PlaySoundOnInterface::POPUP_SOUND;
 }
 
 bool DailyBonusHandler::ScreenCanShow() {

@@ -22,6 +22,7 @@
 #include "platform/ui/UiSprite.h"
 #include "platform/ui/UiTweenPosition.h"
 #include "services/GameCenterManager.h"
+#include "services/PlaySoundOnInterface.h"
 
 namespace kav {
 
@@ -127,6 +128,8 @@ void EggUnlockGUIHelper::Build() {
     laterButton_ = later->gameObject();
 
     panel->SetActive(false);
+    // The panel chimes each time it comes up.
+    panel->AddComponent<PlaySoundOnInterface>()->SoundToPlay = PlaySoundOnInterface::POPUP_SOUND;
 }
 
 void EggUnlockGUIHelper::CheckAndAwardUnlocks(const ObjectiveHolder* objective, Callback callback) {

@@ -23,6 +23,7 @@
 #include "platform/engine/Tween.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Analytics.h"
+#include "services/MusicManager.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSprite.h"
@@ -109,7 +110,7 @@ void EndGameGuiHandler::OnDestroy() {
 void EndGameGuiHandler::ShowEndGameScreen() {
     if (shown_) return;
     shown_ = true;
-    if (AudioSource* music = Music.get()) music->Play();
+    if (MusicManager* music = MusicManager::instance.get()) music->PlayEndGameMusic();
     EggGuyData* egg = UserManager::ChoosenEggGuy();
     EnergyNeeded = egg && egg->CurrentHeat() == 1.0f;
     SetShown(EndGamePanel.get(), true);

@@ -84,7 +84,6 @@ public:
     static constexpr const char* GAME_OVER_COUNT_KEY = "GameOverCount";
     static constexpr const char* LAST_ENDLESS_TIME_KEY = "LastEndlessTime";
     static constexpr const char* STORE_PAGE_LINK = "https://kavrona.example/store";
-    static constexpr const char* END_MUSIC = "music/menu";
     /// Gold the video-share reward pays.
     static constexpr std::int32_t EVERYPLAY_REWARD = 100;
 
@@ -115,7 +114,6 @@ public:
     /// Where the flying coins land without a top bar.
     Ref<UiSprite> GoldCounterCoin;
     Ref<CoinFlight> Coins;
-    Ref<AudioSource> Music;
 
     /// The chosen egg was fully tired when the screen came up.
     bool EnergyNeeded = false;

@@ -173,11 +173,6 @@ void EndGameGuiHandler::Build() {
     coins->landingSound = gameObject()->AddComponent<AudioSource>();
     Coins = coins;
 
-    auto* music = gameObject()->AddComponent<AudioSource>();
-    music->loop = true;
-    music->SetClip(END_MUSIC);
-    Music = music;
-
     panel->SetActive(false);
 }
 

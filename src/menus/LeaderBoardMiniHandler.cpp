@@ -12,6 +12,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSprite.h"
+#include "services/AnalyticsManager.h"
 #include "services/FacebookManager.h"
 #include "services/GameCenterManager.h"
 
@@ -30,6 +31,7 @@ void LeaderBoardMiniHandler::Start() {
     FacebookManager::LanguageChanged.Subscribe(this, &LeaderBoardMiniHandler::UpdateLater);
     if (UiButton* b = BadgeButton.get())
         b->onClick.Subscribe(+[](UiButton*) {
+            AnalyticsManager::AddCredit("Button:LeaderBoardMiniButton");
             if (GameCenterManager* boards = GameCenterManager::TryInstance()) boards->OpenHighestLeaderboard();
             else GameService::Current().ShowLeaderboard(MainMenuHandler::HIGHEST_LEADERBOARD);
         });

@@ -19,6 +19,7 @@
 #include "platform/ui/UiPanel.h"
 #include "platform/ui/UiScrollView.h"
 #include "platform/ui/UiSprite.h"
+#include "services/AnalyticsManager.h"
 #include "services/GameCenterManager.h"
 #include "store/StoreArt.h"
 
@@ -178,11 +179,17 @@ void LeaderboardScreen::Close() {
     if (GameObject* panel = panel_.get()) panel->SetActive(false);
 }
 
-void LeaderboardScreen::CloseClicked(UiButton*) { Close(); }
+void LeaderboardScreen::CloseClicked(UiButton*) {
+    AnalyticsManager::AddCredit("Button:Leaderboard:CloseButton");
+    Close();
+}
 
 void LeaderboardScreen::TabClicked(UiButton* button) {
-    for (std::size_t i = 0; i < tabs_.size(); ++i)
-        if (tabs_[i].get() == button) ShowBoard(TABS[i].board);
+    for (std::size_t i = 0; i < tabs_.size(); ++i) {
+        if (tabs_[i].get() != button) continue;
+        AnalyticsManager::AddCredit("Button:Leaderboard:Tab", "Board", std::string(TABS[i].board));
+        ShowBoard(TABS[i].board);
+    }
 }
 
 void LeaderboardScreen::ShowBoard(const std::string& board) {

@@ -10,6 +10,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiTextField.h"
+#include "services/AnalyticsManager.h"
 #include "services/FacebookManager.h"
 
 namespace kav {
@@ -76,9 +77,16 @@ void LoginPanelHandler::Close() {
 }
 
 void LoginPanelHandler::Clicked(UiButton* button) {
-    if (button == CloseButton.get()) Close();
-    else if (button == SignInButton.get()) Submit(false);
-    else if (button == CreateButton.get()) Submit(true);
+    if (button == CloseButton.get()) {
+        AnalyticsManager::AddCredit("Button:LoginPanel:CloseButton");
+        Close();
+    } else if (button == SignInButton.get()) {
+        AnalyticsManager::AddCredit("Button:LoginPanel:SignInButton");
+        Submit(false);
+    } else if (button == CreateButton.get()) {
+        AnalyticsManager::AddCredit("Button:LoginPanel:CreateButton");
+        Submit(true);
+    }
 }
 
 void LoginPanelHandler::Submitted(UiTextField* field) {

@@ -19,8 +19,9 @@
 #include "services/FacebookManager.h"
 #include "platform/ui/UiButton.h"
 #include "services/AnalyticsManager.h"
-#include "services/GameCenterManager.h"
 #include "services/AppleSign.h"
+#include "services/GameCenterManager.h"
+#include "services/MusicManager.h"
 
 namespace kav {
 
@@ -113,21 +114,14 @@ Routine MainMenuHandler::PlayAfterLogin() {
 
 void MainMenuHandler::SwitchSound() {
     const bool on = !SoundOn();
-    Prefs::Plain().SetInt("PlaySound", on ? 1 : 0);
-    Prefs::Plain().Save();
-    Audio::SetMasterVolume(on ? 1.f : 0.f);
+    MusicManager::SwitchSound(on);
     UpdateSoundIcons();
     AnalyticsManager::AddCredit("Button:SoundButton", "IsSoundOn", on);
 }
 
 void MainMenuHandler::SwitchMusic() {
     const bool on = !MusicOn();
-    Prefs::Plain().SetInt("PlayMusic", on ? 1 : 0);
-    Prefs::Plain().Save();
-    if (AudioSource* music = Music.get()) {
-        if (on) music->Play();
-        else music->Stop();
-    }
+    MusicManager::SwitchMusic(on);
     UpdateSoundIcons();
     AnalyticsManager::AddCredit("Button:MusicButton", "IsMusicOn", on);
 }

@@ -132,9 +132,9 @@ void MainMenuHandler::Start() {
     }
     UpdateLanguageIcon();
     UpdateSoundIcons();
-    // The stored switches hold from one run to the next.
+    // The stored switches hold from one run to the next (the music manager
+    // plays the menu's piece).
     Audio::SetMasterVolume(SoundOn() ? 1.f : 0.f);
-    if (AudioSource* music = Music.get(); music && MusicOn()) music->Play();
 
     if (!menuTookTapsOnce) {
         menuTookTapsOnce = true;

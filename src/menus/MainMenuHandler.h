@@ -132,8 +132,6 @@ public:
     /// All sixteen buttons (unset ones are empty).
     std::array<UiButton*, 16> Buttons() const;
 
-    /// The menu music (played while "PlayMusic" is on; may be missing).
-    Ref<AudioSource> Music;
     /// Where the endless run's energy coins leave from, canvas units (the top
     /// bar's energy counter), and the object at the canvas origin they fly
     /// under.

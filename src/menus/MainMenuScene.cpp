@@ -256,11 +256,6 @@ MainMenuHandler* Build() {
     // The top bar, along the top edge above the menu.
     GameObject* top = Anchored(root, "TopBarAnchor", UiAnchor::Side::Top, {});
     TopBarLayout::Build(top);
-
-    auto* music = menu->AddComponent<AudioSource>();
-    music->SetClip("music/menu");
-    music->loop = true;
-    m->Music = music;
     return m;
 }
 

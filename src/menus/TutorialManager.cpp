@@ -7,9 +7,9 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/prefs/EncryptedStore.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/sdk/Analytics.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
+#include "services/AnalyticsManager.h"
 
 namespace kav {
 
@@ -25,7 +25,7 @@ void TutorialManager::ShowInGameTutorial() {
 }
 
 void TutorialManager::TutorialDone() {
-    Analytics::Current().Attribution(Analytics::AttributionType::TutorialComplete);
+    AnalyticsManager::SendTutorialDone();
     TutorialInAction = false;
     Prefs::Encrypted().SetBool(TUTORIAL_DONE_KEY, true);
     // Committed now: a kill right after the tutorial must not replay it.

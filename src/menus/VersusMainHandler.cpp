@@ -23,6 +23,7 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSprite.h"
 #include "platform/ui/UiTweener.h"
+#include "services/MusicManager.h"
 
 namespace kav {
 
@@ -52,7 +53,7 @@ void VersusMainHandler::OnEnable() {
         if (VersusCardHandler* player = PlayerCard.get()) player->InitForPlayer();
         if (UiSprite* race = PlayerRaceSprite.get()) race->textureName = RacePicture(UserManager::ChoosenEggGuy());
     }
-    Log::Info("Versus screen: the menu music would stop here (there is no music manager yet)");
+    if (MusicManager* music = MusicManager::instance.get()) music->StopMusicForVersus();
 
     // A second opening starts clean: the first opening's roll, its scheduled
     // calls and its cards are gone, and the stack counts from the start again.

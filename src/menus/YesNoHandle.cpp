@@ -21,6 +21,7 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSprite.h"
 #include "store/StorePalette.h"
+#include "services/PlaySoundOnInterface.h"
 
 namespace kav {
 
@@ -143,6 +144,8 @@ void YesNoHandle::Build() {
     noButtonObject_ = no->gameObject();
     YesNoParent = parent;
     parent->SetActive(false);
+    // The panel chimes each time it comes up.
+    parent->AddComponent<PlaySoundOnInterface>()->SoundToPlay = PlaySoundOnInterface::POPUP_SOUND;
 }
 
 bool YesNoHandle::IsShowing() const {

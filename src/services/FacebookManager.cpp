@@ -18,6 +18,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/RgbaImage.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/sdk/DataFolder.h"
 #include "platform/sdk/LinkOpener.h"
 #include "platform/sdk/ProfilePictureService.h"
@@ -108,6 +109,7 @@ void FacebookManager::HandleLoginResult() {
     ID = Network().UserId();
     DownloadPicture();
     Log::Info("App event: the game is active");
+    Analytics::Current().FacebookAppEvent("fb_mobile_activate_app");
     Network().RequestMe([](std::optional<std::string> response) {
         if (!response) return;
         // Only a profile replaces the cached one: an error reply would
@@ -137,6 +139,7 @@ void FacebookManager::PayFirstLoginEnergy() {
 void FacebookManager::PostLevelAsScore() {
     Network().PostScore(PlayerLevel::Current());
     Log::Info("App event fb_mobile_level_achieved");
+    Analytics::Current().FacebookAppEvent("fb_mobile_level_achieved");
 }
 
 // ---------------------------------------------------------------- profile
@@ -159,6 +162,7 @@ bool FacebookManager::ParseFacebookData(std::string_view response) {
     take("id", ID);
     take("gender", Gender);
     if (Gender == "male" || Gender == "female") Log::Info("Analytics: the player's gender is {}", Gender);
+    if (Gender == "male" || Gender == "female") Analytics::Current().UserGender(Gender);
     FirstName = ParseUnicodeEscapes(FirstName);
     LastName = ParseUnicodeEscapes(LastName);
     FullName = ParseUnicodeEscapes(FullName);

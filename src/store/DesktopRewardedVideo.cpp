@@ -37,6 +37,11 @@ void DesktopRewardedVideo::ShowRewardedVideo() {
     }
     playing_ = RewardedVideoPlayer::Play();
     readyAt_ = Time::unscaledTime + LOAD_SECONDS;
+    // What a mediation service tells of the ad it showed: here, our own footage, earning nothing.
+    ImpressionDataReady.Raise({{"adUnit", std::string(UnitName(AdUnit::RewardedVideo))},
+                               {"adNetwork", std::string("Kavrona")},
+                               {"instanceName", std::string("DesktopRewardedVideo")},
+                               {"revenue", 0.0}});
 }
 
 }  // namespace kav

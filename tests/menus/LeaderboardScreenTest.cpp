@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/sdk/FakeGameService.h"
+#include "platform/sdk/RecordingAnalytics.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSprite.h"
@@ -104,6 +105,17 @@ TEST_F(BoardScreen, TheEndlessTabAsksForTheWeekAndAnEmptyBoardSaysSo) {
     service.AnswerNext();
     EXPECT_EQ(screen->state(), State::Empty);
     EXPECT_EQ(screen->board(), GCM::EndlessLeaderboard);
+}
+
+TEST_F(BoardScreen, ItsTabsAndItsCloseButtonAreCredited) {
+    RecordingAnalytics analytics;
+    screen->Open(GCM::MostWinLeaderboard);
+    Click(std::string("LeaderboardTab") + GCM::EndlessLeaderboard);
+    Click("LeaderboardCloseButton");
+    const auto tabs = analytics.Find(Analytics::CUSTOM, "Button:Leaderboard:Tab");
+    ASSERT_EQ(tabs.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(*tabs[0]->Find("Board")), GCM::EndlessLeaderboard);
+    EXPECT_EQ(analytics.Find(Analytics::CUSTOM, "Button:Leaderboard:CloseButton").size(), 1u);
 }
 
 TEST_F(BoardScreen, WithoutTheServiceItShowsTheOfflineState) {

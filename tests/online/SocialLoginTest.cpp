@@ -20,6 +20,7 @@
 #include "platform/prefs/PlainStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/HttpSocialNetwork.h"
+#include "platform/sdk/RecordingAnalytics.h"
 #include "platform/ui/UiLookup.h"
 #include "platform/ui/UiTextField.h"
 #include "server/ServerProcess.h"
@@ -100,10 +101,13 @@ protected:
 };
 
 TEST_F(SocialLogin, NewAccountPaysOnceShowsTheProfileKeepsThePictureAndPostsTheLevel) {
+    RecordingAnalytics analytics;
     harness->RunFor(1.5f);  // the login buttons are up
     const int energy = UserManager::EnergyCount();
     Submit("LoginCreateButton", "Ayşe_Kaya", "şifre-1234");
     ASSERT_TRUE(RunUntil([] { return FacebookManager::FacebookInfoReceiveComplete; }));
+    EXPECT_EQ(analytics.Find(Analytics::CUSTOM, "Button:LoginPanel:CreateButton").size(), 1u);
+    EXPECT_EQ(analytics.Find(Analytics::FACEBOOK, "fb_mobile_activate_app").size(), 1u);
     EXPECT_EQ(UserManager::EnergyCount(), energy + 2);
     EXPECT_EQ(FacebookManager::FullName, "Ayşe_Kaya");
     EXPECT_TRUE(Shown("LoginMessage").find("Ayşe_Kaya") != std::string::npos) << Shown("LoginMessage");
@@ -142,6 +146,7 @@ TEST_F(SocialLogin, NewAccountPaysOnceShowsTheProfileKeepsThePictureAndPostsTheL
         auto reply = http.Get("/me/scores", {{"Authorization", "Bearer " + token}});
         return reply && reply->status == 200 && reply->body.find("7") != std::string::npos;
     }));
+    EXPECT_EQ(analytics.Find(Analytics::FACEBOOK, "fb_mobile_level_achieved").size(), 1u);
 
     // Signing in again later pays nothing more.
     Prefs::Encrypted().SetString(HttpSocialNetwork::TOKEN_KEY, "");

@@ -15,6 +15,7 @@
 #include "platform/prefs/EncryptedStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/LinkOpener.h"
+#include "platform/sdk/RecordingAnalytics.h"
 #include "services/FacebookManager.h"
 #include "services/ProfilePicture.h"
 
@@ -133,6 +134,24 @@ TEST_F(FacebookManagerTest, EveryLevelChangePostsOneScoreHoweverOftenThePlayerSi
     PlayerLevel::Set(5);
     EXPECT_EQ(network.scoresPosted, 1);
     EXPECT_EQ(network.lastScore, 5);
+}
+
+TEST_F(FacebookManagerTest, EachLoginReportsTheAppActivationAndTheGenderAndEachLevelAfterItAnAppEvent) {
+    RecordingAnalytics analytics;
+    PlayerLevel::Set(4);
+    SignIn();
+    SignIn();
+    PlayerLevel::Set(5);
+    EXPECT_EQ(analytics.Find(Analytics::FACEBOOK, "fb_mobile_activate_app").size(), 2u);
+    EXPECT_EQ(analytics.Find(Analytics::FACEBOOK, "fb_mobile_level_achieved").size(), 1u);
+    const auto gender = analytics.Find(Analytics::USER, "Gender");
+    ASSERT_EQ(gender.size(), 2u);
+    EXPECT_EQ(std::get<std::string>(*gender[0]->Find("gender")), "female");
+    // A gender the service does not know is not passed on.
+    analytics.Clear();
+    network.me = R"({"id":"p1","gender":"unknown"})";
+    SignIn();
+    EXPECT_TRUE(analytics.Find(Analytics::USER).empty());
 }
 
 TEST_F(FacebookManagerTest, OnlyAPostThatWasMadeCountsAsShared) {

@@ -187,6 +187,13 @@ def menu_click():
     return mix(env_exp(tone(1200, 0.05, "triangle"), 0.012), scale(env_exp(highpass(noise(0.01, 99), 3000), 0.002), 0.4))
 
 
+@effect("fx/popup")
+def popup():
+    """A panel coming up: two soft bells a fourth apart, the second higher."""
+    low, high = (scale(bell(midi_hz(n), 0.32, 0.45), g) for n, g in ((79, 0.45), (84, 0.55)))
+    return mix(low, high, at=[0, 0.07])
+
+
 @effect("fx/page_turn")
 def page_turn():
     """A card sliding over paper: a soft rising swish and a light flap."""

@@ -221,6 +221,8 @@ GameObject* BuildSuperButton(GameObject* hud) {
     pulse->playOnEnable = true;
     auto* face = Sprite(holder, "SuperButton", HudArt::SUPER_BUTTON, {}, {SUPER_BUTTON_SIZE, SUPER_BUTTON_SIZE}, 1);
     auto* button = face->gameObject()->AddComponent<UiButton>();
+    // Firing the power has its own sound.
+    button->silent = true;
     auto* fade = face->gameObject()->AddComponent<UiTweenAlpha>();
     fade->duration = 0.3f;
     auto* caption = Label(face->gameObject(), "SuperButtonText", {0, 0}, 34, 3, 2);

@@ -3,6 +3,7 @@
 namespace kav {
 
 Event<> AdService::RewardedVideoCompleted;
+Event<const AnalyticsEvent::Parameters&> AdService::ImpressionDataReady;
 Event<> AdService::RewardedVideoSkipped;
 
 namespace {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/engine/Event.h"
+#include "platform/sdk/AnalyticsEvent.h"
 
 namespace kav {
 
@@ -30,6 +31,9 @@ public:
     static Event<> RewardedVideoCompleted;
     /// A rewarded video was closed before its end. Process-wide.
     static Event<> RewardedVideoSkipped;
+    /// The mediation service's data of an ad shown (unit, network, placement,
+    /// revenue …), as it gives them. Process-wide.
+    static Event<const AnalyticsEvent::Parameters&> ImpressionDataReady;
 
     virtual ~AdService() = default;
 

@@ -32,6 +32,6 @@ void ControllerRumble::Vibrate(int milliseconds, int amplitude) {
     RumbleAll(static_cast<Uint16>(a * 257), static_cast<Uint32>(milliseconds));
 }
 
-void ControllerRumble::Cancel() { RumbleAll(0, 0); }
+void ControllerRumble::StopVibration() { RumbleAll(0, 0); }
 
 }  // namespace kav

@@ -7,8 +7,15 @@
 //   SilentHaptics     headless runs and the default: does nothing;
 //   RecordingHaptics  tests: keeps every request.
 // Haptics::SetDevice chooses (not owned; null goes back to silent).
+//
+// A waveform (PlayWaveform) is a list of segments, off and on in turn from an
+// off one, each with its length and strength (0 = off). Its first on segment
+// starts at once; the later ones are started by Update, which the host calls
+// once a frame with the same clock (so a segment starts at most a frame
+// late). A new waveform replaces one still playing; Cancel drops it too.
 // Main thread only.
 
+#include <cstddef>
 #include <vector>
 
 namespace kav {
@@ -21,14 +28,36 @@ public:
     virtual ~HapticsDevice();
     /// One vibration of `milliseconds` at `amplitude` (clamped to 1..255).
     virtual void Vibrate(int milliseconds, int amplitude) = 0;
-    /// Stops a vibration that is still running.
-    virtual void Cancel() = 0;
+    /// Stops a vibration that is still running, and any waveform.
+    void Cancel();
+
+    /// Plays `pattern` (segment lengths, milliseconds) at `amplitudes` (one
+    /// per segment; missing ones are off) from `nowSeconds`.
+    void PlayWaveform(const std::vector<int>& pattern, const std::vector<int>& amplitudes, double nowSeconds);
+    /// Starts the waveform's segments that are due at `nowSeconds`.
+    void Update(double nowSeconds);
+    /// On segments still to start.
+    std::size_t pendingSegments() const { return pending_.size(); }
+
+protected:
+    virtual void StopVibration() = 0;
+
+private:
+    struct Segment {
+        double startSeconds = 0;
+        int milliseconds = 0;
+        int amplitude = 0;
+    };
+    /// Oldest first.
+    std::vector<Segment> pending_;
 };
 
 class SilentHaptics : public HapticsDevice {
 public:
     void Vibrate(int, int) override {}
-    void Cancel() override {}
+
+protected:
+    void StopVibration() override {}
 };
 
 class RecordingHaptics : public HapticsDevice {
@@ -41,7 +70,9 @@ public:
     int cancels = 0;
 
     void Vibrate(int milliseconds, int amplitude) override { requests.push_back({milliseconds, amplitude}); }
-    void Cancel() override { ++cancels; }
+
+protected:
+    void StopVibration() override { ++cancels; }
 };
 
 /// Rumbles the game controllers SDL knows of. Needs SDL's game controller
@@ -49,7 +80,9 @@ public:
 class ControllerRumble : public HapticsDevice {
 public:
     void Vibrate(int milliseconds, int amplitude) override;
-    void Cancel() override;
+
+protected:
+    void StopVibration() override;
 };
 
 namespace Haptics {

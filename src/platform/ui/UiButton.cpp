@@ -1,5 +1,6 @@
 #include "platform/ui/UiButton.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/UiCollider.h"
 #include "platform/ui/UiWidget.h"
@@ -46,8 +47,11 @@ void UiButton::OnUiPress(bool pressed) {
     onPress.Raise(this, pressed);
 }
 
+std::string UiButton::clickSound;
+
 void UiButton::OnUiClick() {
     if (!enabled_) return;
+    if (!silent && !clickSound.empty()) Audio::PlayOneShot(Audio::Clip(clickSound));
     onClick.Raise(this);
 }
 

@@ -12,6 +12,8 @@
 // states tint the target widget's red, green and blue; its alpha is left to
 // whoever fades it.
 
+#include <string>
+
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
@@ -29,6 +31,13 @@ public:
     Ref<UiWidget> tweenTarget;
     Color pressedColor{0.75f, 0.75f, 0.75f, 1};
     Color disabledColor{0.5f, 0.5f, 0.5f, 1};
+
+    /// The interface's click: the clip (Audio::Clip name) every button plays
+    /// as one click is made, before its listeners hear it; empty plays
+    /// nothing. Process-wide; the game sets it once at start.
+    static std::string clickSound;
+    /// This button makes no click sound (one that plays a sound of its own).
+    bool silent = false;
 
     Event<UiButton*> onClick;
     Event<UiButton*, bool> onPress;
