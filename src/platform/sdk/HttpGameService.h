@@ -39,14 +39,15 @@
 #include "platform/sdk/GameBackend.h"
 #include "platform/sdk/GameService.h"
 #include "platform/sdk/HttpService.h"
+#include "platform/sdk/HttpSocialNetwork.h"
 
 namespace kav {
 
 class HttpGameService final : public GameService, public HttpService {
 public:
-    /// Encrypted-store key of the signed-in account's token (empty or absent:
-    /// no account, the device player plays).
-    static constexpr const char* ACCOUNT_TOKEN_KEY = "SocialToken";
+    /// Encrypted-store key of the signed-in account's token, the social
+    /// login's (empty or absent: no account, the device player plays).
+    static constexpr const char* ACCOUNT_TOKEN_KEY = HttpSocialNetwork::TOKEN_KEY;
     /// Largest reply accepted, bytes.
     static constexpr std::size_t MAX_REPLY_BYTES = 256 * 1024;
 
