@@ -9,6 +9,7 @@
 #include "fight/EggSuperPowerState.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
+#include "menus/EndBoardLayout.h"
 #include "menus/EndGameArt.h"
 #include "menus/FightExits.h"
 #include "menus/MenuPalette.h"
@@ -29,17 +30,13 @@ namespace {
 
 using namespace PopUpWidgets;
 
-// ---- layout, virtual pixels (the canvas is 768 high and at least 1024 wide) ----
-// Where the paying end screen lies: above the HUD and curtain, under the question dialog.
-constexpr int SCREEN_DEPTH = 200;
-constexpr float BOARD_WIDTH = 840, BOARD_HEIGHT = 540, BOARD_Y = 40;
-constexpr float TITLE_Y = BOARD_Y + BOARD_HEIGHT / 2 - 38;
+// ---- layout, virtual pixels: the paying end screen's board and buttons ----
+using namespace EndBoardLayout;
 constexpr float PICTURE_X = 290, PICTURE_Y = 120, PICTURE_SIZE = 170;
 constexpr float NAME_Y = PICTURE_Y - PICTURE_SIZE / 2 - 26;
 constexpr float SCORE_Y = PICTURE_Y;
 constexpr float FIRST_ROUND_Y = 0, ROUND_STEP = 48, ROUND_WIDTH = 520;
 constexpr float NOTE_Y = -172;
-constexpr float BUTTONS_Y = -302, BUTTON_WIDTH = 320, BUTTON_HEIGHT = 92, BUTTON_X = 180;
 
 const Color TITLE_COLOR = MenuPalette::Gold;
 const Color ROUND_COLOR = Color::Bytes(70, 84, 140);
