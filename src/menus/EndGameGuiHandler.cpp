@@ -136,6 +136,13 @@ void EndGameGuiHandler::ShowEndGameScreen() {
     ShowPicture(won);
     shownGold_ = UserManager::GoldCount();
     SetNumber(GoldCounterLabel, shownGold_);
+    if (TopBarGuiHandler* bar = TopBarGuiHandler::TryInstance()) {
+        // The bar's counter takes the payout; it shows the gold before it.
+        bar->DrawAbove(SCREEN_DEPTH);
+        bar->HoldGold(shownGold_);
+        bar->ShowObjectivesTab(false);
+        SetShown(GoldCounter.get(), false);
+    }
     StartCoroutine(endless ? GiveGoldForEndlessMode() : GiveGoldWithShinyEffects());
     if (EnergyNeeded) SetShown(EnergyNeededGroup.get(), true);
 }
@@ -265,13 +272,18 @@ Routine EndGameGuiHandler::FinishPayout(std::int32_t total) {
     if (total > 0) {
         // The counter climbs from this moment until the last coin lands.
         const float flight = COIN_SPACING * (FLYING_COIN_COUNT - 1) + COIN_FLIGHT_SECONDS;
-        StartCoroutine(IncreaseLabelWithEffect(GoldCounterLabel, SaturatingAdd(shownGold_, total), flight, shownGold_));
+        if (TopBarGuiHandler* bar = TopBarGuiHandler::TryInstance(); bar && bar->GoldHeld())
+            bar->ReleaseGold(flight);
+        else
+            StartCoroutine(IncreaseLabelWithEffect(GoldCounterLabel, SaturatingAdd(shownGold_, total), flight, shownGold_));
         CoinFlight* coins = Coins.get();
         UiSprite* from = GoldPieceSprite.get();
         UiSprite* to = GoldCounterCoin.get();
         if (coins && from && to)
             coins->Fly(FLYING_COIN_COUNT, COIN_SPACING, COIN_FLIGHT_SECONDS, from->Geometry().center, GoldLanding(*to));
     }
+    if (TopBarGuiHandler* bar = TopBarGuiHandler::TryInstance(); bar && bar->GoldHeld())
+        bar->ReleaseGold(GoldCountDuration);
     ShowButtons();
     countingDone_ = true;
     co_await NextFrame();

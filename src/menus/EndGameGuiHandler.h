@@ -33,7 +33,10 @@
 // "GoldPieceSprite", "RacePicture" / "EggPicture", "EnergyNeededGroup" with
 // "EnergyNeededToCoolLabel", "EveryplayButton", "FacebookButton",
 // "TwitterButton", "EveryplayRewardGroup", "MainMenuButton",
-// "NextFightButton", and the stand-in gold counter "GoldCounterLabel".
+// "NextFightButton", and "GoldCounterLabel", the screen's own gold counter
+// for a scene without a top bar. With a bar up the bar is drawn over the
+// curtain, the coins fly to the bar's gold counter and it counts the payout;
+// the screen's own counter stays hidden.
 //
 // One per arena scene (made from the template TEMPLATE_NAME by the arena
 // builder). All its waits are real seconds: the fight's speed and slow motion
@@ -67,6 +70,10 @@ public:
     static constexpr float GoldCountDuration = 0.5f;
     /// Pause after a row that pays nothing, seconds.
     static constexpr float DelayBetween = 0.3f;
+    /// Above the fight's HUD and curtain (100), under the question dialog
+    /// (380); a top bar draws just above it, the flying coins above the bar.
+    static constexpr int SCREEN_DEPTH = 200;
+    static constexpr int COIN_FLIGHT_DEPTH = SCREEN_DEPTH + 9;
     static constexpr int FLYING_COIN_COUNT = 16;
     static constexpr float COIN_SPACING = 0.12f;
     static constexpr float COIN_FLIGHT_SECONDS = 1.9f;
@@ -103,8 +110,9 @@ public:
     Ref<UiButton> MainMenuButton;
     Ref<UiButton> NextFightButton;
     Ref<UiLabel> NextFightLabel;
+    Ref<GameObject> GoldCounter;
     Ref<UiLabel> GoldCounterLabel;
-    /// Where the flying coins land.
+    /// Where the flying coins land without a top bar.
     Ref<UiSprite> GoldCounterCoin;
     Ref<CoinFlight> Coins;
     Ref<AudioSource> Music;

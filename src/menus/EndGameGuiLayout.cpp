@@ -16,6 +16,7 @@
 #include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
+#include "platform/ui/UiPanel.h"
 #include "platform/ui/UiSprite.h"
 
 #include <string>
@@ -152,8 +153,9 @@ void EndGameGuiHandler::Build() {
     NextFightButton = WideButton(panel, "NextFightButton", {BUTTON_X, BUTTONS_Y}, NEXT_COLOR, "EndGameNextFight",
                                  &NextFightLabel);
 
-    // The gold counter stands in for the top bar's at the canvas's top right.
+    // Without a top bar the screen shows the gold at the canvas's top right.
     GameObject* counter = Child(panel, "GoldCounter");
+    GoldCounter = counter;
     auto* anchor = counter->AddComponent<UiAnchor>();
     anchor->side = UiAnchor::Side::TopRight;
     anchor->offset = {-150, -44};
@@ -161,6 +163,8 @@ void EndGameGuiHandler::Build() {
     GoldCounterLabel = Aligned(counter, "GoldCounterLabel", {-38, 0}, {170, 48}, 38, 6, Color::White(), 0, 3);
 
     GameObject* flight = Child(panel, "CoinFlight");
+    // The coins cross a top bar on their way to its counter.
+    flight->AddComponent<UiPanel>()->depth = EndGameGuiHandler::COIN_FLIGHT_DEPTH;
     auto* coins = flight->AddComponent<CoinFlight>();
     coins->textureName = CurrencyIconArt::COIN;
     coins->depth = 20;

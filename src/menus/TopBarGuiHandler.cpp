@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <vector>
 
 #include "core/LanguageSetting.h"
 #include "core/Localization.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiLabel.h"
+#include "platform/ui/UiPanel.h"
 #include "platform/ui/UiRoot.h"
 #include "services/AnalyticsManager.h"
 #include "services/FacebookManager.h"
@@ -151,7 +153,38 @@ float TopBarGuiHandler::GoldCounterSeconds() {
     return scene && scene->name() == TUTORIAL_SCENE ? TUTORIAL_GOLD_COUNTER_SECONDS : COUNTER_SECONDS;
 }
 
-void TopBarGuiHandler::SetGoldCount() { StartCounter(Gold_Count, UserManager::GoldCount(), GoldCounterSeconds()); }
+void TopBarGuiHandler::SetGoldCount() {
+    if (goldHeld_) return;
+    StartCounter(Gold_Count, UserManager::GoldCount(), GoldCounterSeconds());
+}
+
+void TopBarGuiHandler::DrawAbove(int depth) {
+    const std::vector<UiPanel*> panels = gameObject()->GetComponentsInChildren<UiPanel>(true);
+    if (panels.empty()) return;
+    int lowest = panels.front()->depth;
+    for (const UiPanel* p : panels) lowest = std::min(lowest, p->depth);
+    const int by = depth + 1 - lowest;
+    for (UiPanel* p : panels) p->depth += by;
+}
+
+void TopBarGuiHandler::HoldGold(std::int32_t shown) {
+    goldHeld_ = true;
+    // A count on its way would overwrite the held figure.
+    latestCounterOf_[Gold_Count.get()] = ++CurrentCounterNo;
+    if (UiLabel* label = Gold_Count.get()) ShowNumber(*label, shown);
+}
+
+void TopBarGuiHandler::ShowObjectivesTab(bool shown) {
+    if (!shown && ObjectiveIsOpen) OpenObjectivesTab(false, 0);
+    UiButton* tab = ObjectivesButton.get();
+    Transform* frame = tab ? tab->gameObject()->transform.parent() : nullptr;
+    if (frame) frame->gameObject()->SetActive(shown);
+}
+
+void TopBarGuiHandler::ReleaseGold(float seconds) {
+    goldHeld_ = false;
+    StartCounter(Gold_Count, UserManager::GoldCount(), seconds);
+}
 
 void TopBarGuiHandler::SetEnergyCount() { StartCounter(Energy_Count, UserManager::EnergyCount(), COUNTER_SECONDS); }
 
@@ -220,6 +253,8 @@ void TopBarGuiHandler::OpenObjectivesTab(bool open, float time) {
         });
     }
     if (UiButton* shadow = ObjBackGroundShadow.get()) shadow->gameObject()->SetActive(open);
+    // The arrow points the way the tab will go next.
+    if (GameObject* arrow = ObjectivesArrow.get()) arrow->transform.SetLocalEulerAngles({0, 0, open ? 90.f : -90.f});
     if (AudioSource* sound = PageTurnSound.get()) sound->Play();
 }
 

@@ -68,6 +68,8 @@ public:
     Ref<GameObject> ObjFiller1, ObjFiller2, ObjFiller3, LevelUpCard;
     Ref<AudioSource> PageTurnSound, ZamaniGeldiClip;
     Ref<GameObject> MultiTimerObject;
+    /// The chevron on the objectives button: down while closed, up while open.
+    Ref<GameObject> ObjectivesArrow;
 
     bool ObjectiveIsOpen = false;
     bool MultiButtonIsOpen = false;
@@ -105,6 +107,21 @@ public:
     /// The longest counter animation for gold in the scene in use.
     static float GoldCounterSeconds();
 
+    /// Draws the bar above a screen whose panel lies at `depth` and below
+    /// anything at `depth` + 10 or more: at the end of a match the fight dims
+    /// under the end screen's curtain while the bar stays bright over it.
+    /// Every panel of the bar moves by the same amount, keeping their order.
+    void DrawAbove(int depth);
+    /// Holds the gold counter at `shown` while a payout is on its way to it:
+    /// gold changes leave the counter alone until ReleaseGold counts it up
+    /// to the balance within `seconds`.
+    void HoldGold(std::int32_t shown);
+    void ReleaseGold(float seconds);
+    bool GoldHeld() const { return goldHeld_; }
+    /// Shows or hides the objectives tab (closed first when it is to hide).
+    /// The end of a match hides it: its board would lie over the payout.
+    void ShowObjectivesTab(bool shown);
+
     /// The step time and step size of a counter counting `diff` up within
     /// `maxDuration`.
     struct CounterSteps {
@@ -115,6 +132,7 @@ public:
 
 private:
     bool tabSliding_ = false;
+    bool goldHeld_ = false;
 
     void PublishFlyEnds();
     void OnToggleClicked(UiButton* button);

@@ -114,6 +114,7 @@ void ObjectivesTab(GameObject* bar, TopBarGuiHandler& h) {
     GameObject* arrow = Sprite(t, "ObjectivesButtonArrow", MenuArt::CHEVRON, {TAB_W / 2 - 30, 0}, {28, 28}, 4)
                             ->gameObject();
     arrow->transform.SetLocalEulerAngles({0, 0, -90});
+    h.ObjectivesArrow = arrow;
     Sprite(t, "ObjectivesBoard", EndGameArt::PANEL, {0, BOARD_BOTTOM + (3 * CARD_STEP + 24) / 2}, {ObjectiveCardLayout::CARD_SIZE.x + 30, 3 * CARD_STEP + 24},
            1, MenuPalette::Navy);
     const std::array<Ref<GameObject>*, 3> slots{&h.ObjFiller3, &h.ObjFiller2, &h.ObjFiller1};
@@ -161,10 +162,10 @@ TopBarGuiHandler* Build(GameObject* parent) {
     h->LevelUpCard = ObjectiveCardLayout::BuildLevelUpCard(centre)->gameObject();
 
     auto* pageTurn = bar->AddComponent<AudioSource>();
-    pageTurn->SetClip("fx/menu_click");
+    pageTurn->SetClip("fx/page_turn");
     h->PageTurnSound = pageTurn;
     auto* voice = bar->AddComponent<AudioSource>();
-    voice->SetClip("voice/tr/fight");
+    voice->SetClip("voice/tr/zamani_geldi");
     h->ZamaniGeldiClip = voice;
     return h;
 }

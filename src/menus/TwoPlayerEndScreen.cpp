@@ -11,6 +11,7 @@
 #include "fight/MatchManager.h"
 #include "menus/EndBoardLayout.h"
 #include "menus/EndGameArt.h"
+#include "menus/EndGameGuiHandler.h"
 #include "menus/FightExits.h"
 #include "menus/MenuPalette.h"
 #include "menus/PopUpWidgets.h"
@@ -32,6 +33,7 @@ using namespace PopUpWidgets;
 
 // ---- layout, virtual pixels: the paying end screen's board and buttons ----
 using namespace EndBoardLayout;
+constexpr int SCREEN_DEPTH = EndGameGuiHandler::SCREEN_DEPTH;
 constexpr float PICTURE_X = 290, PICTURE_Y = 136, PICTURE_SIZE = 160;
 constexpr float NAME_Y = PICTURE_Y - PICTURE_SIZE / 2 - 24;
 constexpr float SCORE_Y = PICTURE_Y;

@@ -43,6 +43,8 @@ TEST_F(SoundContentTest, EveryAnnouncerVoiceExistsInBothLanguages) {
     // One super-power caption per race, in race order, in each language.
     EXPECT_EQ(voices["fields"]["SuperPowerSoundsEnglish"].size(), 8u);
     EXPECT_EQ(voices["fields"]["SuperPowerSoundsTurkish"].size(), 8u);
+    // Spoken outside the announcer: the top bar's start countdown at 3.
+    named.insert("voice/tr/zamani_geldi");
     for (auto& [name, clip] : voices["clips"].items()) EXPECT_TRUE(named.count(name)) << name << " is spoken but unused";
 }
 
@@ -73,7 +75,8 @@ TEST_F(SoundContentTest, MusicLoopsAndFightSoundsAreThere) {
         ExpectClip(name, 10, 40);
     for (const char* name : {"fx/jump", "fx/kick1", "fx/egg_hit_light1", "fx/egg_hit_heavy1", "fx/head_block",
                              "fx/shell_break", "fx/ground_hit1", "fx/coin1", "fx/combo_tick", "fx/bar_full",
-                             "fx/super_fire", "fx/menu_click", "powers/chicken_halo", "powers/chicken_drill",
+                             "fx/super_fire", "fx/menu_click", "fx/page_turn", "powers/chicken_halo",
+                             "powers/chicken_drill", "voice/tr/zamani_geldi",
                              "powers/snake_strike1", "powers/snake_strike2", "powers/snake_strike3"})
         ExpectClip(name, 0.04, 2.5);
 }

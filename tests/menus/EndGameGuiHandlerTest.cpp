@@ -20,6 +20,7 @@
 #include "platform/engine/Template.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiLabel.h"
+#include "platform/ui/UiPanel.h"
 
 namespace kav::test {
 namespace {
@@ -89,12 +90,26 @@ TEST_F(EndScreen, AWonMatchWithComboFourPays696CreditedAtOnceAndCountedOnceTowar
     RunToScreen();
     // Credited and saved before the rows have counted: quitting now loses nothing.
     EXPECT_EQ(UserManager::GoldCount(), goldBefore + 696);
-    EXPECT_EQ(Text("GoldCounterLabel"), std::to_string(goldBefore));
+    // The fight's top bar takes the payout: drawn over the screen's curtain,
+    // its counter held at the gold before until the coins fly.
+    EXPECT_EQ(Text("Gold_Count"), std::to_string(goldBefore));
+    EXPECT_EQ(UiLookup::Find("GoldCounterLabel").status, UiLookup::Status::Hidden);
+    // The objectives tab would lie over the board.
+    EXPECT_EQ(UiLookup::Find("ObjectivesButton").status, UiLookup::Status::Hidden);
+    const UiPanel* bar = UiPanel::Of(UiLookup::Find("Gold_Count").widget->gameObject());
+    const UiPanel* panel = UiPanel::Of(screen()->EndGamePanel.get());
+    ASSERT_TRUE(bar && panel);
+    EXPECT_GT(bar->depth, panel->depth);
+    EXPECT_LT(bar->depth, EndGameGuiHandler::COIN_FLIGHT_DEPTH);
     EXPECT_NE(Text("TotalLabel"), "696");
     Prefs::Close();
     Prefs::Open(h->saveFolder());
     EXPECT_EQ(UserManager::GoldCount(), goldBefore + 696);
 
+    // The bar started after the screen came up: the new balance waits.
+    h->RunFor(1.0f);
+    EXPECT_FALSE(screen()->countingDone());
+    EXPECT_EQ(Text("Gold_Count"), std::to_string(goldBefore));
     ASSERT_TRUE(h->RunUntil([] { return screen()->countingDone(); }, 20));
     // Counted once toward the collect-coins objective (the objectives' own
     // rewards add to it too, from the next frame on).
@@ -111,8 +126,7 @@ TEST_F(EndScreen, AWonMatchWithComboFourPays696CreditedAtOnceAndCountedOnceTowar
     EXPECT_GT(screen()->Coins->flyingCount(), 0);
     ASSERT_TRUE(h->RunUntil([] { return screen()->Coins->done(); }, 10));
     EXPECT_EQ(screen()->Coins->landedCount(), EndGameGuiHandler::FLYING_COIN_COUNT);
-    h->Frame();
-    EXPECT_EQ(Text("GoldCounterLabel"), std::to_string(goldBefore + 696));
+    EXPECT_TRUE(h->RunUntil([] { return Text("Gold_Count") == std::to_string(UserManager::GoldCount()); }, 3));
     EXPECT_EQ(Prefs::Plain().GetInt(EndGameGuiHandler::GAME_OVER_COUNT_KEY, 0), 2);
 }
 

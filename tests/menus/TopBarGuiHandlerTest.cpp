@@ -142,6 +142,8 @@ TEST_F(TopBar, TheTabTogglesAndIsCreditedOnlyWhenItOpens) {
     EXPECT_FLOAT_EQ(TabHeight(), TopBarGuiHandler::ObjectiveOpenY);
     EXPECT_TRUE(bar()->ObjBackGroundShadow->gameObject()->activeInHierarchy());
     EXPECT_EQ(Credits("Button:ObjectiveButtonClick"), 1u);
+    // Its arrow points up, the way back.
+    EXPECT_FLOAT_EQ(bar()->ObjectivesArrow->transform.localEulerAngles().z, 90);
     // The open tab shows the three current objectives, in order.
     ObjManager* objectives = ObjManager::TryInstance();
     ASSERT_NE(objectives, nullptr);
@@ -159,6 +161,7 @@ TEST_F(TopBar, TheTabTogglesAndIsCreditedOnlyWhenItOpens) {
     EXPECT_FLOAT_EQ(TabHeight(), TopBarGuiHandler::ObjectiveCloseY);
     EXPECT_FALSE(bar()->ObjBackGroundShadow->gameObject()->activeInHierarchy());
     EXPECT_EQ(Credits("Button:ObjectiveButtonClick"), 1u);
+    EXPECT_FLOAT_EQ(bar()->ObjectivesArrow->transform.localEulerAngles().z, -90);
 }
 
 // The menu shakes the tab a moment after a login; a shake that lands while

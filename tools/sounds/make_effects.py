@@ -187,6 +187,14 @@ def menu_click():
     return mix(env_exp(tone(1200, 0.05, "triangle"), 0.012), scale(env_exp(highpass(noise(0.01, 99), 3000), 0.002), 0.4))
 
 
+@effect("fx/page_turn")
+def page_turn():
+    """A card sliding over paper: a soft rising swish and a light flap."""
+    swish = whoosh(0.22, 900, 4200, 131, q=0.9)
+    flap = env_exp(bandpass(noise(0.06, 132), 1800, 1.5), 0.015)
+    return mix(scale(swish, 0.8), scale(flap, 0.5), at=[0.0, 0.17])
+
+
 # ---- race attack sounds --------------------------------------------------------
 
 def chicken(v):

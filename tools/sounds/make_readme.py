@@ -32,6 +32,7 @@ USES = {
     "fx/egg_rise": "`EggRiseEffect`: the eggs rising into the arena",
     "fx/menu_click": "buttons of the interface (`PlaySoundOnInterface`)",
     "fx/purchase": "an egg or a race bought (`PurchaseSound` of the question dialog)",
+    "fx/page_turn": "`PageTurnSound` of the top bar: the objectives tab slides",
     "powers/chicken_burst": "`ChickenPowerEffect` start (the power burst on the firing egg)",
     "powers/chicken_halo": "`ChickenSoundFXHalo`: the chicken power starts (announcer's source)",
     "powers/chicken_drill": "`ChickenSoundFXDrill`: the chicken dives",
