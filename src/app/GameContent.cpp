@@ -9,7 +9,9 @@
 #include "app/SandboxScene.h"
 #include "core/EggTypeManager.h"
 #include "core/GamePlayTime.h"
+#include "core/ControlsPrefs.h"
 #include "core/LanguageSetting.h"
+#include "core/TextSizeSetting.h"
 #include "core/Localization.h"
 #include "core/UserManager.h"
 #include "fight/EggPicturePainter.h"
@@ -82,6 +84,8 @@ void CreateLongLivedManagers(bool opponentPool) {
     // Once per process: a second call (a tool, a test) finds them alive.
     if (EggTypeManager::TryInstance()) return;
     LanguageSetting::Start(Device::PreferredLanguage());
+    TextSizeSetting::Start();
+    ControlsPrefs::Load();
     Localization::ReportMissingTexts(FightTextContent::TextKeys(), "the fight");
     GameObject* managers = GameObject::Create("LongLivedManagers");
     GameObject::DontDestroyOnLoad(managers);

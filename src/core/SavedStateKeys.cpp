@@ -118,6 +118,13 @@ std::vector<KeyInfo> BuildTable() {
         Key("PlayMusic", P, PrefType::Int, I{1}, "music switch, 1 on, 0 off"),
         Key("iOSHapticFeedbackDisabled", P, PrefType::Int, I{1}, "haptic switch: 1 means haptics on, 0 off"),
         Key("BackendAddress", P, PrefType::String, absent, "the backend's http(s) address; absent: play offline"),
+        Key("TextSize", P, PrefType::Int, I{0}, "text size of every screen, 0 normal, 1 large"),
+        Key("ControlsKeys1", P, PrefType::String, absent, "player one's keys of jump, left, right, super; absent: defaults"),
+        Key("ControlsKeys2", P, PrefType::String, absent, "player two's keys of jump, left, right, super; absent: defaults"),
+        Key("ControlsButtons1", P, PrefType::String, absent, "player one's controller buttons of those actions"),
+        Key("ControlsButtons2", P, PrefType::String, absent, "player two's controller buttons of those actions"),
+        Key("ControlsPad1", P, PrefType::Int, I{0}, "the controller slot player one reads"),
+        Key("ControlsPad2", P, PrefType::Int, I{1}, "the controller slot player two reads"),
         // The cloud-synced preferences.
         Key("FacebookInfo", Store::Cloud, PrefType::String, absent, "the raw Graph API \"me\" response"),
     };

@@ -48,9 +48,9 @@ bool TwoPlayerPicks::Confirm(EggGuyData* egg) {
 }
 
 void TwoPlayerPicks::StepBack() {
-    if (!active_ || picker_ != 1) return;
-    picker_ = 0;
-    eggs_[1] = nullptr;
+    if (!active_ || picker_ == 0) return;
+    --picker_;
+    eggs_[static_cast<size_t>(picker_)] = nullptr;
     PickerChanged.Raise();
 }
 
@@ -60,5 +60,13 @@ EggGuyData* TwoPlayerPicks::PlayerEgg(int player) {
 }
 
 bool TwoPlayerPicks::SameEgg() { return eggs_[0] && eggs_[0] == eggs_[1]; }
+
+bool TwoPlayerPicks::IsPlayerTwosEgg(const EggGuyData* egg) { return egg && Done() && egg == eggs_[1]; }
+
+bool TwoPlayerPicks::TintsEgg(const EggGuyData* egg, bool opponentCard) {
+    if (!active_ || !egg) return false;
+    if (opponentCard) return Done() && SameEgg() && egg == eggs_[1];
+    return picker_ == 1 && egg == eggs_[0];
+}
 
 }  // namespace kav

@@ -46,13 +46,20 @@ public:
     /// the picks are not running, the egg is null or not owned. Returns true
     /// when this pick completed both.
     static bool Confirm(EggGuyData* egg);
-    /// Player two gives the turn back to player one (the back button during
-    /// player two's pick); player one's egg is kept as the chosen egg.
+    /// One turn back (the back button): once both have picked, player two
+    /// picks again; during player two's pick, player one does. The egg of
+    /// the turn given back is forgotten; player one's stays the chosen egg.
     static void StepBack();
     /// The egg `player` picked, or null.
     static EggGuyData* PlayerEgg(int player);
     /// Player two's egg is player one's egg too.
     static bool SameEgg();
+    /// Whether an egg card showing `egg` wears SAME_EGG_TINT: on player
+    /// two's turn, player one's egg; on an opponent's card once both have
+    /// picked, player two's egg when it is player one's too.
+    static bool TintsEgg(const EggGuyData* egg, bool opponentCard);
+    /// Both have picked and `egg` is player two's.
+    static bool IsPlayerTwosEgg(const EggGuyData* egg);
 
     /// Raised whenever the turn changes (Begin, Confirm, StepBack, Cancel).
     static GameEvent PickerChanged;

@@ -8,6 +8,7 @@
 #include "core/EggRaceData.h"
 #include "core/Localization.h"
 #include "core/PlayerLevel.h"
+#include "core/TwoPlayerPicks.h"
 #include "menus/CoinFlight.h"
 #include "menus/CoolDownClicked.h"
 #include "menus/CurrencyIconArt.h"
@@ -37,6 +38,7 @@ constexpr const char* FILL_LABEL = "FillHeatBarLabel";
 constexpr const char* ROTATE_FOR_CLEAN = "RotateEggForClean";
 constexpr const char* CLEAR_CRACKS = "ClearCracks";
 constexpr Vector2 ENERGY_COIN_SIZE{40, 40};
+constexpr Color NOT_OFFERED_TINT = Color::Bytes(120, 120, 132);
 }  // namespace
 
 void EggCardHandler::InitWithEgg(EggGuyData* egg, bool OpponentCard) {
@@ -69,6 +71,11 @@ void EggCardHandler::InitWithEgg(EggGuyData* egg, bool OpponentCard) {
         SetBackGround(backGroundBuy);
         SetModelPlaceTurn(180);
     }
+    // A two-player match is fought with owned eggs only: the others are shown
+    // dimmed and not for sale.
+    const bool notOffered = !OpponentCard && !egg->isBought() && TwoPlayerPicks::Active();
+    if (notOffered) ShowItems(BuyItemList, false);
+    if (UiSprite* back = BackGround.get()) back->color = notOffered ? NOT_OFFERED_TINT : Color::White();
 
     if (EggCardModel* model = eggModelInstance.get()) {
         spin_.Kill();
@@ -76,8 +83,13 @@ void EggCardHandler::InitWithEgg(EggGuyData* egg, bool OpponentCard) {
         model->spinDegrees = 0;
         // The race's card offset is a part of the egg's height.
         const float lift = egg->Race ? egg->Race->YAdjustmentInCard : 0.f;
-        if (UiSprite* picture = model->picture.get())
+        if (UiSprite* picture = model->picture.get()) {
             model->transform().SetLocalPosition({0, lift * picture->size.y, 0});
+            // Two players with one egg: the second one's is told apart by its tint.
+            picture->color = TwoPlayerPicks::TintsEgg(egg, OpponentCard) ? TwoPlayerPicks::SAME_EGG_TINT
+                             : notOffered                                ? NOT_OFFERED_TINT
+                                                                         : Color::White();
+        }
         model->ShowTurn();
     }
     if (UiSprite* cracks = CrackEggMaterial.get())
@@ -85,7 +97,8 @@ void EggCardHandler::InitWithEgg(EggGuyData* egg, bool OpponentCard) {
 
     FillStats();
 
-    if (OpponentCard) {
+    // Player two's egg is one of the player's own: it shows its real heat.
+    if (OpponentCard && !TwoPlayerPicks::IsPlayerTwosEgg(egg)) {
         StopCountdown();
         const float heat = static_cast<float>(Random::RangeInclusive(0, 2)) / 3.f;
         if (UiSprite* bar = HeatBar.get()) bar->fillAmount = heat;

@@ -63,7 +63,12 @@ void MainMenuHandler::ButtonClicked(UiButton* button) {
     } else if (button == LeaderboardButton.get()) {
         GameService::Current().ShowLeaderboard(HIGHEST_LEADERBOARD);
         AnalyticsManager::AddCredit("Button:LeaderboardButton");
+    } else if (button == PlayTwoPlayers.get()) {
+        TwoPlayerEntry();
+    } else if (button == ControlsButton.get()) {
+        OpenControlsPanel();
     } else if (button == BackButton.get()) {
+        if (TwoPlayerBack()) return;
         if (CurrentStage == MenuStages::Start) GoToState(MenuStages::LogIn);
         else if (CurrentStage == MenuStages::RaceSelect) GoToState(MenuStages::Start);
         else if (CurrentStage == MenuStages::EggSelect) GoToState(MenuStages::RaceSelect);
@@ -84,9 +89,14 @@ void MainMenuHandler::ButtonClicked(UiButton* button) {
 }
 
 void MainMenuHandler::PressFight() {
+    AnalyticsManager::AddCredit("Button:FightButton");
+    if (TwoPlayerPickConfirmed()) return;
+    OpenVersusScreen();
+}
+
+void MainMenuHandler::OpenVersusScreen() {
     // A second tap before the menu is gone would open a second versus screen.
     fightPressed_ = true;
-    AnalyticsManager::AddCredit("Button:FightButton");
     if (ShowVersusScreen) {
         ShowVersusScreen();
     } else {

@@ -5,6 +5,7 @@
 #include "core/LanguageSetting.h"
 #include "core/Localization.h"
 #include "core/PlayerLevel.h"
+#include "core/TwoPlayerPicks.h"
 #include "core/UserManager.h"
 #include "fight/MatchManager.h"
 #include "menus/CharacterSelectionPanel.h"
@@ -112,16 +113,22 @@ void MainMenuHandler::Start() {
     UpdateEndlessTags();
 
     Localization::LanguageChanged.Subscribe(this, &MainMenuHandler::UpdateLanguageIcon);
+    Localization::LanguageChanged.Subscribe(this, &MainMenuHandler::UpdatePickBanner);
     for (UiButton* b : Buttons())
         if (b) b->onClick.Subscribe(this, &MainMenuHandler::OnButton);
+    for (UiButton* b : TwoPlayerButtons())
+        if (b) b->onClick.Subscribe(this, &MainMenuHandler::OnButton);
     subscribed_ = true;
+    // A two-player match is over once the menu is back.
+    TwoPlayerPicks::Cancel();
 
     StartCoroutine(FirstTimeObjectives());
     if (Prefs::Plain().HasKey(AppleUserIdKey))
         Log::Info("Main menu: Sign in with Apple is not on this platform; the stored Apple user is not checked");
     TutorialManager::TutorialInAction = false;
 
-    if (FirstTimeMenu || MatchManager::CurrentGameMode == MatchManager::GameType::Endless) {
+    if (FirstTimeMenu || MatchManager::CurrentGameMode == MatchManager::GameType::Endless ||
+        MatchManager::CurrentGameMode == MatchManager::GameType::Multi) {
         FirstTimeMenu = false;
     } else {
         GoToState(MenuStages::RaceSelect);
@@ -141,7 +148,10 @@ void MainMenuHandler::Start() {
 void MainMenuHandler::OnDestroy() {
     if (!subscribed_) return;
     Localization::LanguageChanged.Unsubscribe(this, &MainMenuHandler::UpdateLanguageIcon);
+    Localization::LanguageChanged.Unsubscribe(this, &MainMenuHandler::UpdatePickBanner);
     for (UiButton* b : Buttons())
+        if (b) b->onClick.Unsubscribe(this, &MainMenuHandler::OnButton);
+    for (UiButton* b : TwoPlayerButtons())
         if (b) b->onClick.Unsubscribe(this, &MainMenuHandler::OnButton);
 }
 
@@ -153,6 +163,7 @@ void MainMenuHandler::HandleBackKey() {
     // A question, the info panel or the store is up, or one of them closed on
     // this very press: the key was theirs.
     if (BlackOutColliderCloser::BackKeyBlocked() || YesNoHandle::PopUpActive || fightPressed_) return;
+    if (TwoPlayerBack()) return;
     switch (CurrentStage) {
         case MenuStages::Start:
             if (YesNoHandle* question = Singleton<YesNoHandle>::Instance())
@@ -169,6 +180,8 @@ void MainMenuHandler::HandleBackKey() {
 void MainMenuHandler::GoToState(MenuStages stage) {
     switch (stage) {
         case MenuStages::Start:
+            StopTwoPlayerCountdown();
+            TwoPlayerPicks::Cancel();
             FightButtonLocked = false;
             Show(CharacterSelectionPanelObject, false);
             Show(EggSelectionPanel, false);
@@ -211,10 +224,11 @@ void MainMenuHandler::GoToState(MenuStages stage) {
     }
     LastStage = CurrentStage;
     CurrentStage = stage;
+    UpdatePickBanner();
 }
 
 void MainMenuHandler::ShowSettingsButtons(bool shown) {
-    for (const Ref<UiButton>* b : {&MusicButton, &SoundButton, &LanguageButton, &LeaderboardButton})
+    for (const Ref<UiButton>* b : {&MusicButton, &SoundButton, &LanguageButton, &LeaderboardButton, &ControlsButton})
         ShowButton(*b, shown);
 }
 

@@ -18,6 +18,15 @@
 // objects PlayEndlessDisabled, EndlessPriceTag, EndlessFreeTag, InfoPanel,
 // CharacterSelectionPanel, EggSelectionPanel, LoginButtons, PlayButtons,
 // PlayPolePanel, SidePanel, FightButtonPanel, BackButtonPanel.
+//
+// Two players on one screen: PlayTwoPlayers (beside play and endless) starts
+// the picks in turn (TwoPlayerPicks); the banner TwoPlayerBanner (label
+// TwoPlayerBannerLabel) says whose pick it is; the fight button passes the
+// turn on and, after player two's pick, starts the top bar's ten-second
+// countdown before the versus screen of the two-player match. The back
+// button (and key) during player two's turn gives the turn back, and during
+// the countdown stops it. ControlsButton (with the settings buttons) opens
+// the controls panel.
 
 #include <array>
 #include <cstdint>
@@ -35,6 +44,8 @@ namespace kav {
 
 class AudioSource;
 class CharacterSelectionPanel;
+class ControlsPanel;
+class UiLabel;
 class UiButton;
 class UiSprite;
 
@@ -132,6 +143,16 @@ public:
     /// All sixteen buttons (unset ones are empty).
     std::array<UiButton*, 16> Buttons() const;
 
+    // Two players and the controls panel.
+    Ref<UiButton> PlayTwoPlayers, ControlsButton;
+    Ref<GameObject> TwoPlayerBanner;
+    Ref<UiLabel> TwoPlayerBannerLabel, FightButtonLabel;
+    Ref<ControlsPanel> Controls;
+    /// The buttons beyond the sixteen (unset ones are empty).
+    std::array<UiButton*, 2> TwoPlayerButtons() const;
+    /// The two-player countdown is running (the versus screen follows it).
+    bool twoPlayerCountdown() const { return countdownRoutine_ >= 0; }
+
     /// The menu music (played while "PlayMusic" is on; may be missing).
     Ref<AudioSource> Music;
     /// Where the endless run's energy coins leave from, canvas units (the top
@@ -176,12 +197,24 @@ private:
     void EndlessEntry();
     Routine EndlessStart(bool withCoinEffect);
     void SendEnergyCoin();
+    // Two players (MainMenuTwoPlayers.cpp).
+    void TwoPlayerEntry();
+    /// The fight button while the picks run; false when the picks do not run.
+    bool TwoPlayerPickConfirmed();
+    /// The back button or key while the picks run; false when it is not theirs.
+    bool TwoPlayerBack();
+    void UpdatePickBanner();
+    void StopTwoPlayerCountdown();
+    Routine TwoPlayerCountdown();
+    void OpenVersusScreen();
+    void OpenControlsPanel();
 
     bool subscribed_ = false;
     bool shakeRunning_ = false;
     bool endlessStarting_ = false;
     bool fightPressed_ = false;
     int loginRoutine_ = -1;
+    int countdownRoutine_ = -1;
 };
 
 }  // namespace kav

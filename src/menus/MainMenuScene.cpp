@@ -11,6 +11,8 @@
 #include "menus/BlackOutColliderCloser.h"
 #include "menus/CharacterSelectionPanel.h"
 #include "menus/CloseCollidersWithBlackOut.h"
+#include "menus/ControlsPanel.h"
+#include "menus/ControlsPanelLayout.h"
 #include "menus/CurrencyIconArt.h"
 #include "menus/EggUnlockGUIHelper.h"
 #include "menus/EndGameArt.h"
@@ -61,6 +63,7 @@ const Color GUEST_COLOR = Color::Bytes(66, 132, 222);
 const Color FIGHT_COLOR = Color::Bytes(214, 52, 46);
 const Color ROUND_COLOR = Color::Bytes(255, 196, 64);
 const Color SIDE_COLOR = Color::Bytes(92, 108, 190);
+const Color TWO_PLAYER_COLOR = Color::Bytes(150, 92, 210);
 
 GameObject* Anchored(GameObject* parent, const std::string& name, UiAnchor::Side side, Vector2 offset) {
     GameObject* o = Child(parent, name);
@@ -107,12 +110,14 @@ void PlayPole(GameObject* panel, MainMenuHandler& m) {
     m.PlayPolePanel = pole;
     MenuBackdrop::Title(pole, {0, 196}, 176, 9);
     Sprite(pole, "PlayPolePost", MenuArt::POST, {0, -300}, {46, 300}, 8);
-    Sprite(pole, "PlayPoleBoard", YesNoArt::BOARD, {0, -78}, {470, 300}, 10);
+    Sprite(pole, "PlayPoleBoard", YesNoArt::BOARD, {0, -92}, {470, 340}, 10);
 
+    // Play on top, then endless and the two-player match under it.
     GameObject* play = Child(pole, "PlayButtons");
     m.PlayButtons = play;
-    m.PlayButton = WideButton(play, "PlayButton", {0, -22}, {WIDE_W, 104}, PLAY_COLOR, "MenuPlay", 50);
-    m.PlayEndless = WideButton(play, "PlayEndless", {0, -140}, {WIDE_W, 84}, ENDLESS_COLOR, "MenuEndless", 34);
+    m.PlayButton = WideButton(play, "PlayButton", {0, -4}, {WIDE_W, 100}, PLAY_COLOR, "MenuPlay", 50);
+    m.PlayEndless = WideButton(play, "PlayEndless", {0, -112}, {WIDE_W, 80}, ENDLESS_COLOR, "MenuEndless", 34);
+    m.PlayTwoPlayers = WideButton(play, "PlayTwoPlayers", {0, -204}, {WIDE_W, 80}, TWO_PLAYER_COLOR, "MenuTwoPlayers", 34);
     GameObject* endless = m.PlayEndless->gameObject();
     // The endless caption leaves room for the price or free tag on the right.
     if (Transform* caption = endless->transform.Find("PlayEndlessLabel")) {
@@ -127,7 +132,7 @@ void PlayPole(GameObject* panel, MainMenuHandler& m) {
     UiSprite* free = Sprite(endless, "EndlessFreeTag", EndGameArt::BUTTON, {118, 2}, {112, 52}, 14, PLAY_COLOR);
     Label(free->gameObject(), "EndlessFreeLabel", {0, 2}, {92, 36}, 28, 15, Color::White(), 2)->SetKey("Free");
     m.EndlessFreeTag = free->gameObject();
-    UiSprite* locked = Sprite(play, "PlayEndlessDisabled", EndGameArt::BUTTON, {0, -140}, {WIDE_W, 84}, 12,
+    UiSprite* locked = Sprite(play, "PlayEndlessDisabled", EndGameArt::BUTTON, {0, -112}, {WIDE_W, 80}, 12,
                               DISABLED_COLOR);
     Label(locked->gameObject(), "PlayEndlessDisabledLabel", {0, 4}, {WIDE_W - 48, 46}, 30, 13,
           Color::Bytes(230, 230, 236), 3)
@@ -151,6 +156,9 @@ void Settings(GameObject* panel, MainMenuHandler& m) {
     m.LanguageSprite = Sprite(m.LanguageButton->gameObject(), "LanguageSprite", MenuArt::FLAG_EN, {0, 1}, {62, 62}, 13);
     m.LeaderboardButton = RoundButton(row, "LeaderboardButton", {-3 * ROW_STEP, 0}, ROUND_COLOR, MenuArt::BARS);
     m.HelpButton = GlyphButton(row, "HelpButton", {-4 * ROW_STEP, 0}, ROUND_COLOR, "?");
+    // Under the row's right end: beside the others it would meet the top
+    // bar's counters on a 4:3 screen.
+    m.ControlsButton = GlyphButton(row, "ControlsButton", {0, -ROW_STEP}, ROUND_COLOR, "\u2699");
     m.SoundIcons = {MenuArt::SPEAKER, MenuArt::SPEAKER_OFF};
     m.MusicIcons = {MenuArt::NOTE, MenuArt::NOTE_OFF};
     m.Languages = {MenuArt::FLAG_EN, MenuArt::FLAG_TR};
@@ -175,6 +183,8 @@ void EdgeButtons(GameObject* panel, MainMenuHandler& m) {
     GameObject* fight = Child(bottomRight, "FightButtonPanel", {0, MainMenuHandler::FightButtonCloseY});
     m.FightButtonPanel = fight;
     m.FightButton = WideButton(fight, "FightButton", {0, 0}, {320, 118}, FIGHT_COLOR, "MenuFight", 56);
+    if (Transform* caption = m.FightButton->gameObject()->transform.Find("FightButtonLabel"))
+        m.FightButtonLabel = caption->gameObject()->GetComponent<UiLabel>();
 
     GameObject* bottomLeft = Anchored(panel, "BackCorner", UiAnchor::Side::BottomLeft, {72, 22});
     GameObject* back = Child(bottomLeft, "BackButtonPanel", {0, MainMenuHandler::BackButtonCloseY});
@@ -218,6 +228,17 @@ void InfoPanel(GameObject* menu, MainMenuHandler& m) {
     panel->SetActive(false);
 }
 
+/// Whose pick it is, in the top right corner, where the settings buttons
+/// stand on the title screen (they are away while the players pick).
+void TwoPlayerBanner(GameObject* panel, MainMenuHandler& m) {
+    GameObject* corner = Anchored(panel, "TwoPlayerBannerAnchor", UiAnchor::Side::TopRight, {-244, -60});
+    UiSprite* banner = Sprite(corner, "TwoPlayerBanner", EndGameArt::BUTTON, {}, {440, 72}, 30, TWO_PLAYER_COLOR);
+    m.TwoPlayerBannerLabel = Label(banner->gameObject(), "TwoPlayerBannerLabel", {0, 3}, {400, 46}, 30, 31,
+                                   Color::White(), 3);
+    m.TwoPlayerBanner = banner->gameObject();
+    banner->gameObject()->SetActive(false);
+}
+
 }  // namespace
 
 MainMenuHandler* Build() {
@@ -242,7 +263,9 @@ MainMenuHandler* Build() {
     Settings(panel, *m);
     SideMenu(panel, *m);
     EdgeButtons(panel, *m);
+    TwoPlayerBanner(panel, *m);
     InfoPanel(menu, *m);
+    m->Controls = ControlsPanelLayout::Build(menu);
     // The versus screen the fight button opens, and the unlock announcement.
     VersusLayout::AddTo();
     m->ShowVersusScreen = [] { FightSearcherLink::OpenVersusScreen(); };

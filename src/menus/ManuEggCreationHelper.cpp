@@ -4,6 +4,7 @@
 #include "core/EggRaceData.h"
 #include "core/EggTypeManager.h"
 #include "core/Localization.h"
+#include "core/TwoPlayerPicks.h"
 #include "core/UserManager.h"
 #include "menus/EggCardHandler.h"
 #include "menus/EggCardLayout.h"
@@ -172,6 +173,11 @@ void ManuEggCreationHelper::CardClicked(UiButton* button) {
     EggGuyData* egg = card->EggGuyInside;
     EggGuyInProgress = egg;
     if (!egg) return;
+    if (!egg->isBought() && TwoPlayerPicks::Active()) {
+        // A two-player match is fought with the eggs the player owns.
+        Log::Info("Two-player pick: egg {} of its race is not owned", card->EggCardIndex);
+        return;
+    }
     if (egg->isBought()) {
         Log::Info("assignment is done");
         SelectBoughtEgg(card, egg);

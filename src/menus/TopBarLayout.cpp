@@ -125,8 +125,11 @@ void ObjectivesTab(GameObject* bar, TopBarGuiHandler& h) {
     }
 }
 
+constexpr float MULTI_TIMER_X = 170;
+
 void StartCountdown(GameObject* bar, TopBarGuiHandler& h) {
-    GameObject* timer = Child(bar, "MultiTimerObject", {0, TopBarGuiHandler::MultiButtonCloseY});
+    // Right of the middle: on a 4:3 screen the middle is the gold and energy counters'.
+    GameObject* timer = Child(bar, "MultiTimerObject", {MULTI_TIMER_X, TopBarGuiHandler::MultiButtonCloseY});
     UiSprite* pill = Sprite(timer, "MultiTimerPlate", EndGameArt::BUTTON, {0, 0}, {340, 58}, 6, PILL_COLOR);
     h.MultiTimerLabel = Label(pill->gameObject(), "MultiTimerLabel", {0, 1}, {310, 36}, 28, 7, Color::White(), 2);
     h.MultiTimerObject = timer;

@@ -31,11 +31,11 @@ constexpr int TARGET_FRAME_RATE = 60;
 constexpr const char* LOAD_GAME_SCENE = "LoadGameScene";
 constexpr const char* TAKE_SCREENSHOT = "TakeScreenShot";
 constexpr const char* PRELOAD_MAP = "PreloadMap";
+}  // namespace
 
-std::string RacePicture(const EggGuyData* egg) {
+std::string VersusMainHandler::RacePicture(const EggGuyData* egg) {
     return egg && egg->Race ? egg->Race->RaceProfileImageName : std::string();
 }
-}  // namespace
 
 const char* VersusMainHandler::ArenaFor(int wholeSeconds) {
     return ((wholeSeconds % 2) + 2) % 2 == 0 ? "GameScene01" : "GameScene02";
@@ -49,7 +49,10 @@ void VersusMainHandler::OnEnable() {
     if (!playerFilled_) {
         // The player's card is filled once, when the screen is first shown.
         playerFilled_ = true;
-        if (VersusCardHandler* player = PlayerCard.get()) player->InitForPlayer();
+        if (VersusCardHandler* player = PlayerCard.get()) {
+            if (TwoPlayers()) FillPlayerOne(*player);
+            else player->InitForPlayer();
+        }
         if (UiSprite* race = PlayerRaceSprite.get()) race->textureName = RacePicture(UserManager::ChoosenEggGuy());
     }
     Log::Info("Versus screen: the menu music would stop here (there is no music manager yet)");
@@ -71,6 +74,10 @@ void VersusMainHandler::OnEnable() {
             tween->PlayForward();
         }
 
+    if (TwoPlayers()) {
+        ShowPlayerTwo();
+        return;
+    }
     const bool endless = MatchManager::CurrentGameMode == MatchManager::GameType::Endless;
     if (UiSprite* sprite = EnemyRaceSprite.get()) sprite->gameObject()->SetActive(false);
     if (UiLabel* title = TitleLabel.get()) title->SetKey(endless ? ENDLESS_KEY : FINDING_KEY);

@@ -12,6 +12,9 @@
 //     4.4 s after opening on the tenth profile handed out, which becomes the
 //     opponent of the fight (SetOpponent), and shows its race picture;
 //   - endless run: the race line-up instead, no roll;
+//   - two-player match (both players have picked, TwoPlayerPicks): player
+//     one's card and player two's card with their names and eggs, no roll;
+//     player two's egg becomes the opponent of the fight;
 //   - loads the arena ("GameScene01" or "GameScene02" by the parity of whole
 //     seconds of game time) in the background from 1 s and switches to it
 //     at 8.4 s ("Loading Game Level").
@@ -20,6 +23,7 @@
 //
 // Made by VersusLayout. Main thread only.
 
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -36,6 +40,7 @@ class UiTweener;
 class VersusCardHandler;
 struct AsyncOperation;
 class OpponentHolder;
+struct EggGuyData;
 
 class VersusMainHandler : public Behaviour {
 public:
@@ -78,6 +83,8 @@ public:
     /// The arena of a whole second count: N = seconds mod 2 + 1, so
     /// "GameScene01" for an even count and "GameScene02" for an odd one.
     static const char* ArenaFor(int wholeSeconds);
+    /// The race picture of `egg`'s race (empty for none).
+    static std::string RacePicture(const EggGuyData* egg);
     /// Times the main card has changed in this opening; the opponent cards
     /// under EnemyCardPlace now.
     int rollChanges() const { return rollChanges_; }
@@ -97,6 +104,10 @@ private:
     VersusCardHandler* AddEnemyCard(const OpponentHolder& profile, int depth);
     void ScheduleArena();
     void ClearEnemyCards();
+    // Two players on one screen (VersusTwoPlayers.cpp).
+    static bool TwoPlayers();
+    void FillPlayerOne(VersusCardHandler& card);
+    void ShowPlayerTwo();
 
     bool playerFilled_ = false;
     int rollChanges_ = 0;

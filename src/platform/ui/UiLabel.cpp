@@ -67,7 +67,11 @@ void UiLabel::Draw(UiDrawContext& ctx, const UiGeometry& g, Color c, UiDrawRecor
     if (overflow == Overflow::ResizeFreely) {
         size = box;
     } else if (box.x > 0 && box.y > 0) {
-        drawScale *= std::min({1.f, size.x / box.x, size.y / box.y});
+        // Large text on one line may stand taller than the box by its scale
+        // (into the margin a box of one line leaves); lines of a longer text
+        // keep to the box, and nothing grows wider.
+        const bool oneLine = maxWidth <= 0 && text_.find('\n') == std::string::npos;
+        drawScale *= std::min({1.f, size.x / box.x, size.y * (oneLine ? fontScale : 1.f) / box.y});
     }
     if (drawScale <= 1e-4f) return;
     ctx.backend.DrawTextScaled(text_, style, UiCanvas::ToScreen(g.pivotPoint), drawScale, c, pivot, g.rotation, ctx.layer);

@@ -21,7 +21,9 @@
 //
 // Text size: every label's font (and outline) is multiplied by the
 // process-wide `textScale` (1 normal; the game's large-text switch sets it).
-// A ShrinkContent label still never draws past its `size`.
+// A ShrinkContent label still never draws wider than its `size`; a text of
+// one line (no `maxWidth`, no '\n') may grow taller by `textScale` (the
+// margin around a line takes it), wrapped lines keep to the box.
 
 #include "platform/ui/UiWidget.h"
 
