@@ -71,10 +71,10 @@ TEST_F(TwoPlayerFight, EachEggDivesOnlyOnItsOwnPlayersInput) {
 }
 
 TEST_F(TwoPlayerFight, TheSecondJumpKicksAndARebindingTakesEffect) {
+    FightHarness h;  // the saved bindings are loaded as the managers start
     PlayerControls::Binding two = PlayerControls::Of(1);
     two.keys[static_cast<size_t>(PlayerControls::Action::Jump)] = Key::K;
     PlayerControls::Set(1, two);
-    FightHarness h;
     StartRound(h);
     h.RunFor(0.5f);
     h.input().PressKey(Key::Return);  // no longer player two's
