@@ -22,6 +22,7 @@
 #include "menus/DailyBonusHandler.h"
 #include "menus/EndGameGuiHandler.h"
 #include "menus/ExitToMainMenuHelper.h"
+#include "menus/UITutorialHelper.h"
 #include "menus/LoadingScene.h"
 #include "menus/MainMenuScene.h"
 #include "menus/TopBarLayout.h"
@@ -64,6 +65,7 @@ void RegisterScenes() {
     // What an arena brings after a match and for a pause.
     EndGameGuiHandler::Register();
     ExitToMainMenuHelper::Register();
+    UITutorialHelper::Register();
     TopBarLayout::Register();
     PowerTemplates::RegisterPowerTemplates();
     EggTemplates::Register();

@@ -254,6 +254,8 @@ int RunGame(const HostOptions& o) {
         return stopEarly();
     }
     if (o.autoplay >= 0) {
+        // The automatic player cannot follow the guided fight's steps.
+        TutorialManager::TutorialOffered = false;
         GameObject* holder = GameObject::Create("AutoPlayer");
         GameObject::DontDestroyOnLoad(holder);
         AutoPlayer* player = holder->AddComponent<AutoPlayer>();
@@ -320,6 +322,7 @@ int RunGame(const HostOptions& o) {
 
     engine.PostAppEvent(AppEvent::QuitRequested);
     TutorialManager::CreateManagers = nullptr;
+    TutorialManager::TutorialOffered = true;
     Application::quitRequested = false;
     if (!o.reportFile.empty()) WriteReport(o.reportFile);
     engine.Shutdown();

@@ -82,6 +82,8 @@ public:
     static bool ShowScreensAfterMatch;
     static constexpr const char* END_SCREEN_TEMPLATE = "EndGameScreen";
     static constexpr const char* PAUSE_TEMPLATE = "ExitToMainMenu";
+    /// The guided fight's helper (it switches itself off outside the tutorial).
+    static constexpr const char* TUTORIAL_TEMPLATE = "UITutorialHelper";
 
     // ---- events ----
     static GameEvent& GameStarted;    ///< a match begins (FightFacts::GameStarted)

@@ -7,6 +7,7 @@
 #include "menus/MenuPalette.h"
 #include "menus/PopUpWidgets.h"
 #include "menus/TutorialManager.h"
+#include "menus/YesNoHandle.h"
 #include "store/StoreManager.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Scene.h"
@@ -124,6 +125,8 @@ void DailyBonusHandler::Build() {
 
 bool DailyBonusHandler::ScreenCanShow() {
     if (TutorialManager::TutorialInAction) return false;
+    // Not over a question: the tutorial's last one comes up as it ends.
+    if (YesNoHandle::PopUpActive) return false;
     const Scene* scene = SceneManager::GetActiveScene();
     return scene != nullptr && !scene->name().empty() && scene->name() != LOADING_SCENE;
 }

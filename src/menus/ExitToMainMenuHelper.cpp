@@ -8,6 +8,7 @@
 #include "menus/FightExits.h"
 #include "menus/PopUpWidgets.h"
 #include "menus/TutorialManager.h"
+#include "menus/UITutorialHelper.h"
 #include "menus/YesNoHandle.h"
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
@@ -109,6 +110,8 @@ bool ExitToMainMenuHelper::PauseGame() {
         InGameEffectManager::InitialFixedDeltaTime * PAUSE_TIMESCALE / InGameEffectManager::INITIAL_TIMESCALE;
     Log::Info("Fight paused: the exit question is up");
     AskExitQuestion();
+    if (tutorialWhenPaused_)
+        if (UITutorialHelper* tutorial = UITutorialHelper::Current()) tutorial->MenuPressed();
     return true;
 }
 
@@ -119,9 +122,9 @@ void ExitToMainMenuHelper::HandleAnswer(bool leave) {
     FightFacts::GamePaused = false;
     isPaused = false;
     Log::Info("Exit question answered: {}", leave ? "leave the match" : "play on");
-    // The first-run tutorial would go on to a real fight here; the main menu's
-    // stand-in starts one either way.
-    if (leave) FightExits::GoToMainMenu();
+    if (!leave) return;
+    if (tutorialWhenPaused_) TutorialManager::LeaveTutorial();
+    else FightExits::GoToMainMenu();
 }
 
 void ExitToMainMenuHelper::AskExitQuestion() {

@@ -9,7 +9,8 @@
 // nothing asks again. On the answer the clock and the physics step go back to
 // what was running when the pause began (the knock-out slow motion goes on
 // from where it stood); "yes" leaves for the main menu (FightExits), "no"
-// plays on. When the exit question's countdown runs out, the dialog answers
+// plays on. In the tutorial the pause ends it (UITutorialHelper::MenuPressed)
+// and the answer leads on as TutorialManager::LeaveTutorial says. When the exit question's countdown runs out, the dialog answers
 // "yes" once. Nothing pauses once the match has ended.
 //
 // One per arena scene (made from the template TEMPLATE_NAME by the arena

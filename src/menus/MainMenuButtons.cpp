@@ -75,8 +75,8 @@ void MainMenuHandler::ButtonClicked(UiButton* button) {
     } else if (button == FightButton.get()) {
         PressFight();
     } else if (button == HelpButton.get()) {
-        Log::Info("Main menu: the tutorial replay is not built yet");
         AnalyticsManager::AddCredit("Button:HelpTutorial");
+        TutorialManager::ShowInGameTutorial();
     } else if (button == LoginFacebook.get()) {
         SocialLogin::Current(SocialLogin::Provider::SocialNetwork).Login(nullptr);
         StartCoroutine(PlayAfterLogin());

@@ -1,5 +1,6 @@
 #include "menus/TutorialManager.h"
 
+#include "menus/FightExits.h"
 #include "menus/LoadingArrowMover.h"
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
@@ -15,6 +16,8 @@ namespace kav {
 bool& TutorialManager::TutorialInAction = FightFacts::TutorialInAction;
 bool TutorialManager::FromInGameTutorial = false;
 std::function<void()> TutorialManager::CreateManagers;
+bool TutorialManager::ManagersCreated = false;
+bool TutorialManager::TutorialOffered = true;
 
 void TutorialManager::ShowInGameTutorial() {
     FromInGameTutorial = true;
@@ -25,19 +28,42 @@ void TutorialManager::TutorialDone() {
     Analytics::Current().Attribution(Analytics::AttributionType::TutorialComplete);
     TutorialInAction = false;
     Prefs::Encrypted().SetBool(TUTORIAL_DONE_KEY, true);
-    Prefs::Encrypted().Save();
+    // Committed now: a kill right after the tutorial must not replay it.
+    if (!Prefs::Encrypted().Save()) Log::Warn("TutorialManager: \"TutorialDone\" could not be saved yet");
 }
 
-bool TutorialManager::TutorialDue() { return !Prefs::Encrypted().GetBool(TUTORIAL_DONE_KEY, false); }
+void TutorialManager::LeaveTutorial() {
+    if (FromInGameTutorial) {
+        // The replay is over: a later load of the loading scene decides afresh.
+        FromInGameTutorial = false;
+        FightExits::GoToMainMenu();
+        return;
+    }
+    FightExits::StartNextMatch();
+}
+
+void TutorialManager::ResetForTests() {
+    FromInGameTutorial = false;
+    ManagersCreated = false;
+    TutorialOffered = true;
+    TutorialInAction = false;
+}
+
+bool TutorialManager::TutorialDue() {
+    return TutorialOffered && !Prefs::Encrypted().GetBool(TUTORIAL_DONE_KEY, false);
+}
 
 const char* TutorialManager::NextScene() const { return TutorialInAction ? TUTORIAL_SCENE : MENU_SCENE; }
 
 void TutorialManager::Start() {
     if (!FromInGameTutorial) {
-        if (CreateManagers) CreateManagers();
-        else Log::Warn("TutorialManager: no hook makes the long-lived managers");
+        if (!ManagersCreated) {
+            ManagersCreated = true;
+            if (CreateManagers) CreateManagers();
+            else Log::Warn("TutorialManager: no hook makes the long-lived managers");
+        }
         tutorialDue_ = TutorialDue();
-        TutorialInAction = TUTORIAL_FIGHT_BUILT && tutorialDue_;
+        TutorialInAction = tutorialDue_;
     } else {
         tutorialDue_ = true;
         TutorialInAction = true;

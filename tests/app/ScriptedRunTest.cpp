@@ -38,6 +38,12 @@ protected:
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    /// The data folder of a player who has finished the tutorial.
+    void TutorialDone() const {
+        const std::string command = std::string(KAVRONA_BINARY) + " prefs --data-dir " + (dir / "data").string() +
+                                    " set TutorialDone bool true >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
     std::string Log() const {
         std::ifstream in(dir / "run.log");
         std::stringstream s;
@@ -55,6 +61,11 @@ protected:
         return nullptr;
     }
     static bool Shows(const nlohmann::json& report, const std::string& name) { return Widget(report, name); }
+    static std::string Text(const nlohmann::json& report, const std::string& name) {
+        if (!report.contains("ui")) return "<no report>";
+        const nlohmann::json* w = Widget(report, name);
+        return w ? w->value("text", "") : "<not shown>";
+    }
     static std::string Stage(const nlohmann::json& report) {
         return report.contains("menu") && report["menu"].is_object() ? report["menu"]["stage"].get<std::string>() : "";
     }
@@ -117,26 +128,22 @@ TEST_F(ScriptedRun, ReportsAtMomentsShowTheSuperButtonLightUpAndATapOnItFiresThe
     EXPECT_TRUE(Widget(Report("out/fight-2.50.json"), "ClockDial"));
 }
 
-// A plain start, the way a new player meets the game: the start scene, the
-// loading scene with its tap to continue, the title screen with the login
-// buttons, the guest login and the play button.
-TEST_F(ScriptedRun, AFirstStartLeadsThroughTheLoadingSceneAndTheGuestLoginToThePlayButtons) {
-    // A fresh folder: the day's bonus comes up over the loading scene first.
+// A plain start of a player past the tutorial: the start scene, the loading
+// scene that moves on by itself, the title screen with the login buttons, the
+// guest login and the play button.
+TEST_F(ScriptedRun, AStartAfterTheTutorialLeadsThroughTheLoadingSceneAndTheGuestLoginToThePlayButtons) {
+    TutorialDone();
+    // The day's bonus comes up over the title screen first.
     const std::string script =
         "2.0 tap @DailyBonusCloseButton\n"
-        "2.8 tap @ClickToButton\n"
         "4.2 tap @LoginGuest\n"
         "5.8 tap @PlayButton\n";
-    ASSERT_EQ(Run(script, "--run 7.5 --report-at 0.3,2.6,4.0,5.6,7.4", ""), 0) << Log();
+    ASSERT_EQ(Run(script, "--run 7.5 --report-at 0.3,4.0,5.6,7.4", ""), 0) << Log();
 
     const nlohmann::json loading = Report("report-0.30.json");
     EXPECT_EQ(loading["scene"], "LoadingFromMenuToGame");
-    EXPECT_FALSE(Shows(loading, "ClickToButton")) << "the tap to continue waits for the arrows";
+    EXPECT_FALSE(Shows(loading, "ClickToButton")) << "no tap to continue once the tutorial is done";
     EXPECT_TRUE(Shows(loading, "Arrow1"));
-
-    const nlohmann::json waiting = Report("report-2.60.json");
-    EXPECT_EQ(waiting["scene"], "LoadingFromMenuToGame") << "a first start waits for the tap";
-    EXPECT_TRUE(Shows(waiting, "ClickToLabel"));
 
     const nlohmann::json title = Report("report-4.00.json");
     EXPECT_EQ(title["scene"], "MainMenu01");
@@ -154,15 +161,15 @@ TEST_F(ScriptedRun, AFirstStartLeadsThroughTheLoadingSceneAndTheGuestLoginToTheP
     EXPECT_NE(Log().find("Main menu takes taps"), std::string::npos);
 }
 
-// The whole way round, through the real binary: a first start, the loading
-// scene's tap to continue, the guest login, the play button, the centred race
+// The whole way round, through the real binary: a first start of the
+// automatic player, the loading scene, the guest login, the play button, the centred race
 // card, its egg panel with the chosen egg, the fight button, the versus roll,
 // the fight played by the automatic player, the end screen and its main-menu
 // button, back on the race carousel. Each step is read from a report.
 TEST_F(ScriptedRun, FromAFirstStartThroughAFightAndBackToTheRaceCarousel) {
+    // The automatic player is offered no tutorial: the loading scene moves on by itself.
     const std::string path =
         "2.0 tap @DailyBonusCloseButton\n"
-        "2.8 tap @ClickToButton\n"
         "4.2 tap @LoginGuest\n"
         "5.8 tap @PlayButton\n"
         "7.6 tap 0.46 0.5\n"  // the race card in the middle: the chosen egg's race
@@ -217,4 +224,62 @@ TEST_F(ScriptedRun, FromAFirstStartThroughAFightAndBackToTheRaceCarousel) {
     EXPECT_EQ(menu["scene"], "MainMenu01");
     EXPECT_EQ(Stage(menu), "RaceSelect");
     EXPECT_EQ(menu["matchesPlayed"].size(), 1u);
+}
+
+// The guided first fight, the way a new player meets it: a fresh folder, the
+// tap to continue, every step followed where the finger points (the ripple
+// under the fingertip, `tap @TutorialRipple`, or the button it points at),
+// each step's text read from a report at its moment, the exit question, the
+// real fight that follows, and a second start that goes to the menu.
+TEST_F(ScriptedRun, AFreshStartTeachesEveryStepThenAFightFollowsAndTheNextStartIsTheMenu) {
+    // Taps follow the finger to the point or the button it names; the one at
+    // 5.8 is on the wrong half.
+    const std::string script =
+        "2.0 tap @ClickToButton\n"
+        "5.8 tap 0.2 0.5\n"
+        "6.0 tap @TutorialRipple\n"
+        "7.6 tap @TutorialRipple\n"
+        "10.0 tap @TutorialRipple\n"
+        "11.8 tap @TutorialRipple\n"
+        "14.5 tap @SuperButton\n"
+        "18.6 tap @ExitButton\n"
+        "19.5 tap @YesButton\n";
+    ASSERT_EQ(Run(script, "--run 31 --report-at 1.9,5.7,5.95,6.5,7.3,9.7,11.5,14.2,15,18.4,19.2,30", ""), 0) << Log();
+
+    EXPECT_EQ(Report("report-1.90.json")["scene"], "LoadingFromMenuToGame");
+    EXPECT_EQ(Text(Report("report-1.90.json"), "ClickToLabel"), "Tap to continue");
+    struct Moment {
+        const char* file;
+        const char* text;
+    };
+    for (const Moment& m : {Moment{"report-5.70.json", "Tap to jump right"}, Moment{"report-5.95.json", "Tap to jump right"},
+                            Moment{"report-6.50.json", ""}, Moment{"report-7.30.json", "Tap to attack!"},
+                            Moment{"report-9.70.json", "Tap to jump left"}, Moment{"report-11.50.json", "Tap to attack!"},
+                            Moment{"report-14.20.json", "Use superpower!"}, Moment{"report-15.00.json", ""},
+                            Moment{"report-18.40.json", "Tap for menu"}}) {
+        SCOPED_TRACE(m.file);
+        const nlohmann::json r = Report(m.file);
+        EXPECT_EQ(r["scene"], "GameScene01");
+        EXPECT_EQ(Text(r, "TutorialLabel"), m.text);
+    }
+    const std::string log = Log();
+    EXPECT_NE(log.find("Touching right"), std::string::npos);
+    EXPECT_NE(log.find("Touching left"), std::string::npos);
+    EXPECT_NE(log.find("Super power: "), std::string::npos);
+
+    const nlohmann::json question = Report("report-19.20.json");
+    EXPECT_EQ(Text(question, "QuestionLabel"), "Well done! You are ready for a real fight.");
+    EXPECT_EQ(Text(question, "TutorialLabel"), "<not shown>");
+    EXPECT_EQ(Text(question, "TutorialFinger"), "<not shown>");
+
+    const nlohmann::json fight = Report("report-30.00.json");
+    EXPECT_EQ(fight["gameState"], "GameRoundStarted") << "a real fight follows the tutorial";
+    EXPECT_EQ(Text(fight, "TutorialLabel"), "<not shown>");
+    const std::string stored = "cd " + dir.string() + " && " + KAVRONA_BINARY +
+                               " prefs --data-dir data get TutorialDone | grep -q 'bool true'";
+    EXPECT_EQ(std::system(stored.c_str()), 0) << "stored once the tutorial ends";
+
+    // The next start goes to the menu by itself.
+    ASSERT_EQ(Run("", "--run 2 --report again.json", ""), 0) << Log();
+    EXPECT_EQ(Report("again.json")["scene"], "MainMenu01");
 }

@@ -153,7 +153,7 @@ public:
         GameEventManager::ResetForTests();
         MatchManager::ResetStaticsForTests();
         GameManager::GameInProgress = false;
-        TutorialManager::TutorialInAction = false;
+        TutorialManager::ResetForTests();
         MissionCardFiller::Deferred.clear();  // level-ups held back under an end screen
         Application::Reset();
         Input::Reset();

@@ -1,11 +1,11 @@
 // The start path: the start scene, the loading scene with its managers hook,
-// the tap to continue while the tutorial is due, and the menu it leads to.
+// the tap to continue while the tutorial is due, and the fight or menu it leads to.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "../fight/FightHarness.h"
+#include "StartPathFixture.h"
 #include "menus/LoadingScene.h"
 #include "menus/MainMenuHandler.h"
 #include "menus/TutorialManager.h"
@@ -16,39 +16,14 @@
 namespace kav::test {
 namespace {
 
-int managersMade = 0;
+using StartPath = StartPathFixture;
 
-class StartPath : public ::testing::Test {
-protected:
-    void SetUp() override {
-        managersMade = 0;
-        MainMenuHandler::FirstTimeMenu = true;
-        h = std::make_unique<FightHarness>();
-        TutorialManager::CreateManagers = [] { ++managersMade; };
-    }
-    void TearDown() override {
-        TutorialManager::CreateManagers = nullptr;
-        MainMenuHandler::FirstTimeMenu = true;
-        h.reset();
-    }
-    static std::string SceneName() {
-        const Scene* s = SceneManager::GetActiveScene();
-        return s ? s->name() : "";
-    }
-    static bool Tappable(const char* name) { return UiLookup::Find(name).status == UiLookup::Status::Found; }
-    bool RunUntilScene(const char* name, float seconds) {
-        return h->RunUntil([name] { return SceneName() == name; }, seconds);
-    }
-
-    std::unique_ptr<FightHarness> h;
-};
-
-TEST_F(StartPath, AFirstStartWaitsForATapThenShowsTheLoginButtons) {
+TEST_F(StartPath, AFirstStartWaitsForATapThenGoesToTheTutorialFight) {
     ASSERT_TRUE(h->Load(LoadingScene::START_SCENE));
     ASSERT_TRUE(RunUntilScene(TutorialManager::SCENE_NAME, 0.5f));
     h->Frames(2);
     EXPECT_EQ(managersMade, 1);
-    EXPECT_FALSE(TutorialManager::TutorialInAction) << "there is no tutorial fight to go to yet";
+    EXPECT_TRUE(TutorialManager::TutorialInAction);
     EXPECT_FALSE(Tappable("ClickToButton"));
     const float wait = LoadingScene::ARROW_DELAYS[3] + LoadingScene::ARROW_DURATION;
     h->RunFor(wait);
@@ -57,14 +32,8 @@ TEST_F(StartPath, AFirstStartWaitsForATapThenShowsTheLoginButtons) {
     EXPECT_EQ(SceneName(), TutorialManager::SCENE_NAME) << "a due tutorial waits for the tap";
 
     h->input().TapNamed("ClickToButton");
-    ASSERT_TRUE(RunUntilScene(MainMenuHandler::SCENE_NAME, 0.5f));
-    h->RunFor(1);
-    EXPECT_TRUE(Tappable("LoginGuest"));
-    EXPECT_FALSE(Tappable("PlayButton"));
-    h->input().TapNamed("LoginGuest");
-    h->RunFor(1.2f);
-    EXPECT_TRUE(Tappable("PlayButton")) << UiLookup::StatusName(UiLookup::Find("PlayButton").status);
-    EXPECT_FALSE(Tappable("LoginGuest"));
+    ASSERT_TRUE(RunUntilScene(TutorialManager::TUTORIAL_SCENE, 0.5f));
+    EXPECT_TRUE(TutorialManager::TutorialInAction);
 }
 
 TEST_F(StartPath, WithTheTutorialDoneTheMenuComesByItself) {
@@ -73,6 +42,16 @@ TEST_F(StartPath, WithTheTutorialDoneTheMenuComesByItself) {
     EXPECT_FALSE(RunUntilScene(MainMenuHandler::SCENE_NAME, 1.3f)) << "left before the arrows were full";
     ASSERT_TRUE(RunUntilScene(MainMenuHandler::SCENE_NAME, 0.3f));
     EXPECT_EQ(managersMade, 1);
+    EXPECT_FALSE(TutorialManager::TutorialInAction);
+
+    // A first start of the menu shows the login buttons; the guest login the play button.
+    h->RunFor(1);
+    EXPECT_TRUE(Tappable("LoginGuest"));
+    EXPECT_FALSE(Tappable("PlayButton"));
+    h->input().TapNamed("LoginGuest");
+    h->RunFor(1.2f);
+    EXPECT_TRUE(Tappable("PlayButton")) << UiLookup::StatusName(UiLookup::Find("PlayButton").status);
+    EXPECT_FALSE(Tappable("LoginGuest"));
 }
 
 TEST_F(StartPath, TheTapToContinueLoadsOnce) {
@@ -92,7 +71,7 @@ TEST_F(StartPath, TheTapToContinueLoadsOnce) {
     h->RunFor(0.5f);
     SceneManager::sceneLoaded.Unsubscribe(&counter, &Counter::On);
     EXPECT_EQ(loads, 1);
-    EXPECT_EQ(SceneName(), MainMenuHandler::SCENE_NAME);
+    EXPECT_EQ(SceneName(), TutorialManager::TUTORIAL_SCENE);
 }
 
 }  // namespace

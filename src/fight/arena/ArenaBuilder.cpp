@@ -115,7 +115,8 @@ GameObject* AddSpawnPoint(const char* name, Vector3 at) {
 // without them (the simulation, a fight test) plays on and rematches.
 void AddScreensAfterMatch() {
     if (!MatchManager::ShowScreensAfterMatch) return;
-    for (const char* name : {MatchManager::END_SCREEN_TEMPLATE, MatchManager::PAUSE_TEMPLATE})
+    for (const char* name :
+         {MatchManager::END_SCREEN_TEMPLATE, MatchManager::PAUSE_TEMPLATE, MatchManager::TUTORIAL_TEMPLATE})
         if (auto t = Resources::TryLoad<Template>(name)) t->Instantiate();
 }
 
