@@ -25,6 +25,7 @@ PACKAGES=(
   xvfb xauth
   espeak-ng sox python3
   tzdata
+  libnotify-dev dbus-daemon
 )
 
 # `make fuzz` needs clang's libFuzzer as well.

@@ -24,6 +24,7 @@
 #include "menus/ExitToMainMenuHelper.h"
 #include "menus/UITutorialHelper.h"
 #include "menus/LoadingScene.h"
+#include "menus/LoginPanelHandler.h"
 #include "menus/MainMenuScene.h"
 #include "menus/TopBarLayout.h"
 #include "menus/YesNoHandle.h"
@@ -32,6 +33,7 @@
 #include "store/AdsManager.h"
 #include "store/StoreHandler.h"
 #include "store/StoreManager.h"
+#include "services/FacebookManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
@@ -40,6 +42,7 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSystem.h"
 #include "powers/content/PowerTemplates.h"
+#include "services/PushManager.h"
 
 namespace kav::GameContent {
 
@@ -83,6 +86,8 @@ void CreateLongLivedManagers(bool opponentPool) {
     SceneManager::sceneLoaded.Subscribe(&AddQuestionDialog);
     SceneManager::sceneLoaded.Unsubscribe(&AddStoreScreen);
     SceneManager::sceneLoaded.Subscribe(&AddStoreScreen);
+    FacebookManager::LoginPanelRequested.Unsubscribe(&LoginPanelHandler::Open);
+    FacebookManager::LoginPanelRequested.Subscribe(&LoginPanelHandler::Open);
     // Once per process: a second call (a tool, a test) finds them alive.
     if (EggTypeManager::TryInstance()) return;
     LanguageSetting::Start(Device::PreferredLanguage());
@@ -95,6 +100,8 @@ void CreateLongLivedManagers(bool opponentPool) {
     EggSkinPainter::RegisterSkins(catalogue->ListOfAllEggsTotal);
     EggPicturePainter::Register(catalogue->EggRace);
     managers->AddComponent<UserManager>();
+    // After the wallet: a kept session's first login pays into it.
+    managers->AddComponent<FacebookManager>();
     // Before the wallet's sign-in, 0.1 s after start, so it hears the outcome.
     if (opponentPool) managers->AddComponent<OpponentManager>();
     managers->AddComponent<StoreManager>();
@@ -104,6 +111,7 @@ void CreateLongLivedManagers(bool opponentPool) {
     managers->AddComponent<GamePlayTime>();
     // After the catalogue and the wallet: loading the slots reads both.
     managers->AddComponent<ObjManager>();
+    managers->AddComponent<PushManager>();
 }
 
 std::string StartScene() { return LoadingScene::START_SCENE; }

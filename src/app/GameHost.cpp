@@ -41,6 +41,7 @@
 #include "platform/render/WorldRenderer.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/DataFolder.h"
+#include "platform/sdk/DesktopNotifications.h"
 #include "platform/sdk/FileAnalytics.h"
 #include "platform/sdk/LinkOpener.h"
 #include "platform/ui/UiLabel.h"
@@ -137,6 +138,10 @@ int RunGame(const HostOptions& o) {
 
     std::unique_ptr<RenderBackend> backend = MakeBackend(o, dataDir);
     const bool headless = backend->IsHeadless();
+    // The reminders of a player who leaves: the plan file always, the
+    // desktop's notifications while a window is there to come back to.
+    DesktopNotifications notifications(dataDir, !headless);
+    LocalNotifications::Scope notificationsScope(notifications);
     Input::SetScreenSize(backend->PixelWidth(), backend->PixelHeight());
     Camera::screenWidth = backend->PixelWidth();
     Camera::screenHeight = backend->PixelHeight();

@@ -24,16 +24,18 @@ std::unique_ptr<OnlineServices> OnlineServices::Start(const std::string& address
 }
 
 OnlineServices::OnlineServices(const HttpServiceSettings& settings)
-    : backend(settings), randomUsers(settings), pictures(settings) {
+    : backend(settings), randomUsers(settings), pictures(settings), social(settings) {
     GameBackend::SetCurrent(&backend);
     RandomUserService::SetCurrent(&randomUsers);
     ProfilePictureService::SetCurrent(&pictures);
+    SocialNetwork::SetCurrent(&social);
 }
 
 OnlineServices::~OnlineServices() {
     if (&GameBackend::Current() == &backend) GameBackend::SetCurrent(nullptr);
     if (&RandomUserService::Current() == &randomUsers) RandomUserService::SetCurrent(nullptr);
     if (&ProfilePictureService::Current() == &pictures) ProfilePictureService::SetCurrent(nullptr);
+    if (&SocialNetwork::Current() == &social) SocialNetwork::SetCurrent(nullptr);
 }
 
 }  // namespace kav

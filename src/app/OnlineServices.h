@@ -1,7 +1,7 @@
 #pragma once
 // OnlineServices: the game's HTTP services against one backend address —
 // the backend (device sign-in, "UserData", "GetPlayers"), the random-user
-// service and the profile pictures — installed as the current ones while
+// service, the profile pictures and the social network — installed as the current ones while
 // this object lives, the offline ones put back when it goes.
 //
 // The address a run uses: `--backend URL` when given, else the plain store's
@@ -15,6 +15,7 @@
 #include "platform/sdk/HttpGameBackend.h"
 #include "platform/sdk/HttpProfilePictureService.h"
 #include "platform/sdk/HttpRandomUserService.h"
+#include "platform/sdk/HttpSocialNetwork.h"
 
 namespace kav {
 
@@ -39,6 +40,7 @@ public:
     HttpGameBackend backend;
     HttpRandomUserService randomUsers;
     HttpProfilePictureService pictures;
+    HttpSocialNetwork social;
 };
 
 }  // namespace kav

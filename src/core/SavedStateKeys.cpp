@@ -108,6 +108,9 @@ std::vector<KeyInfo> BuildTable() {
         Key("BackendDeviceId", E, PrefType::String, absent, "this device's id at the backend, made once"),
         Key("BackendToken", E, PrefType::String, absent, "the bearer token of the last backend sign-in"),
         Key("BackendPlayerId", E, PrefType::String, absent, "the player id of the last backend sign-in"),
+        Key("SocialToken", E, PrefType::String, absent, "the bearer token of the social account's session"),
+        Key("SocialPlayerId", E, PrefType::String, absent, "the player id of the social account's session"),
+        Key("SocialLoginEnergyPaid", E, PrefType::Bool, false, "the first social login's energy has been paid"),
         // The plain store.
         Key("GameOverCount", P, PrefType::Int, I{1}, "finished matches plus one; written as 1 when absent"),
         Key("InstagramCardReward", P, PrefType::String, absent, "\"true\" once the Instagram reward has been paid"),

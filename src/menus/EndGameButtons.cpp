@@ -15,6 +15,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/SocialShare.h"
+#include "services/FacebookManager.h"
 #include "platform/ui/UiButton.h"
 
 namespace kav {
@@ -38,10 +39,10 @@ void EndGameGuiHandler::ButtonClicked(UiButton* button) {
         }
     } else if (button == FacebookButton.get()) {
         Analytics::Current().CustomEvent("Button:EndGame:FacebookButton");
-        SocialShare::Current().Share(SocialShare::Network::Facebook);
+        FacebookManager::SharePostOnFacebook();
     } else if (button == TwitterButton.get()) {
         Analytics::Current().CustomEvent("Button:EndGame:TwitterButton");
-        SocialShare::Current().Share(SocialShare::Network::Twitter);
+        FacebookManager::SharePostOnTwitter();
     } else if (button == MainMenuButton.get()) {
         Tweens::Kill(button->gameObject());
         leaving_ = true;

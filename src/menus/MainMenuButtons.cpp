@@ -16,8 +16,10 @@
 #include "platform/sdk/GameService.h"
 #include "platform/sdk/LinkOpener.h"
 #include "platform/sdk/SocialLogin.h"
+#include "services/FacebookManager.h"
 #include "platform/ui/UiButton.h"
 #include "services/AnalyticsManager.h"
+#include "services/AppleSign.h"
 
 namespace kav {
 
@@ -78,10 +80,10 @@ void MainMenuHandler::ButtonClicked(UiButton* button) {
         AnalyticsManager::AddCredit("Button:HelpTutorial");
         TutorialManager::ShowInGameTutorial();
     } else if (button == LoginFacebook.get()) {
-        SocialLogin::Current(SocialLogin::Provider::SocialNetwork).Login(nullptr);
+        FacebookManager::LoginWithFacebook();
         StartCoroutine(PlayAfterLogin());
     } else if (button == LoginApple.get()) {
-        SocialLogin::Current(SocialLogin::Provider::Apple).Login(nullptr);
+        if (AppleSign* apple = AppleSign::Instance()) apple->SignInWithAppleButtonPressed();
         StartCoroutine(PlayAfterLogin());
     } else if (button == LoginGuest.get()) {
         StartCoroutine(PlayAfterLogin());

@@ -26,6 +26,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiSprite.h"
+#include "services/AppleSign.h"
 #include "services/FacebookManager.h"
 
 namespace kav {
@@ -123,8 +124,11 @@ void MainMenuHandler::Start() {
     TwoPlayerPicks::Cancel();
 
     StartCoroutine(FirstTimeObjectives());
-    if (Prefs::Plain().HasKey(AppleUserIdKey))
-        Log::Info("Main menu: Sign in with Apple is not on this platform; the stored Apple user is not checked");
+    if (Prefs::Plain().HasKey(AppleUserIdKey)) {
+        // The check asks nothing where the platform has no Sign in with Apple.
+        if (AppleSign* apple = Singleton<AppleSign>::TryInstance())
+            apple->CheckCredentialStatusForUserId(Prefs::Plain().GetString(AppleUserIdKey, ""));
+    }
     TutorialManager::TutorialInAction = false;
 
     if (FirstTimeMenu || MatchManager::CurrentGameMode == MatchManager::GameType::Endless ||

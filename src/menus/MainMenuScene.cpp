@@ -39,6 +39,7 @@
 #include "platform/ui/UiPanel.h"
 #include "platform/ui/UiRoot.h"
 #include "platform/ui/UiSprite.h"
+#include "services/AppleSignPanel.h"
 
 namespace kav::MainMenuScene {
 
@@ -260,6 +261,8 @@ MainMenuHandler* Build() {
     m->CharacterSelectionPanelObject->SetActive(false);
     m->EggSelectionPanel->SetActive(false);
     PlayPole(panel, *m);
+    // Sign in with Apple, under the login buttons' board.
+    AppleSignPanel::Build(menu, m->LoginButtons.get(), {0, -262});
     Settings(panel, *m);
     SideMenu(panel, *m);
     EdgeButtons(panel, *m);

@@ -1,5 +1,8 @@
 #include "menus/TopBarLayout.h"
 
+#include "core/SocialIdentity.h"
+#include "services/FacebookInfoGuiHandle.h"
+
 #include <array>
 #include <memory>
 #include <string>
@@ -37,6 +40,8 @@ using PopUpWidgets::Sprite;
 // corner button and, on a 4:3 screen, ends before the settings buttons.
 constexpr float ROW_Y = -50;
 constexpr float PLATE_X = 195, PLATE_W = 160;
+// What the picture on the plate's left end covers of it.
+constexpr float PICTURE_ROOM = 30;
 constexpr float GOLD_X = 338, GOLD_W = 116;
 constexpr float ENERGY_X = 446, ENERGY_W = 92;
 constexpr float PILL_H = 54;
@@ -86,8 +91,12 @@ void ProfileRow(GameObject* bar, TopBarGuiHandler& h) {
     GameObject* row = AnchoredTopLeft(bar, "TopBarRow", {0, ROW_Y});
     UiSprite* plate = Sprite(row, "ProfilePlate", EndGameArt::BUTTON, {PLATE_X, 0}, {PLATE_W, 64}, 2, PILL_COLOR);
     GameObject* p = plate->gameObject();
-    h.Name = Label(p, "Name", {0, 12}, {PLATE_W - 20, 28}, 24, 3, Color::White(), 2);
-    h.Level = Label(p, "Level", {0, -15}, {PLATE_W - 20, 24}, 22, 3, MenuPalette::Gold, 2);
+    // The player's picture rides on the plate's left end.
+    Sprite(p, "ProfilePicture", SocialIdentity::DEFAULT_PICTURE, {-PLATE_W / 2, 0}, {60, 60}, 4)
+        ->gameObject()
+        ->AddComponent<FacebookInfoGuiHandle>();
+    h.Name = Label(p, "Name", {PICTURE_ROOM / 2, 12}, {PLATE_W - 20 - PICTURE_ROOM, 28}, 24, 3, Color::White(), 2);
+    h.Level = Label(p, "Level", {PICTURE_ROOM / 2, -15}, {PLATE_W - 20 - PICTURE_ROOM, 24}, 22, 3, MenuPalette::Gold, 2);
     h.CoinButton = Counter(row, "CoinButton", CurrencyIconArt::COIN, GOLD_X, GOLD_W, h.Gold_Count, h.GoldFlyEndPosL,
                            "Gold_Count");
     h.EnergyButton = Counter(row, "EnergyButton", CurrencyIconArt::ENERGY, ENERGY_X, ENERGY_W, h.Energy_Count,

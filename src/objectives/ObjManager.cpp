@@ -20,6 +20,7 @@
 #include "platform/engine/Singleton.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Analytics.h"
+#include "services/FacebookManager.h"
 #include "store/StoreManager.h"
 
 namespace kav {
@@ -82,6 +83,8 @@ void ObjManager::Awake() {
     EggTypeManager::RaceUnlocked.Subscribe(this, &ObjManager::CheckAndRewardObjectiveCompletionHelper);
     EggTypeManager::EggUnlocked.Subscribe(this, &ObjManager::CheckAndRewardObjectiveCompletionHelper);
     Localization::LanguageChanged.Subscribe(this, &ObjManager::HandleLanguageChanged);
+    FacebookManager::FacebookShared.Subscribe(this, &ObjManager::HandleFacebookShared);
+    FacebookManager::TwitterShared.Subscribe(this, &ObjManager::HandleTwitterShared);
     SceneManager::sceneLoaded.Subscribe(this, &ObjManager::HandleSceneLoaded);
     if (StoreManager* store = Singleton<StoreManager>::TryInstance()) {
         store->DailyBonusCheckComplete.Subscribe(this, &ObjManager::CheckAndRewardObjectiveCompletionHelper);
@@ -104,6 +107,8 @@ void ObjManager::OnDestroy() {
     EggTypeManager::RaceUnlocked.Unsubscribe(this, &ObjManager::CheckAndRewardObjectiveCompletionHelper);
     EggTypeManager::EggUnlocked.Unsubscribe(this, &ObjManager::CheckAndRewardObjectiveCompletionHelper);
     Localization::LanguageChanged.Unsubscribe(this, &ObjManager::HandleLanguageChanged);
+    FacebookManager::FacebookShared.Unsubscribe(this, &ObjManager::HandleFacebookShared);
+    FacebookManager::TwitterShared.Unsubscribe(this, &ObjManager::HandleTwitterShared);
     SceneManager::sceneLoaded.Unsubscribe(this, &ObjManager::HandleSceneLoaded);
     if (storeSubscribed_ && Singleton<StoreManager>::TryInstance() == storeSubscribed_)
         storeSubscribed_->DailyBonusCheckComplete.Unsubscribe(this, &ObjManager::CheckAndRewardObjectiveCompletionHelper);

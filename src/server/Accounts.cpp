@@ -8,13 +8,13 @@
 #include "platform/base/SqliteStatement.h"
 #include "server/Secrets.h"
 #include "server/ServerIds.h"
+#include "server/Tokens.h"
 
 namespace kav::server {
 
 namespace {
 
 constexpr std::string_view DEVICE_PURPOSE = "kavrona device id";
-constexpr std::string_view TOKEN_PURPOSE = "kavrona token";
 /// Random bytes of a new player id ("p" and their hex).
 constexpr std::size_t PLAYER_ID_BYTES = 12;
 
@@ -27,8 +27,6 @@ bool Accounts::IsDeviceId(std::string_view text) { return ServerIds::IsId(text, 
 std::optional<Accounts::SignedIn> Accounts::SignIn(std::string_view deviceId) {
     const Secrets::Hash device = Secrets::HashOf(DEVICE_PURPOSE, deviceId);
     SignedIn result;
-    result.token = Secrets::RandomHex(TOKEN_BYTES);
-    const Secrets::Hash token = Secrets::HashOf(TOKEN_PURPOSE, result.token);
     const std::int64_t now = std::time(nullptr);
 
     auto lease = db_.Borrow();
@@ -46,28 +44,15 @@ std::optional<Accounts::SignedIn> Accounts::SignIn(std::string_view deviceId) {
         ok = find.Ok() && !find.Failed();
     }
     if (ok && result.playerId.empty()) {
-        result.playerId = "p" + Secrets::RandomHex(PLAYER_ID_BYTES);
+        auto made = NewPlayer(lease.Handle(), Bytes(device), now);
+        ok = made.has_value();
+        if (ok) result.playerId = *made;
         result.newPlayer = true;
-        SqliteStatement add(lease.Handle(), "INSERT INTO players (player_id, device_hash, created) VALUES (?, ?, ?)");
-        add.BindText(1, result.playerId);
-        add.BindBlob(2, Bytes(device));
-        add.BindInt(3, now);
-        ok = add.Run();
     }
     if (ok) {
-        SqliteStatement add(lease.Handle(), "INSERT INTO tokens (token_hash, player_id, created) VALUES (?, ?, ?)");
-        add.BindBlob(1, Bytes(token));
-        add.BindText(2, result.playerId);
-        add.BindInt(3, now);
-        ok = add.Run();
-    }
-    if (ok) {
-        SqliteStatement trim(lease.Handle(),
-                             "DELETE FROM tokens WHERE player_id = ?1 AND rowid NOT IN "
-                             "(SELECT rowid FROM tokens WHERE player_id = ?1 ORDER BY rowid DESC LIMIT ?2)");
-        trim.BindText(1, result.playerId);
-        trim.BindInt(2, MAX_TOKENS);
-        ok = trim.Run();
+        auto token = Tokens::Issue(lease.Handle(), result.playerId, now);
+        ok = token.has_value();
+        if (ok) result.token = *token;
     }
     SqliteStatement end(lease.Handle(), ok ? "COMMIT" : "ROLLBACK");
     if (!end.Run() || !ok) {
@@ -78,19 +63,17 @@ std::optional<Accounts::SignedIn> Accounts::SignIn(std::string_view deviceId) {
     return result;
 }
 
-std::optional<std::string> Accounts::PlayerOf(std::string_view token) {
-    if (!ServerIds::IsId(token, Accounts::TOKEN_BYTES * 2, Accounts::TOKEN_BYTES * 2)) return std::nullopt;
-    const Secrets::Hash hash = Secrets::HashOf(TOKEN_PURPOSE, token);
-    auto lease = db_.Borrow();
-    SqliteStatement find(lease.Handle(), "SELECT token_hash, player_id FROM tokens WHERE token_hash = ?");
-    find.BindBlob(1, Bytes(hash));
-    if (!find.Step()) return std::nullopt;
-    auto stored = find.ColumnBlob(0);
-    Secrets::Hash found{};
-    if (stored.size() != found.size()) return std::nullopt;
-    std::copy(stored.begin(), stored.end(), found.begin());
-    if (!Secrets::Same(found, hash)) return std::nullopt;
-    return std::string(find.ColumnText(1));
+std::optional<std::string> Accounts::NewPlayer(sqlite3* db, std::span<const std::uint8_t> deviceHash,
+                                               std::int64_t now) {
+    std::string playerId = "p" + Secrets::RandomHex(PLAYER_ID_BYTES);
+    SqliteStatement add(db, "INSERT INTO players (player_id, device_hash, created) VALUES (?, ?, ?)");
+    add.BindText(1, playerId);
+    add.BindBlob(2, deviceHash);
+    add.BindInt(3, now);
+    if (!add.Run()) return std::nullopt;
+    return playerId;
 }
+
+std::optional<std::string> Accounts::PlayerOf(std::string_view token) { return Tokens::PlayerOf(db_, token); }
 
 }  // namespace kav::server

@@ -1,11 +1,11 @@
 #pragma once
 // Accounts: players signed in by device. A device id names one player for
-// good; each sign-in hands out a fresh bearer token (32 random bytes, hex).
-// A player keeps its newest MAX_TOKENS tokens (a game and a tool may be
-// signed in at once); older ones stop working. Only hashes of device ids and
-// tokens are stored (Secrets). Safe from any thread.
+// good; each sign-in hands out a fresh bearer token (Tokens). Only hashes of
+// device ids and tokens are stored (Secrets). Safe from any thread.
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,8 +15,6 @@ namespace kav::server {
 
 class Accounts {
 public:
-    static constexpr int MAX_TOKENS = 8;
-    static constexpr std::size_t TOKEN_BYTES = 32;
 
     struct SignedIn {
         std::string playerId;
@@ -31,6 +29,13 @@ public:
     std::optional<SignedIn> SignIn(std::string_view deviceId);
     /// The player a token belongs to; empty for an unknown token.
     std::optional<std::string> PlayerOf(std::string_view token);
+
+    /// Makes a player on `db` inside the caller's transaction (the caller
+    /// holds the write lock), known by the device whose hash is `deviceHash`;
+    /// a player made without a device gets random bytes no device hashes to.
+    /// Its new id, or empty when the write failed.
+    static std::optional<std::string> NewPlayer(sqlite3* db, std::span<const std::uint8_t> deviceHash,
+                                                std::int64_t now);
 
     /// Whether a device id is well formed: 16 to 128 of A-Z a-z 0-9 _ -.
     static bool IsDeviceId(std::string_view text);

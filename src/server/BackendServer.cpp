@@ -63,7 +63,10 @@ nlohmann::json PlayerRecord(const Profile& p) {
 }  // namespace
 
 BackendServer::BackendServer(const ServerOptions& options)
-    : options_(options), limiter_(options.rateLimit, options.rateBurst) {}
+    : options_(options),
+      clock_(options.clockFile),
+      passwords_(options.minimalPasswordLimits),
+      limiter_(options.rateLimit, options.rateBurst) {}
 
 bool BackendServer::Start() {
     const std::string assets = options_.assetsDir.empty() ? ServerAssets::Folder() : options_.assetsDir;
@@ -72,7 +75,8 @@ bool BackendServer::Start() {
 
     const int threads = options_.threads;
     http_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    http_.set_payload_max_length(MAX_BODY_BYTES);
+    // The largest route limit; each route holds its body to its own (Limited).
+    http_.set_payload_max_length(AnalyticsEvents::MAX_BODY_BYTES);
     http_.set_keep_alive_timeout(KEEP_ALIVE_SECONDS);
     http_.set_keep_alive_max_count(KEEP_ALIVE_REQUESTS);
     // The library writes a reply's head and body apart: with Nagle's delay the
@@ -93,7 +97,7 @@ bool BackendServer::Start() {
             // The library's own refusals (no route, a body too large) get the
             // same JSON form as the routes' errors.
             if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            Error(res, res.status, res.status == 413   ? "the body is larger than 64 KB"
+            Error(res, res.status, res.status == 413   ? "the body is too large"
                                    : res.status == 404 ? "no such route"
                                                        : "the request was refused");
             return httplib::Server::HandlerResponse::Handled;
@@ -125,11 +129,33 @@ void BackendServer::Stop() {
 
 void BackendServer::AddRoutes() {
     using namespace httplib;
-    http_.Post("/auth/device", [this](const Request& req, Response& res) { SignIn(req, res); });
-    http_.Post("/event", [this](const Request& req, Response& res) { Event(req, res); });
-    http_.Get("/stress/getRandomUsers.php", [this](const Request& req, Response& res) { RandomUserList(req, res); });
-    http_.Put("/me/picture", [this](const Request& req, Response& res) { UploadPicture(req, res); });
-    http_.Get(R"(/([^/]+)/picture)", [this](const Request& req, Response& res) { Picture(req, res); });
+    using Route = void (BackendServer::*)(const Request&, Response&);
+    // Every route refuses a body over its limit before it reads it.
+    auto limited = [this](Route route, std::size_t maxBytes = MAX_BODY_BYTES) {
+        return [this, route, maxBytes](const Request& req, Response& res) {
+            if (req.body.size() > maxBytes) return Error(res, 413, "the body is too large");
+            (this->*route)(req, res);
+        };
+    };
+    http_.Post("/auth/device", limited(&BackendServer::SignIn));
+    http_.Post("/auth/register", limited(&BackendServer::Register));
+    http_.Post("/auth/login", limited(&BackendServer::Login));
+    http_.Post("/event", limited(&BackendServer::Event));
+    http_.Post("/events", limited(&BackendServer::PostEvents, AnalyticsEvents::MAX_BODY_BYTES));
+    http_.Get("/stress/getRandomUsers.php", limited(&BackendServer::RandomUserList));
+    http_.Put("/me/picture", limited(&BackendServer::UploadPicture));
+    http_.Get(R"(/([^/]+)/picture)", limited(&BackendServer::Picture));
+    http_.Get("/me", limited(&BackendServer::ReadMe));
+    http_.Put(R"(/([^/]+))", limited(&BackendServer::ChangeMe));
+    http_.Post("/me/feed", limited(&BackendServer::PostFeed));
+    http_.Post(R"(/([^/]+)/scores)", limited(&BackendServer::PostLevelScore));
+    http_.Get(R"(/([^/]+)/scores)", limited(&BackendServer::ReadLevelScore));
+    http_.Get(R"(/share/([^/]+))", limited(&BackendServer::ShowShare));
+    http_.Post(R"(/boards/([^/]+)/scores)", limited(&BackendServer::PostBoardScore));
+    http_.Get(R"(/boards/([^/]+)/me)", limited(&BackendServer::ReadBoardStanding));
+    http_.Get(R"(/boards/([^/]+))", limited(&BackendServer::ReadBoard));
+    http_.Post(R"(/achievements/([^/]+))", limited(&BackendServer::ReportAchievement));
+    http_.Get("/achievements", limited(&BackendServer::ReadAchievements));
 }
 
 std::optional<std::string> BackendServer::Caller(const httplib::Request& req, httplib::Response& res) {
@@ -146,6 +172,17 @@ std::optional<std::string> BackendServer::Caller(const httplib::Request& req, ht
         return std::nullopt;
     }
     return player;
+}
+
+std::optional<std::string> BackendServer::CallerAs(const httplib::Request& req, httplib::Response& res) {
+    auto caller = Caller(req, res);
+    if (!caller) return std::nullopt;
+    const std::string id = req.matches[1];
+    if (id != "me" && id != *caller) {
+        Error(res, 403, "a player may change only its own profile and scores");
+        return std::nullopt;
+    }
+    return caller;
 }
 
 void BackendServer::SignIn(const httplib::Request& req, httplib::Response& res) {

@@ -42,6 +42,75 @@ const std::vector<const char*> MIGRATIONS = {
         png       BLOB NOT NULL
     );
     )sql",
+    // 2: accounts with names and passwords, the login limiter, the social
+    // profile, shared posts, boards, achievements and analytics events.
+    R"sql(
+    CREATE TABLE accounts (
+        player_id     TEXT PRIMARY KEY REFERENCES players(player_id),
+        name          TEXT NOT NULL,
+        name_key      TEXT NOT NULL UNIQUE,
+        password_hash TEXT NOT NULL,
+        created       INTEGER NOT NULL
+    );
+    CREATE TABLE login_tries (
+        key BLOB NOT NULL,
+        at  INTEGER NOT NULL
+    );
+    CREATE INDEX login_tries_by_key ON login_tries(key, at);
+    CREATE INDEX login_tries_by_time ON login_tries(at);
+    CREATE TABLE social_profiles (
+        player_id   TEXT PRIMARY KEY REFERENCES players(player_id),
+        first_name  TEXT,
+        last_name   TEXT,
+        name        TEXT,
+        locale      TEXT,
+        gender      TEXT,
+        level_score INTEGER,
+        updated     INTEGER NOT NULL
+    );
+    CREATE TABLE shares (
+        share_id  TEXT PRIMARY KEY,
+        player_id TEXT NOT NULL REFERENCES players(player_id),
+        message   TEXT NOT NULL,
+        link      TEXT NOT NULL,
+        created   INTEGER NOT NULL
+    );
+    CREATE TABLE board_scores (
+        board     TEXT NOT NULL,
+        scope     INTEGER NOT NULL,
+        player_id TEXT NOT NULL REFERENCES players(player_id),
+        value     INTEGER NOT NULL,
+        updated   INTEGER NOT NULL,
+        PRIMARY KEY (board, scope, player_id)
+    ) WITHOUT ROWID;
+    CREATE INDEX board_scores_by_value ON board_scores(board, scope, value);
+    CREATE TABLE achievements (
+        player_id      TEXT NOT NULL REFERENCES players(player_id),
+        achievement_id TEXT NOT NULL,
+        percent        REAL NOT NULL,
+        updated        INTEGER NOT NULL,
+        PRIMARY KEY (player_id, achievement_id)
+    ) WITHOUT ROWID;
+    CREATE TABLE analytics_events (
+        player_id TEXT NOT NULL,
+        name      TEXT NOT NULL,
+        time      TEXT NOT NULL,
+        day       TEXT NOT NULL,
+        params    TEXT NOT NULL,
+        received  INTEGER NOT NULL
+    );
+    CREATE INDEX analytics_events_by_day ON analytics_events(day, name);
+    -- The name a player is shown under on boards and shared posts: the one
+    -- it set on its social profile, else its account name, else the name
+    -- its game uploaded.
+    CREATE VIEW player_names AS
+        SELECT players.player_id AS player_id,
+               COALESCE(NULLIF(social_profiles.name, ''), accounts.name, profiles.name, '') AS name
+        FROM players
+        LEFT JOIN social_profiles ON social_profiles.player_id = players.player_id
+        LEFT JOIN accounts ON accounts.player_id = players.player_id
+        LEFT JOIN profiles ON profiles.player_id = players.player_id;
+    )sql",
 };
 
 int StoredVersion(SqliteConnection& db, bool& ok) {

@@ -16,6 +16,12 @@ struct ServerOptions {
     int threads = 16;
     /// Where the content is; empty: found next to the binary or in the source tree.
     std::string assetsDir;
+    /// Tests only: hash passwords at libsodium's minimal limits (cheap,
+    /// and no protection for real accounts). Off: the interactive limits.
+    bool minimalPasswordLimits = false;
+    /// Tests only: the server's clock reads the Unix seconds in this file.
+    /// Empty: the system clock.
+    std::string clockFile;
 };
 
 }  // namespace kav::server

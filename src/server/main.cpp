@@ -1,8 +1,13 @@
-// kavrona-server: the game's online backend (device sign-in, profiles,
-// opponents, the random-user service, profile pictures).
+// kavrona-server: the game's online backend (device sign-in, accounts,
+// profiles, opponents, the random-user service, profile pictures, shared
+// posts, boards, achievements, analytics).
 //
 //   kavrona-server --data-dir DIR [--port N] [--bind ADDRESS] [--rate-limit R]
 //                  [--burst B] [--threads T] [--assets DIR]
+//   kavrona-server stats [--db FILE | --data-dir DIR]
+//
+// stats prints the analytics events per day and name, a line each: day,
+// name and count, separated by tabs.
 //
 // The first line on stdout is "listening on http://ADDRESS:PORT"; the log
 // goes to stderr. SIGTERM or SIGINT stop it: requests under way finish, the
@@ -19,6 +24,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/SqliteConnection.h"
 #include "server/BackendServer.h"
+#include "server/EventStats.h"
 #include "server/Secrets.h"
 
 namespace {
@@ -38,7 +44,7 @@ sigset_t StopSignals() {
 int main(int argc, char** argv) {
     CLI::App app{"kavrona-server: the Kavrona backend (sign-in, profiles, opponents, pictures)."};
     kav::server::ServerOptions o;
-    app.add_option("--data-dir", o.dataDir, "Folder of the server's database (created when missing)")->required();
+    app.add_option("--data-dir", o.dataDir, "Folder of the server's database (created when missing)");
     app.add_option("--port", o.port, "TCP port; 0 takes a free one")->check(CLI::Range(0, 65535));
     app.add_option("--bind", o.bind, "Address to listen on")->capture_default_str();
     app.add_option("--rate-limit", o.rateLimit, "Requests a second each token may make")
@@ -51,7 +57,24 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 256))
         ->capture_default_str();
     app.add_option("--assets", o.assetsDir, "Content folder (default: next to the binary, else the source tree's)");
+    app.add_option("--clock-file", o.clockFile, "Tests only: read the time (Unix seconds) from this file");
+    app.add_flag("--minimal-password-limits", o.minimalPasswordLimits,
+                 "Tests only: hash passwords cheaply (no protection for real accounts)");
+    std::string statsDb;
+    CLI::App* stats = app.add_subcommand("stats", "Print the analytics events per day and name");
+    // "stats --data-dir DIR" names the folder as the server does.
+    stats->fallthrough();
+    stats->add_option("--db", statsDb, "The server's database file (default: kavrona-server.db in --data-dir or here)");
     CLI11_PARSE(app, argc, argv);
+
+    if (*stats) {
+        if (statsDb.empty()) statsDb = (o.dataDir.empty() ? std::string(".") : o.dataDir) + "/kavrona-server.db";
+        return kav::server::EventStats::Print(statsDb, std::cout, std::cerr);
+    }
+    if (o.dataDir.empty()) {
+        std::cerr << "--data-dir is required\n";
+        return 2;
+    }
 
     // Before any thread starts (the log's flusher is one), so all inherit it.
     sigset_t stops = StopSignals();

@@ -143,6 +143,27 @@ TEST_F(Script, BadLinesAreReportedWithTheirNumberAndTheRestIsKept) {
     EXPECT_EQ(script.PendingCount(), 2u);
 }
 
+TEST_F(Script, TypedTextAndDroppedFilesArriveWhole) {
+    ScriptedInput script;
+    ASSERT_TRUE(script.Parse("1 text \"Ay\u015fe #1 \\\"x\\\\\"  # a comment\n1 drop \"/tmp/my picture.png\"\n"
+                             "1 text \"\"\n"));
+    InputQueue queue;
+    script.Poll(queue, 1);
+    ASSERT_EQ(queue.events.size(), 1u);  // an empty text types nothing
+    EXPECT_EQ(queue.events[0].type, Type::Text);
+    EXPECT_EQ(queue.events[0].text, "Ay\u015fe #1 \"x\\");
+    ASSERT_EQ(queue.droppedFiles.size(), 1u);
+    EXPECT_EQ(queue.droppedFiles[0], "/tmp/my picture.png");
+    EXPECT_EQ(queue.appEvents, std::vector<AppEvent>{AppEvent::FileDropped});
+
+    // A text not closed, something after it, a file of no name.
+    for (const char* line : {"1 text \"abc", "1 text \"a\" b", "1 drop \"\""}) {
+        ScriptedInput bad;
+        EXPECT_FALSE(bad.Parse(line)) << line;
+        EXPECT_EQ(bad.PendingCount(), 0u) << line;
+    }
+}
+
 TEST_F(Script, EveryKindOfBadLineFails) {
     const char* bad[] = {
         "-1 tap 0.5 0.5",       // negative time
@@ -167,6 +188,7 @@ TEST_F(Script, EveryKindOfBadLineFails) {
         "1.0 tap @",            // a name of nothing
         "1.0 tap @Play 1 2",    // a name takes only a finger
         "1.0 tap @Play x",      // bad finger after a name
+        "1.0 text abc",         // a text is quoted
     };
     for (const char* line : bad) {
         test::LogCapture log;

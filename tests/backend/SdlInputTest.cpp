@@ -8,6 +8,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 using namespace kav;
 
 namespace {
@@ -158,4 +162,54 @@ TEST_F(SdlSource, LosingFocusLetsGoOfEverythingHeld) {
     input.HandleEvent(Finger(SDL_FINGERUP, 9, 0.5f, 0.5f));
     Frame();
     EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(SdlSource, AMinimisedOrHiddenWindowIsTheGameInTheBackgroundOnce) {
+    auto window = [&](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        input.HandleEvent(e);
+        Frame();
+        return std::vector<AppEvent>(Input::appEvents().begin(), Input::appEvents().end());
+    };
+    using V = std::vector<AppEvent>;
+    // A window shown at start is not a return from the background.
+    EXPECT_EQ(window(SDL_WINDOWEVENT_SHOWN), V{});
+    EXPECT_EQ(window(SDL_WINDOWEVENT_MINIMIZED), V{AppEvent::WillEnterBackground});
+    EXPECT_EQ(window(SDL_WINDOWEVENT_HIDDEN), V{}) << "already away";
+    EXPECT_EQ(window(SDL_WINDOWEVENT_RESTORED), V{AppEvent::DidEnterForeground});
+    EXPECT_EQ(window(SDL_WINDOWEVENT_SHOWN), V{});
+    EXPECT_EQ(window(SDL_WINDOWEVENT_HIDDEN), V{AppEvent::WillEnterBackground});
+    EXPECT_EQ(window(SDL_WINDOWEVENT_SHOWN), V{AppEvent::DidEnterForeground});
+}
+
+TEST_F(SdlSource, TypedTextBackspaceAndDroppedFilesReachTheFrame) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "ş");
+    input.HandleEvent(text);
+    SDL_Event backspace{};
+    backspace.type = SDL_KEYDOWN;
+    backspace.key.keysym.sym = SDLK_BACKSPACE;
+    input.HandleEvent(backspace);
+    SDL_Event drop{};
+    drop.type = SDL_DROPFILE;
+    // SDL hands the path over to be freed by whoever takes the event.
+    const char path[] = "/tmp/me.png";
+    drop.drop.file = static_cast<char*>(SDL_malloc(sizeof path));
+    std::memcpy(drop.drop.file, path, sizeof path);
+    input.HandleEvent(drop);
+    Frame();
+    ASSERT_EQ(Input::textEdits().size(), 2u);
+    EXPECT_EQ(Input::textEdits()[0].kind, TextEdit::Kind::Insert);
+    EXPECT_EQ(Input::textEdits()[0].text, "ş");
+    EXPECT_EQ(Input::textEdits()[1].kind, TextEdit::Kind::Backspace);
+    ASSERT_EQ(Input::droppedFiles().size(), 1u);
+    EXPECT_EQ(Input::droppedFiles()[0], "/tmp/me.png");
+    ASSERT_EQ(Input::appEvents().size(), 1u);
+    EXPECT_EQ(Input::appEvents()[0], AppEvent::FileDropped);
+    Frame();
+    EXPECT_TRUE(Input::textEdits().empty());  // one frame each
+    EXPECT_TRUE(Input::droppedFiles().empty());
 }

@@ -108,6 +108,24 @@ TEST_F(HttpServices, TheDeviceSignsInAsItselfAndEventsCarryTheToken) {
     EXPECT_EQ(authorization, std::string("Bearer ") + TOKEN);
 }
 
+TEST_F(HttpServices, ADeviceSignedInToAnAccountSignsInAsTheAccount) {
+    ServeSignIn();
+    server.Start();
+    HttpGameBackend backend(Settings(), client);
+    Prefs::Encrypted().SetString(HttpGameBackend::ACCOUNT_TOKEN_KEY, TOKEN);
+    Prefs::Encrypted().SetString(HttpGameBackend::ACCOUNT_PLAYER_ID_KEY, "account-7");
+    GameBackendResponse r = Wait([&](auto done) { backend.DeviceAuthentication(done); });
+    EXPECT_FALSE(r.hasErrors) << r.errors;
+    EXPECT_TRUE(signInBodies.empty());  // the device's own sign-in is not asked for
+    EXPECT_EQ(backend.PlayerId(), "account-7");
+    EXPECT_EQ(Prefs::Encrypted().GetString(HttpGameBackend::TOKEN_KEY, ""), TOKEN);
+    // A session that ended (no token) lets the device sign in as itself again.
+    Prefs::Encrypted().SetString(HttpGameBackend::ACCOUNT_TOKEN_KEY, "");
+    EXPECT_FALSE(Wait([&](auto done) { backend.DeviceAuthentication(done); }).hasErrors);
+    EXPECT_EQ(signInBodies.size(), 1u);
+    EXPECT_EQ(backend.PlayerId(), "player-1");
+}
+
 TEST_F(HttpServices, ASignInReplyWithoutAValidTokenFailsAndKeepsNothing) {
     std::atomic<int> round{0};
     server.routes().Post("/auth/device", [&](const httplib::Request&, httplib::Response& res) {

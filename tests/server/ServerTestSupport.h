@@ -6,7 +6,13 @@
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "server/ServerProcess.h"
 
@@ -42,11 +48,14 @@ public:
     }
 
     Reply Post(const std::string& path, const std::string& body, const std::string& token = "") {
-        httplib::Headers headers;
-        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-        return From(http_.Post(path.c_str(), headers, body, "application/json"));
+        return From(http_.Post(path.c_str(), Bearer(token), body, "application/json"));
     }
-    Reply Get(const std::string& path) { return From(http_.Get(path.c_str())); }
+    Reply Get(const std::string& path, const std::string& token = "") {
+        return From(http_.Get(path.c_str(), Bearer(token)));
+    }
+    Reply Put(const std::string& path, const std::string& body, const std::string& token) {
+        return From(http_.Put(path.c_str(), Bearer(token), body, "application/json"));
+    }
     Reply PutPicture(const std::string& png, const std::string& token) {
         httplib::Headers headers{{"Authorization", "Bearer " + token}};
         return From(http_.Put("/me/picture", headers, png, "image/png"));
@@ -77,11 +86,71 @@ public:
         return r.body["scriptData"]["Players"];
     }
 
+    /// Registers `name`; the reply (201 with playerId and token when made).
+    Reply Register(const std::string& name, const std::string& password, const std::string& token = "") {
+        return Post("/auth/register", nlohmann::json{{"name", name}, {"password", password}}.dump(), token);
+    }
+    Reply Login(const std::string& name, const std::string& password) {
+        return Post("/auth/login", nlohmann::json{{"name", name}, {"password", password}}.dump());
+    }
+    /// A new account's player (the test fails when it cannot be made).
+    Player Account(const std::string& name, const std::string& password = "a long password") {
+        Reply r = Register(name, password);
+        EXPECT_EQ(r.status, 201) << name << ": " << r.text;
+        if (r.status != 201) return {};
+        return {r.body.value("playerId", ""), r.body.value("token", "")};
+    }
+
     httplib::Client& Http() { return http_; }
 
 private:
+    static httplib::Headers Bearer(const std::string& token) {
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+        return headers;
+    }
+
     httplib::Client http_;
 };
+
+/// A clock the server reads (its --clock-file) that the test sets: Unix
+/// seconds in a file of its own, removed at the end.
+class TestClock {
+public:
+    explicit TestClock(std::int64_t unixSeconds) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kavrona-clock-XXXXXX").string();
+        int fd = ::mkstemp(pattern.data());
+        if (fd >= 0) ::close(fd);
+        path_ = pattern;
+        Set(unixSeconds);
+    }
+    ~TestClock() {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    TestClock(const TestClock&) = delete;
+    TestClock& operator=(const TestClock&) = delete;
+
+    void Set(std::int64_t unixSeconds) {
+        now_ = unixSeconds;
+        std::ofstream(path_, std::ios::trunc) << unixSeconds << "\n";
+    }
+    void Advance(std::int64_t seconds) { Set(now_ + seconds); }
+    std::int64_t Now() const { return now_; }
+    /// The server's arguments that make it read this clock, with cheap
+    /// password hashes.
+    std::vector<std::string> ServerArgs() const { return {"--clock-file", path_, "--minimal-password-limits"}; }
+
+private:
+    std::string path_;
+    std::int64_t now_ = 0;
+};
+
+/// Unix seconds of a UTC date and time.
+inline std::int64_t UnixTime(int year, unsigned month, unsigned day, int hour = 0, int minute = 0, int second = 0) {
+    const std::chrono::sys_days date{std::chrono::year{year} / month / day};
+    return date.time_since_epoch().count() * 86400 + hour * 3600 + minute * 60 + second;
+}
 
 /// A device id of the form the game makes (hex), different for each `n`.
 inline std::string DeviceId(int n) {

@@ -46,6 +46,8 @@ ENGINE_LIBS = re.compile(r'#\s*include\s*<(SDL2?/|SDL[_.]|box2d/|sqlite3|curl/)'
 # The server reaches SQLite through the base layer's wrappers only.
 SERVER_FORBIDDEN = re.compile(r'#\s*include\s*<(SDL2?/|SDL[_.]|box2d/|sqlite3|curl/)')
 INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')
+# The desktop notification service is the outside-services folder's alone.
+NOTIFY = re.compile(r'#\s*include\s*<libnotify/')
 
 def main(src):
     bad = []
@@ -69,6 +71,8 @@ def main(src):
                         bad.append(f"{rel}:{n}: game code includes a library header: {line.strip()}")
                     if frm == "server" and SERVER_FORBIDDEN.match(line.strip()):
                         bad.append(f"{rel}:{n}: the server includes a library it must not link: {line.strip()}")
+                    if frm != "platform/sdk" and NOTIFY.match(line.strip()):
+                        bad.append(f"{rel}:{n}: only platform/sdk talks to the notification service: {line.strip()}")
                     if frm in BASE and re.match(r'#\s*include\s*<(SDL2?/|SDL[_.]|box2d/)', line.strip()):
                         bad.append(f"{rel}:{n}: the base layer includes an engine library: {line.strip()}")
     for line in sorted(bad):

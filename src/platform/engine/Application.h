@@ -23,6 +23,9 @@ public:
     /// run after this frame.
     static bool quitRequested;
     static void Quit() { quitRequested = true; }
+    /// The kind of device the game runs on (the build's; tests may pretend).
+    enum class Platform { Desktop, Android, IPhone };
+    static Platform platform;
     /// Back to the start values (tests).
     static void Reset();
 };

@@ -465,6 +465,7 @@ void detail::EngineAccess::PostAppEvent(int code) {
             case AppEvent::DidEnterForeground: b->OnApplicationPause(false); break;
             case AppEvent::QuitRequested: b->OnApplicationQuit(); break;
             case AppEvent::LowMemory: break;
+            case AppEvent::FileDropped: break;  // read from Input::droppedFiles() by who takes files
         }
     }
 }

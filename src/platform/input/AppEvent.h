@@ -12,6 +12,7 @@ enum class AppEvent {
     DidEnterForeground,
     QuitRequested,        ///< the window was closed or the system asked to quit
     LowMemory,
+    FileDropped,          ///< a file was dropped on the window: Input::droppedFiles()
 };
 
 }  // namespace kav

@@ -37,6 +37,8 @@ std::bitset<PAD_COUNT * PAD_BUTTON_COUNT> Input::padHeld_, Input::padDown_, Inpu
 int Input::screenWidth_ = 0, Input::screenHeight_ = 0;
 InputQueue Input::pending_;
 std::vector<AppEvent> Input::frameAppEvents_;
+std::vector<std::string> Input::frameDroppedFiles_;
+std::vector<TextEdit> Input::frameTextEdits_;
 std::vector<int> Input::waitingFingers_;
 std::bitset<KEY_COUNT> Input::waitingKeys_;
 std::bitset<Input::MOUSE_BUTTON_COUNT> Input::waitingButtons_;
@@ -103,7 +105,10 @@ void Input::Reset() {
     waitingPadButtons_.reset();
     pending_.events.clear();
     pending_.appEvents.clear();
+    pending_.droppedFiles.clear();
     frameAppEvents_.clear();
+    frameDroppedFiles_.clear();
+    frameTextEdits_.clear();
     waitingFingers_.clear();
     waitingKeys_.reset();
     waitingButtons_.reset();
@@ -138,6 +143,9 @@ void Input::BeginFrame(InputSource* source, double gameTime) {
 
     frameAppEvents_.swap(pending_.appEvents);
     pending_.appEvents.clear();
+    frameDroppedFiles_.swap(pending_.droppedFiles);
+    pending_.droppedFiles.clear();
+    frameTextEdits_.clear();
 
     // Events that must wait are kept, in order, at the front of the queue.
     size_t kept = 0;
@@ -199,7 +207,13 @@ bool Input::Apply(const InputEvent& e) {
     case Type::KeyDown:
     case Type::KeyUp: {
         if (e.key >= Key::Count || e.key == Key::Unknown) return true;
-        return Press(held_, down_, up_, waitingKeys_, Index(e.key), e.type == Type::KeyDown);
+        const size_t k = Index(e.key);
+        const bool isDown = e.type == Type::KeyDown;
+        const bool wasDown = down_[k];
+        if (!Press(held_, down_, up_, waitingKeys_, k, isDown)) return false;
+        if (isDown && !wasDown && down_[k] && e.key == Key::Backspace)
+            frameTextEdits_.push_back({TextEdit::Kind::Backspace, {}});
+        return true;
     }
     case Type::MouseButtonDown:
     case Type::MouseButtonUp: {
@@ -219,6 +233,9 @@ bool Input::Apply(const InputEvent& e) {
         return Press(padHeld_, padDown_, padUp_, waitingPadButtons_, PadIndex(e.pad, e.padButton),
                      e.type == Type::PadButtonDown);
     }
+    case Type::Text:
+        if (!e.text.empty()) frameTextEdits_.push_back({TextEdit::Kind::Insert, e.text});
+        return true;
     }
     return true;
 }

@@ -19,11 +19,13 @@
 #include "platform/input/InputQueue.h"
 #include "platform/input/Key.h"
 #include "platform/input/PadButton.h"
+#include "platform/input/TextEdit.h"
 #include "platform/input/Touch.h"
 
 #include <array>
 #include <bitset>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace kav {
@@ -82,6 +84,13 @@ public:
 
     /// Application events that arrived for this frame, in order.
     static std::span<const AppEvent> appEvents() { return frameAppEvents_; }
+    /// Paths of the files dropped on the window in this frame, in order (one
+    /// per AppEvent::FileDropped of appEvents()).
+    static std::span<const std::string> droppedFiles() { return frameDroppedFiles_; }
+    /// What was typed in this frame, in order: text the keyboard entered and
+    /// every Backspace that went down (as GetKeyDown(Key::Backspace) sees it).
+    /// For text fields; the game's keys read GetKeyDown as before.
+    static std::span<const TextEdit> textEdits() { return frameTextEdits_; }
 
     // ---- called by the engine and the back ends ----
 
@@ -114,6 +123,8 @@ private:
     static int screenWidth_, screenHeight_;
     static InputQueue pending_;
     static std::vector<AppEvent> frameAppEvents_;
+    static std::vector<std::string> frameDroppedFiles_;
+    static std::vector<TextEdit> frameTextEdits_;
     // Fingers, keys and buttons whose next event waits for the next frame.
     static std::vector<int> waitingFingers_;
     static std::bitset<KEY_COUNT> waitingKeys_;

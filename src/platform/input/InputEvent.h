@@ -6,6 +6,8 @@
 #include "platform/input/Key.h"
 #include "platform/input/PadButton.h"
 
+#include <string>
+
 namespace kav {
 
 struct InputEvent {
@@ -22,6 +24,7 @@ struct InputEvent {
         HorizontalStick,  ///< pad, value: a controller stick, -1 (left) .. 1 (right)
         PadButtonDown,    ///< pad, padButton
         PadButtonUp,      ///< pad, padButton
+        Text,             ///< text: UTF-8 the keyboard typed (one character or a composed few)
     };
 
     Type type = Type::KeyDown;
@@ -34,6 +37,7 @@ struct InputEvent {
     /// The controller's slot (see PadButton.h).
     int pad = 0;
     PadButton padButton = PadButton::Unknown;
+    std::string text;
 
     static InputEvent TouchDown(int finger, Vector2 at) { return Make(Type::TouchDown, finger, at); }
     static InputEvent TouchMove(int finger, Vector2 at) { return Make(Type::TouchMove, finger, at); }
@@ -53,6 +57,7 @@ struct InputEvent {
     }
     static InputEvent PadButtonDownEvent(int pad, PadButton b) { return MakePad(Type::PadButtonDown, pad, b); }
     static InputEvent PadButtonUpEvent(int pad, PadButton b) { return MakePad(Type::PadButtonUp, pad, b); }
+    static InputEvent Typed(std::string utf8) { InputEvent e; e.type = Type::Text; e.text = std::move(utf8); return e; }
 
 private:
     static InputEvent MakePad(Type t, int pad, PadButton b) {

@@ -45,6 +45,40 @@ bool ReadFraction(std::string_view word, float& out) {
     return ReadNumber(word, out) && out >= 0.f && out <= 1.f;
 }
 
+// Where the line's comment starts: the first '#' outside a quoted text.
+size_t CommentStart(std::string_view line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (quoted && line[i] == '\\') {
+            ++i;
+        } else if (line[i] == '"') {
+            quoted = !quoted;
+        } else if (line[i] == '#' && !quoted) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The one quoted text that follows the verb: "..." with \" for a quote and
+// \\ for a backslash. False when there is none or anything else follows.
+bool ReadQuoted(std::string_view line, std::string_view verb, std::string& out) {
+    std::string_view rest = line.substr(static_cast<size_t>(verb.data() + verb.size() - line.data()));
+    const size_t open = rest.find_first_not_of(" \t\r");
+    if (open == std::string_view::npos || rest[open] != '"') return false;
+    out.clear();
+    for (size_t i = open + 1; i < rest.size(); ++i) {
+        if (rest[i] == '\\' && i + 1 < rest.size()) {
+            out += rest[++i];
+        } else if (rest[i] == '"') {
+            return rest.find_first_not_of(" \t\r", i + 1) == std::string_view::npos;
+        } else {
+            out += rest[i];
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool ScriptedInput::LoadFile(const std::string& path) {
@@ -68,7 +102,7 @@ bool ScriptedInput::Parse(std::string_view text, std::string_view sourceName) {
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNumber;
-        std::string_view content = line.substr(0, line.find('#'));
+        std::string_view content = line.substr(0, CommentStart(line));
         if (Words(content).empty()) continue;
         Entry entry;
         entry.line = lineNumber;
@@ -193,6 +227,14 @@ bool ScriptedInput::ParseLine(std::string_view line, Entry& out, std::string& wh
     if (verb == "button") return button(Verb::Button);
     if (verb == "buttondown") return button(Verb::ButtonDown);
     if (verb == "buttonup") return button(Verb::ButtonUp);
+    if (verb == "text" || verb == "drop") {
+        out.verb = verb == "text" ? Verb::Text : Verb::Drop;
+        if (!ReadQuoted(line, verb, out.name) || (out.verb == Verb::Drop && out.name.empty())) {
+            why = std::string(verb) + " takes one quoted text: " + std::string(verb) + " \"...\"";
+            return false;
+        }
+        return true;
+    }
     if (verb == "stick") {
         out.verb = Verb::Stick;
         if (args < 1 || args > 2 || !ReadNumber(w[2], out.value) || out.value < -1 || out.value > 1) {
@@ -277,6 +319,20 @@ void ScriptedInput::KeyUp(kav::Key key) {
     Entry e;
     e.verb = Verb::KeyUp;
     e.key = key;
+    immediate_.push_back(e);
+}
+
+void ScriptedInput::Type(std::string utf8) {
+    Entry e;
+    e.verb = Verb::Text;
+    e.name = std::move(utf8);
+    immediate_.push_back(e);
+}
+
+void ScriptedInput::DropFile(std::string path) {
+    Entry e;
+    e.verb = Verb::Drop;
+    e.name = std::move(path);
     immediate_.push_back(e);
 }
 
@@ -410,6 +466,12 @@ void ScriptedInput::Deliver(const Entry& e, InputQueue& queue) {
         break;
     case Verb::ButtonUp:
         queue.Push(InputEvent::PadButtonUpEvent(e.pad, e.padButton));
+        break;
+    case Verb::Text:
+        if (!e.name.empty()) queue.Push(InputEvent::Typed(e.name));
+        break;
+    case Verb::Drop:
+        queue.PushDroppedFile(e.name);
         break;
     case Verb::App:
         queue.Push(e.app);

@@ -27,6 +27,9 @@
 //   7.0 button a [PAD]          press and release a controller button (pad 0 by default)
 //   7.0 buttondown y [PAD]      hold a controller button ...
 //   7.5 buttonup y [PAD]        ... and let it go
+//   7.5 text "Ayşe"             the keyboard types that text (UTF-8; \" is a
+//                               quote, \\ a backslash; '#' inside is text)
+//   7.6 drop "/tmp/me.png"      a file is dropped on the window
 //   8.0 focuslost | focusgained | background | foreground | quit
 //
 //   Key names: space, escape (or esc, back), return (or enter), backspace,
@@ -89,6 +92,10 @@ public:
     void KeyDown(Key key);
     void KeyUp(Key key);
     void Stick(float value);
+    /// The keyboard types `utf8`.
+    void Type(std::string utf8);
+    /// A file is dropped on the window.
+    void DropFile(std::string path);
     void Send(AppEvent event);
     /// A tap on the named widget, resolved at the next Poll.
     void TapNamed(std::string name, int finger = AUTO_FINGER);
@@ -110,7 +117,7 @@ public:
     void Poll(InputQueue& queue, double gameTime) override;
 
 private:
-    enum class Verb { Tap, TapNamed, Down, Move, Up, Cancel, Key, KeyDown, KeyUp, Stick, Button, ButtonDown, ButtonUp, App };
+    enum class Verb { Tap, TapNamed, Down, Move, Up, Cancel, Key, KeyDown, KeyUp, Stick, Button, ButtonDown, ButtonUp, App, Text, Drop };
     struct Entry {
         double time = 0;
         Verb verb = Verb::Tap;
@@ -121,7 +128,7 @@ private:
         int pad = 0;
         PadButton padButton = PadButton::Unknown;
         AppEvent app = AppEvent::FocusLost;
-        std::string name;  ///< TapNamed: the widget's name
+        std::string name;  ///< TapNamed: the widget's name; Text: the text; Drop: the path
         int line = 0;      ///< in the script; 0 for an injected event
     };
     struct Held {

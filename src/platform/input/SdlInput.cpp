@@ -135,6 +135,16 @@ bool SdlInput::HandleEvent(const SDL_Event& event) {
         SetKey(static_cast<int>(FromKeycode(event.key.keysym.sym)), event.type == SDL_KEYDOWN);
         return true;
 
+    case SDL_TEXTINPUT:
+        buffered_.Push(InputEvent::Typed(event.text.text));
+        return true;
+    case SDL_DROPFILE:
+        if (event.drop.file) {
+            buffered_.PushDroppedFile(event.drop.file);
+            SDL_free(event.drop.file);
+        }
+        return true;
+
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
         mousePosition_ = FromPoints(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
@@ -221,6 +231,22 @@ bool SdlInput::HandleEvent(const SDL_Event& event) {
             buffered_.Push(AppEvent::FocusGained);
             return true;
         }
+        // A desktop has no background of its own: a minimised or hidden
+        // window is the game put away, and its return the game coming back.
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+            if (windowAway_) return true;
+            windowAway_ = true;
+            ReleaseAll();
+            buffered_.Push(AppEvent::WillEnterBackground);
+            return true;
+        }
+        if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+            event.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+            if (!windowAway_) return false;
+            windowAway_ = false;
+            buffered_.Push(AppEvent::DidEnterForeground);
+            return true;
+        }
         return false;
     case SDL_APP_WILLENTERBACKGROUND:
         ReleaseAll();
@@ -264,8 +290,10 @@ void SdlInput::ReleaseAll() {
 void SdlInput::Poll(InputQueue& queue, double) {
     queue.events.insert(queue.events.end(), buffered_.events.begin(), buffered_.events.end());
     queue.appEvents.insert(queue.appEvents.end(), buffered_.appEvents.begin(), buffered_.appEvents.end());
+    queue.droppedFiles.insert(queue.droppedFiles.end(), buffered_.droppedFiles.begin(), buffered_.droppedFiles.end());
     buffered_.events.clear();
     buffered_.appEvents.clear();
+    buffered_.droppedFiles.clear();
 }
 
 }  // namespace kav

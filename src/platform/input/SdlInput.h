@@ -71,6 +71,8 @@ private:
     std::array<int32_t, PAD_COUNT> padInstances_{NO_PAD, NO_PAD, NO_PAD, NO_PAD};
     std::bitset<PAD_COUNT * PAD_BUTTON_COUNT> padButtonsHeld_;
     bool mouseFingerDown_ = false;
+    /// The window is minimised or hidden: to the game it is in the background.
+    bool windowAway_ = false;
     std::bitset<3> mouseButtons_;
     Vector2 mousePosition_;
     float pointsToPixelsX_ = 1, pointsToPixelsY_ = 1;

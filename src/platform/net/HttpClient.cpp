@@ -79,8 +79,10 @@ std::string Configure(HttpTransfer& t) {
         if (HasLineBreak(h.name) || HasLineBreak(h.value)) return fmt::format("the header \"{}\" holds a line break", h.name);
         t.headers = curl_slist_append(t.headers, (h.name + ": " + h.value).c_str());
     }
-    if (r.method == HttpRequest::Method::Post) {
+    if (r.method == HttpRequest::Method::Post || r.method == HttpRequest::Method::Put) {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
+        // A PUT carries its body the way a POST does; only the verb differs.
+        if (r.method == HttpRequest::Method::Put) curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT");
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
         // Curl would otherwise wait up to a second for "100 Continue" before

@@ -19,7 +19,7 @@
 namespace kav {
 
 struct HttpRequest {
-    enum class Method { Get, Post };
+    enum class Method { Get, Post, Put };
 
     struct Header {
         std::string name;

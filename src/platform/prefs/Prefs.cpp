@@ -27,8 +27,18 @@ constexpr double TIME_SLACK = 1e-9;
 
 }  // namespace
 
+namespace {
+std::string& OpenFolder() {
+    static std::string folder;
+    return folder;
+}
+}  // namespace
+
+const std::string& Prefs::Folder() { return OpenFolder(); }
+
 bool Prefs::Open(const std::string& dir) {
     Close();
+    OpenFolder() = dir;
     bool encryptedOk = State().encrypted.Open(dir);
     bool plainOk = State().plain.Open(dir);
     return encryptedOk && plainOk;
@@ -39,6 +49,7 @@ void Prefs::Close() {
     SaveAll();
     s.encrypted.Close();
     s.plain.Close();
+    OpenFolder().clear();
     s.pendingSince.reset();
     s.retryAt.reset();
     s.retryDelay = AUTOSAVE_RETRY_SECONDS;

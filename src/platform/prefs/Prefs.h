@@ -38,6 +38,9 @@ public:
     static bool Open(const std::string& dir);
     /// Saves both stores, then returns them to memory only, empty.
     static void Close();
+    /// The folder Open was last given (empty before, and after Close): the
+    /// save folder, where the game keeps its other files too.
+    static const std::string& Folder();
 
     static EncryptedStore& Encrypted();
     static PlainStore& Plain();

@@ -76,6 +76,19 @@ HttpRequest HttpGameBackend::Post(const std::string& path, std::string body) con
 }
 
 void HttpGameBackend::DeviceAuthentication(Callback done) {
+    // A device signed in to an account plays as that account.
+    const std::string accountToken = Prefs::Encrypted().GetString(ACCOUNT_TOKEN_KEY, "");
+    const std::string accountPlayer = Prefs::Encrypted().GetString(ACCOUNT_PLAYER_ID_KEY, "");
+    if (IsHex(accountToken) && OnlineAddress::IsSafeId(accountPlayer)) {
+        Prefs::Encrypted().SetString(TOKEN_KEY, accountToken);
+        Prefs::Encrypted().SetString(PLAYER_ID_KEY, accountPlayer);
+        nlohmann::json reply;
+        reply["playerId"] = accountPlayer;
+        reply["token"] = accountToken;
+        reply["newPlayer"] = false;
+        if (done) done({false, "", Json::Dump(reply)});
+        return;
+    }
     nlohmann::json body;
     body["deviceId"] = DeviceId();
     Keep(client_.SendForJson(Post("/auth/device", Json::Dump(body)),

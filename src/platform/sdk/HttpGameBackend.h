@@ -35,6 +35,10 @@ public:
     static constexpr const char* DEVICE_ID_KEY = "BackendDeviceId";
     static constexpr const char* TOKEN_KEY = "BackendToken";
     static constexpr const char* PLAYER_ID_KEY = "BackendPlayerId";
+    /// The social account's session (HttpSocialNetwork): while there is one,
+    /// DeviceAuthentication answers with it at once instead of the device's.
+    static constexpr const char* ACCOUNT_TOKEN_KEY = "SocialToken";
+    static constexpr const char* ACCOUNT_PLAYER_ID_KEY = "SocialPlayerId";
     /// Largest reply accepted, bytes.
     static constexpr std::size_t MAX_REPLY_BYTES = 256 * 1024;
 

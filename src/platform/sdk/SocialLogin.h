@@ -1,7 +1,8 @@
 #pragma once
 // SocialLogin: signing the player in to a social account (the social
-// network, Sign in with Apple). A desktop build has neither yet: the default
-// logs "unsupported" and reports a failed login through the callback. The
+// network, Sign in with Apple). The social network's own sign-in, with a
+// name and a password, is SocialNetwork's; here the default logs
+// "unsupported" and reports a failed login through the callback. The
 // social services install real ones (SetCurrent; not owned, null goes back
 // to the default).
 //
