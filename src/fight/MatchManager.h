@@ -127,6 +127,9 @@ public:
     /// TotalWinCount / TotalMatchCount; 0.5 before the first finished match.
     static float GetWinRatio();
 
+    /// How the log names a side: the player or the computer, player one or two.
+    static const char* SideName(bool userSide);
+
     /// Back to the start values of the process-wide fields (tests).
     static void ResetStaticsForTests();
 
@@ -144,8 +147,6 @@ private:
     void EndOfMatch();
     void ReloadArena();
     static bool PowerImmunityOn(EggController* egg);
-    /// How the log names a side: the player or the computer, player one or two.
-    static const char* SideName(bool userSide);
 
     bool isInstance_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "menus/CoinFlight.h"
 #include "menus/CurrencyIconArt.h"
+#include "menus/EndBoardLayout.h"
 #include "menus/EndGameArt.h"
 #include "menus/EndGameGuiHandler.h"
 #include "menus/MenuPalette.h"
@@ -27,15 +28,12 @@ namespace {
 using namespace PopUpWidgets;
 
 // ---- layout, virtual pixels (the canvas is 768 high and at least 1024 wide) ----
-constexpr int SCREEN_DEPTH = EndGameGuiHandler::SCREEN_DEPTH;
-constexpr float BOARD_WIDTH = 840, BOARD_HEIGHT = 540, BOARD_Y = 40;
-constexpr float TITLE_Y = BOARD_Y + BOARD_HEIGHT / 2 - 38;
+using namespace EndBoardLayout;
 constexpr float PICTURE_X = -275, PICTURE_Y = 95;
 constexpr float ROW_X = 115, ROW_WIDTH = 500, ROW_HEIGHT = 52, FIRST_ROW_Y = 185, ROW_STEP = 62;
 constexpr float CAPTION_X = -ROW_WIDTH / 2 + 22, PRICE_X = ROW_WIDTH / 2 - 62, ROW_COIN_X = ROW_WIDTH / 2 - 34;
 constexpr float TOTAL_Y = -148, TOTAL_HEIGHT = 76;
 constexpr float SHARE_Y = -180, SHARE_SIZE = 62, SHARE_STEP = 76;
-constexpr float BUTTONS_Y = -302, BUTTON_WIDTH = 320, BUTTON_HEIGHT = 92, BUTTON_X = 180;
 
 const Color TITLE_COLOR = MenuPalette::Gold;
 const Color ROW_COLOR = Color::Bytes(70, 84, 140);

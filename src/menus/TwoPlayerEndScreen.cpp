@@ -9,7 +9,9 @@
 #include "fight/EggSuperPowerState.h"
 #include "fight/GameManager.h"
 #include "fight/MatchManager.h"
+#include "menus/EndBoardLayout.h"
 #include "menus/EndGameArt.h"
+#include "menus/EndGameGuiHandler.h"
 #include "menus/FightExits.h"
 #include "menus/MenuPalette.h"
 #include "menus/PopUpWidgets.h"
@@ -29,17 +31,15 @@ namespace {
 
 using namespace PopUpWidgets;
 
-// ---- layout, virtual pixels (the canvas is 768 high and at least 1024 wide) ----
-// Where the paying end screen lies: above the HUD and curtain, under the question dialog.
-constexpr int SCREEN_DEPTH = 200;
-constexpr float BOARD_WIDTH = 840, BOARD_HEIGHT = 540, BOARD_Y = 40;
-constexpr float TITLE_Y = BOARD_Y + BOARD_HEIGHT / 2 - 38;
-constexpr float PICTURE_X = 290, PICTURE_Y = 120, PICTURE_SIZE = 170;
-constexpr float NAME_Y = PICTURE_Y - PICTURE_SIZE / 2 - 26;
+// ---- layout, virtual pixels: the paying end screen's board and buttons ----
+using namespace EndBoardLayout;
+constexpr int SCREEN_DEPTH = EndGameGuiHandler::SCREEN_DEPTH;
+constexpr float PICTURE_X = 290, PICTURE_Y = 136, PICTURE_SIZE = 160;
+constexpr float NAME_Y = PICTURE_Y - PICTURE_SIZE / 2 - 24;
 constexpr float SCORE_Y = PICTURE_Y;
-constexpr float FIRST_ROUND_Y = 0, ROUND_STEP = 48, ROUND_WIDTH = 520;
-constexpr float NOTE_Y = -172;
-constexpr float BUTTONS_Y = -302, BUTTON_WIDTH = 320, BUTTON_HEIGHT = 92, BUTTON_X = 180;
+constexpr float FIRST_ROUND_Y = -18, ROUND_STEP = 44, ROUND_WIDTH = 520;
+// Under the third round's row, above the board's lower rim: two lines.
+constexpr float NOTE_Y = -178, NOTE_WIDTH = BOARD_WIDTH - 120, NOTE_HEIGHT = 76;
 
 const Color TITLE_COLOR = MenuPalette::Gold;
 const Color ROUND_COLOR = Color::Bytes(70, 84, 140);
@@ -116,9 +116,11 @@ void TwoPlayerEndScreen::Build() {
                                  {0, FIRST_ROUND_Y - ROUND_STEP * static_cast<float>(i)}, {ROUND_WIDTH, 42}, 2,
                                  ROUND_COLOR);
         rounds_[static_cast<size_t>(i)] =
-            Label(strip->gameObject(), name, {0, 0}, {ROUND_WIDTH - 40, 34}, 26, 3, Color::White(), 2);
+            Label(strip->gameObject(), name, {0, 0}, {ROUND_WIDTH - 40, 32}, 25, 3, Color::White(), 2);
     }
-    Label(panel, "NoRewardsNote", {0, NOTE_Y}, {BOARD_WIDTH - 100, 70}, 24, 3, NOTE_COLOR, 2)->SetKey(NO_REWARDS_KEY);
+    UiLabel* note = Label(panel, "NoRewardsNote", {0, NOTE_Y}, {NOTE_WIDTH, NOTE_HEIGHT}, 26, 3, NOTE_COLOR, 2);
+    note->maxWidth = NOTE_WIDTH;  // two lines rather than a small one
+    note->SetKey(NO_REWARDS_KEY);
 
     menu_ = WideButton(panel, MENU_BUTTON, {-BUTTON_X, BUTTONS_Y}, MENU_COLOR, MENU_KEY);
     rematch_ = WideButton(panel, REMATCH_BUTTON, {BUTTON_X, BUTTONS_Y}, REMATCH_COLOR, REMATCH_KEY);

@@ -422,9 +422,10 @@ void ObjManager::HandleSuperWin() {
 }
 
 void ObjManager::HandleSuperBarFinishUser() {
-    // The tutorial fires the power for the player: that is no objective met.
-    if (FightFacts::TutorialInAction) return;
-    if (!TwoPlayerMatch()) AddToCounter(ObjTypes::UseSuperPower, 1);
+    // The tutorial fires the power for the player, and a two-player match is
+    // not the player's own: neither meets an objective.
+    if (FightFacts::TutorialInAction || TwoPlayerMatch()) return;
+    AddToCounter(ObjTypes::UseSuperPower, 1);
 }
 
 void ObjManager::HandleGameEnded() {

@@ -1,5 +1,7 @@
 #include "powers/EggSuperPowerController.h"
 
+#include "fight/MatchManager.h"
+
 #include "fight/EggController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
@@ -93,8 +95,8 @@ void EggSuperPowerController::PlaySuperPowerHelper() {
     OpponentController();
     if (AIDiff == AI_DIFF_UNREAD) ReadAIDifficulty();
     const RaceTypes race = EggRace();
-    Log::Info("Super power: {} of the {} egg at {:.2f} s of game time ({:.2f} s unscaled)", RaceTypeName(race),
-              IsUserEgg() ? "player's" : "computer's", Time::time, Time::unscaledTime);
+    Log::Info("Super power: {} of the {}'s egg at {:.2f} s of game time ({:.2f} s unscaled)", RaceTypeName(race),
+              MatchManager::SideName(IsUserEgg()), Time::time, Time::unscaledTime);
     DispatchPower(race);
     FrameBothEggsForPower(race);
     LastPowerWasUser = IsUserEgg();

@@ -106,7 +106,8 @@ void EggSuperPowerController::ReadAIDifficulty() {
     if (!opponentEgg) opponentEgg = IsUserEgg() ? OpponentEggObject() : gameObject();
     EggAIDiveKick* fighter = opponentEgg ? opponentEgg->GetComponentInChildren<EggAIDiveKick>(true) : nullptr;
     if (!fighter) {
-        LogUnlinkedOnce("the computer fighter");
+        // Two players have no computer fighter to read.
+        if (MatchManager::CurrentGameMode != MatchManager::GameType::Multi) LogUnlinkedOnce("the computer fighter");
         return;
     }
     AIDiff = fighter->Difficulty;

@@ -190,6 +190,29 @@ TEST_F(InputFrames, HorizontalAxisFromArrowKeysThenStick) {
     EXPECT_EQ(Input::GetAxisHorizontal(), 1);
 }
 
+TEST_F(InputFrames, EachPadIsItsOwnAndItsButtonsStandForKeys) {
+    ScriptedInput script;
+    ASSERT_TRUE(script.Parse("0 buttondown a 1\n0 stick -0.625 1\n0 stick 1 0"));
+    Frame(script);
+    EXPECT_TRUE(Input::GetPadButtonDown(1, PadButton::A));
+    EXPECT_FALSE(Input::GetPadButton(0, PadButton::A));
+    EXPECT_TRUE(Input::GetKeyDown(Key::Space)) << "a pad's A is the space key where keys are read";
+    EXPECT_FALSE(Input::GetKeyboardKeyDown(Key::Space)) << "but not the keyboard's";
+    EXPECT_FLOAT_EQ(Input::GetPadStick(1), -0.5f);
+    EXPECT_FLOAT_EQ(Input::GetPadStick(0), 1);
+    EXPECT_FLOAT_EQ(Input::GetAxisHorizontal(), 1) << "the stick pushed farthest";
+    Frame(script);
+    EXPECT_TRUE(Input::GetPadButton(1, PadButton::A));
+    EXPECT_FALSE(Input::GetPadButtonDown(1, PadButton::A));
+    ASSERT_TRUE(script.Parse("0 buttonup a 1\n0 buttondown y 2"));
+    Frame(script);
+    EXPECT_TRUE(Input::GetPadButtonUp(1, PadButton::A));
+    EXPECT_TRUE(Input::GetKeyUp(Key::Space));
+    EXPECT_FALSE(Input::GetKey(Key::Space));
+    EXPECT_TRUE(Input::GetPadButton(2, PadButton::Y));
+    EXPECT_FALSE(Input::GetPadButton(PAD_COUNT, PadButton::Y)) << "a pad beyond the slots reads nothing";
+}
+
 TEST_F(InputFrames, AppEventsLastOneFrame) {
     RawSource s;
     s.nextApp = {AppEvent::FocusLost, AppEvent::QuitRequested};

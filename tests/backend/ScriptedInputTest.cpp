@@ -23,6 +23,8 @@ struct Expected {
     Vector2 position;
     Key key = Key::Unknown;
     float value = 0;
+    int pad = 0;
+    PadButton button = PadButton::Unknown;
 };
 
 void ExpectEvents(const std::vector<InputEvent>& got, const std::vector<Expected>& want, const std::string& line) {
@@ -36,6 +38,12 @@ void ExpectEvents(const std::vector<InputEvent>& got, const std::vector<Expected
             break;
         case Type::HorizontalStick:
             EXPECT_FLOAT_EQ(got[i].value, want[i].value) << line;
+            EXPECT_EQ(got[i].pad, want[i].pad) << line;
+            break;
+        case Type::PadButtonDown:
+        case Type::PadButtonUp:
+            EXPECT_EQ(got[i].pad, want[i].pad) << line;
+            EXPECT_EQ(got[i].padButton, want[i].button) << line;
             break;
         default:
             EXPECT_EQ(got[i].fingerId, want[i].finger) << line;
@@ -73,6 +81,11 @@ TEST_F(Script, EachVerbGivesItsEvents) {
         {"6.5 keyup f11", {{Type::KeyUp, 0, {}, Key::F11}}},
         {"6.5 key back", {{Type::KeyDown, 0, {}, Key::Escape}, {Type::KeyUp, 0, {}, Key::Escape}}},
         {"7 stick -0.8", {{Type::HorizontalStick, 0, {}, Key::Unknown, -0.8f}}},
+        {"7 stick 0.5 1", {{Type::HorizontalStick, 0, {}, Key::Unknown, 0.5f, 1}}},
+        {"7 button A", {{Type::PadButtonDown, 0, {}, Key::Unknown, 0, 0, PadButton::A},
+                        {Type::PadButtonUp, 0, {}, Key::Unknown, 0, 0, PadButton::A}}},
+        {"7 buttondown dpleft 3", {{Type::PadButtonDown, 0, {}, Key::Unknown, 0, 3, PadButton::DpadLeft}}},
+        {"7 buttonup y 1", {{Type::PadButtonUp, 0, {}, Key::Unknown, 0, 1, PadButton::Y}}},
         {"  8.0\tkey   enter   # a comment", {{Type::KeyDown, 0, {}, Key::Return}, {Type::KeyUp, 0, {}, Key::Return}}},
     };
     for (const Case& c : cases) {
@@ -166,6 +179,10 @@ TEST_F(Script, EveryKindOfBadLineFails) {
         "1.0 key warp",         // unknown key
         "1.0 keydown a b",      // two keys
         "1.0 stick 2",          // beyond the stick's range
+        "1.0 stick 0.5 4",      // no such pad
+        "1.0 button",           // no button
+        "1.0 button z",         // unknown button
+        "1.0 buttondown a -1",  // bad pad
         "1.0 quit now",         // app verbs take nothing
         "1.0x tap 0.5 0.5",     // time with trailing junk
         "1.0 tap @",            // a name of nothing

@@ -137,6 +137,26 @@ TEST_F(SimTool, AnEndlessRunEndsWhenThePlayersEggBreaksAndNamesNoWinner) {
     EXPECT_EQ(text.out.find("winner player"), std::string::npos) << text.out;
 }
 
+TEST_F(SimTool, TwoAutomaticPlayersPlayATwoPlayerMatchWithTheEggsAsked) {
+    const SimRun run = RunSim("--matches 2 --seed 3 --mode multi --player Owl:1 --opponent Duck:2 --json", tmp.string());
+    ASSERT_EQ(run.status, 0) << run.out;
+    const nlohmann::json doc = nlohmann::json::parse(run.out);
+    EXPECT_EQ(doc["mode"], "multi");
+    for (const nlohmann::json& m : doc["matches"]) {
+        EXPECT_TRUE(m["finished"].get<bool>()) << m.dump();
+        EXPECT_FALSE(m["winner"].is_null()) << m.dump();
+        EXPECT_EQ(m["player"]["egg"], "Owl:1");
+        EXPECT_EQ(m["opponent"]["egg"], "Duck:2");
+    }
+    // Both sides are played: each lands blows and fires its power.
+    const nlohmann::json& summary = doc["summary"];
+    EXPECT_GT(summary["hitsPerRound"]["player"].get<double>(), 0) << summary.dump();
+    EXPECT_GT(summary["hitsPerRound"]["opponent"].get<double>(), 0) << summary.dump();
+    EXPECT_GT(summary["powersPerRound"]["opponent"].get<double>(), 0) << summary.dump();
+    EXPECT_EQ(RunSim("--matches 1 --mode multi --balance", tmp.string()).status, 2);
+    EXPECT_TRUE(TmpIsEmpty());
+}
+
 TEST_F(SimTool, BadOptionsStopWithoutPlaying) {
     struct Case {
         const char* args;

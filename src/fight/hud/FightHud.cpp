@@ -19,8 +19,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshRenderer.h"
-
-#include <string>
 #include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiBuild.h"
 #include "platform/ui/UiButton.h"
@@ -31,6 +29,8 @@
 #include "platform/ui/UiTexture.h"
 #include "platform/ui/UiTweenAlpha.h"
 #include "platform/ui/UiTweenColor.h"
+
+#include <string>
 
 namespace kav::FightHud {
 

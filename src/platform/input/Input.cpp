@@ -10,7 +10,23 @@ namespace kav {
 
 namespace {
 constexpr float STICK_DEAD_ZONE = 0.25f;
+
+// A key or button goes down or up. False when it must wait for the next
+// frame: it already went the other way in this one. A repeat, or a release
+// already taken, changes nothing.
+template <size_t N>
+bool Press(std::bitset<N>& held, std::bitset<N>& down, std::bitset<N>& up, std::bitset<N>& waiting, size_t i,
+           bool isDown) {
+    if (waiting[i] || (isDown ? up[i] : down[i])) {
+        waiting[i] = true;
+        return false;
+    }
+    if (held[i] == isDown) return true;
+    held[i] = isDown;
+    (isDown ? down : up)[i] = true;
+    return true;
 }
+}  // namespace
 
 std::vector<Touch> Input::touches_;
 std::bitset<KEY_COUNT> Input::held_, Input::down_, Input::up_;
@@ -191,31 +207,19 @@ bool Input::Apply(const InputEvent& e) {
     case Type::KeyDown:
     case Type::KeyUp: {
         if (e.key >= Key::Count || e.key == Key::Unknown) return true;
-        size_t k = Index(e.key);
-        bool isDown = e.type == Type::KeyDown;
-        if (waitingKeys_[k] || (isDown ? up_[k] : down_[k])) {
-            waitingKeys_[k] = true;
-            return false;
-        }
-        if (held_[k] == isDown) return true;  // a repeat, or a release we already took
-        held_[k] = isDown;
-        (isDown ? down_ : up_)[k] = true;
-        if (isDown && e.key == Key::Backspace) frameTextEdits_.push_back({TextEdit::Kind::Backspace, {}});
+        const size_t k = Index(e.key);
+        const bool isDown = e.type == Type::KeyDown;
+        const bool wasDown = down_[k];
+        if (!Press(held_, down_, up_, waitingKeys_, k, isDown)) return false;
+        if (isDown && !wasDown && down_[k] && e.key == Key::Backspace)
+            frameTextEdits_.push_back({TextEdit::Kind::Backspace, {}});
         return true;
     }
     case Type::MouseButtonDown:
     case Type::MouseButtonUp: {
         if (!ValidButton(e.button)) return true;
-        size_t b = static_cast<size_t>(e.button);
-        bool isDown = e.type == Type::MouseButtonDown;
-        if (waitingButtons_[b] || (isDown ? mouseUp_[b] : mouseDown_[b])) {
-            waitingButtons_[b] = true;
-            return false;
-        }
-        if (mouseHeld_[b] == isDown) return true;
-        mouseHeld_[b] = isDown;
-        (isDown ? mouseDown_ : mouseUp_)[b] = true;
-        return true;
+        return Press(mouseHeld_, mouseDown_, mouseUp_, waitingButtons_, static_cast<size_t>(e.button),
+                     e.type == Type::MouseButtonDown);
     }
     case Type::MouseMove:
         mousePosition_ = e.position;
@@ -226,16 +230,8 @@ bool Input::Apply(const InputEvent& e) {
     case Type::PadButtonDown:
     case Type::PadButtonUp: {
         if (!ValidPad(e.pad, e.padButton) || e.padButton == PadButton::Unknown) return true;
-        size_t b = PadIndex(e.pad, e.padButton);
-        bool isDown = e.type == Type::PadButtonDown;
-        if (waitingPadButtons_[b] || (isDown ? padUp_[b] : padDown_[b])) {
-            waitingPadButtons_[b] = true;
-            return false;
-        }
-        if (padHeld_[b] == isDown) return true;
-        padHeld_[b] = isDown;
-        (isDown ? padDown_ : padUp_)[b] = true;
-        return true;
+        return Press(padHeld_, padDown_, padUp_, waitingPadButtons_, PadIndex(e.pad, e.padButton),
+                     e.type == Type::PadButtonDown);
     }
     case Type::Text:
         if (!e.text.empty()) frameTextEdits_.push_back({TextEdit::Kind::Insert, e.text});
