@@ -109,7 +109,8 @@ UiButton* GlyphButton(GameObject* parent, const char* name, Vector2 at, Color co
 void PlayPole(GameObject* panel, MainMenuHandler& m) {
     GameObject* pole = Child(panel, "PlayPolePanel", {0, MainMenuHandler::PlayPoleCloseY});
     m.PlayPolePanel = pole;
-    MenuBackdrop::Title(pole, {0, 196}, 176, 9);
+    // Low enough to clear the top bar's objectives tab.
+    MenuBackdrop::Title(pole, {0, 170}, 156, 9);
     Sprite(pole, "PlayPolePost", MenuArt::POST, {0, -300}, {46, 300}, 8);
     Sprite(pole, "PlayPoleBoard", YesNoArt::BOARD, {0, -92}, {470, 340}, 10);
 
