@@ -75,18 +75,23 @@ HttpRequest HttpGameBackend::Post(const std::string& path, std::string body) con
     return Bounded(std::move(request), MAX_REPLY_BYTES);
 }
 
-void HttpGameBackend::DeviceAuthentication(Callback done) {
-    // A device signed in to an account plays as that account.
+std::optional<GameBackendResponse> HttpGameBackend::TakeAccountSession() {
     const std::string accountToken = Prefs::Encrypted().GetString(ACCOUNT_TOKEN_KEY, "");
     const std::string accountPlayer = Prefs::Encrypted().GetString(ACCOUNT_PLAYER_ID_KEY, "");
-    if (IsHex(accountToken) && OnlineAddress::IsSafeId(accountPlayer)) {
-        Prefs::Encrypted().SetString(TOKEN_KEY, accountToken);
-        Prefs::Encrypted().SetString(PLAYER_ID_KEY, accountPlayer);
-        nlohmann::json reply;
-        reply["playerId"] = accountPlayer;
-        reply["token"] = accountToken;
-        reply["newPlayer"] = false;
-        if (done) done({false, "", Json::Dump(reply)});
+    if (!IsHex(accountToken) || !OnlineAddress::IsSafeId(accountPlayer)) return std::nullopt;
+    Prefs::Encrypted().SetString(TOKEN_KEY, accountToken);
+    Prefs::Encrypted().SetString(PLAYER_ID_KEY, accountPlayer);
+    nlohmann::json reply;
+    reply["playerId"] = accountPlayer;
+    reply["token"] = accountToken;
+    reply["newPlayer"] = false;
+    return GameBackendResponse{false, "", Json::Dump(reply)};
+}
+
+void HttpGameBackend::DeviceAuthentication(Callback done) {
+    // A device signed in to an account plays as that account.
+    if (std::optional<GameBackendResponse> account = TakeAccountSession()) {
+        if (done) done(*account);
         return;
     }
     nlohmann::json body;
@@ -107,6 +112,10 @@ void HttpGameBackend::HandleSignIn(const HttpResult& result, const Callback& don
             reply.is_object() && reply.contains("playerId") ? reply["playerId"].get_ptr<const std::string*>() : nullptr;
         if (!token || !player || !IsHex(*token) || !OnlineAddress::IsSafeId(*player)) {
             response = Failure("the sign-in reply has no valid token and player id", result.body);
+        } else if (std::optional<GameBackendResponse> account = TakeAccountSession()) {
+            // An account signed in while the device's sign-in was on its
+            // way: the device's answer must not replace the account's session.
+            response = *account;
         } else {
             Prefs::Encrypted().SetString(TOKEN_KEY, *token);
             Prefs::Encrypted().SetString(PLAYER_ID_KEY, *player);

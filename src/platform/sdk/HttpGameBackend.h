@@ -21,6 +21,7 @@
 // shared one every frame). Destroying the backend drops its requests in
 // flight unanswered.
 
+#include <optional>
 #include <string>
 
 #include "platform/net/HttpClient.h"
@@ -56,6 +57,9 @@ public:
 
 private:
     HttpRequest Post(const std::string& path, std::string body) const;
+    /// Makes the signed-in account's session the backend's, and answers as a
+    /// sign-in would; none without an account session.
+    std::optional<GameBackendResponse> TakeAccountSession();
     void HandleSignIn(const HttpResult& result, const Callback& done);
 
 };
