@@ -218,7 +218,9 @@ void MatchManager::CountFinishedMatch() {
 
 void MatchManager::EndOfMatch() {
     Log::Info("Match over: the {} won {} : {}", SideName(DidUserWin()), Player1WinCount, Player2WinCount);
-    if (auto* summoner = Singleton<FightSceenGUISummoner>::TryInstance()) summoner->SummonTopBar();
+    // The bar is the player's wallet and level: a two-player match touches neither.
+    if (CurrentGameMode != GameType::Multi)
+        if (auto* summoner = Singleton<FightSceenGUISummoner>::TryInstance()) summoner->SummonTopBar();
     GameEnded.Raise();
     if (autoRematch) Invoke("Rematch", REMATCH_DELAY, [this] { ReloadArena(); });
 }

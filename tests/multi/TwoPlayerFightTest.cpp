@@ -182,6 +182,7 @@ TEST_F(TwoPlayerFight, KnockOutsWinTheMatchAndNothingIsPaidOrCounted) {
         EXPECT_EQ(ObjManager::Counter(*ObjectiveHolder::TypeFromValue(kind)), value) << "objective kind " << kind;
     EXPECT_FALSE(Prefs::Encrypted().HasKey(MatchManager::TOTAL_MATCH_COUNT_KEY));
     EXPECT_EQ(UiLookup::Find("EndGamePanel").status, UiLookup::Status::Unknown) << "the paying screen came up";
+    EXPECT_EQ(UiLookup::Find("Gold_Count").status, UiLookup::Status::Unknown) << "the player's top bar came up";
     const UiLookup::Result note = UiLookup::Find("NoRewardsNote");
     ASSERT_NE(note.widget, nullptr);
     EXPECT_EQ(UiLookup::HiddenReason(*note.widget), "");
