@@ -113,7 +113,7 @@ public:
     void OpenFightButtonPanel(bool open, float time);
     void OpenBackButtonPanel(bool open, float time);
     void OpenSideTab(bool open, float time);
-    /// Forwards to the top bar's objectives tab (not built yet: logged only).
+    /// Forwards to the top bar's objectives tab.
     void OpenObjectivesTab(bool open, float time);
 
     MenuStages CurrentStage = MenuStages::Start;
