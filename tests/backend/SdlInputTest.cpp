@@ -213,3 +213,21 @@ TEST_F(SdlSource, TypedTextBackspaceAndDroppedFilesReachTheFrame) {
     EXPECT_TRUE(Input::textEdits().empty());  // one frame each
     EXPECT_TRUE(Input::droppedFiles().empty());
 }
+
+TEST_F(SdlSource, AHeldBackspaceKeepsErasingWhileOtherKeysDoNotRepeat) {
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.keysym.sym = SDLK_BACKSPACE;
+    input.HandleEvent(down);
+    SDL_Event repeat = down;
+    repeat.key.repeat = 1;
+    input.HandleEvent(repeat);
+    input.HandleEvent(repeat);
+    SDL_Event space = repeat;
+    space.key.keysym.sym = SDLK_SPACE;
+    input.HandleEvent(space);
+    Frame();
+    ASSERT_EQ(Input::textEdits().size(), 3u);
+    for (const TextEdit& edit : Input::textEdits()) EXPECT_EQ(edit.kind, TextEdit::Kind::Backspace);
+    EXPECT_FALSE(Input::GetKey(Key::Space)) << "a repeat is no press";
+}

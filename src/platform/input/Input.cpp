@@ -234,7 +234,8 @@ bool Input::Apply(const InputEvent& e) {
                      e.type == Type::PadButtonDown);
     }
     case Type::Text:
-        if (!e.text.empty()) frameTextEdits_.push_back({TextEdit::Kind::Insert, e.text});
+        if (e.text == InputEvent::ERASE_TEXT) frameTextEdits_.push_back({TextEdit::Kind::Backspace, {}});
+        else if (!e.text.empty()) frameTextEdits_.push_back({TextEdit::Kind::Insert, e.text});
         return true;
     }
     return true;

@@ -58,6 +58,10 @@ struct InputEvent {
     static InputEvent PadButtonDownEvent(int pad, PadButton b) { return MakePad(Type::PadButtonDown, pad, b); }
     static InputEvent PadButtonUpEvent(int pad, PadButton b) { return MakePad(Type::PadButtonUp, pad, b); }
     static InputEvent Typed(std::string utf8) { InputEvent e; e.type = Type::Text; e.text = std::move(utf8); return e; }
+    /// The text of a held Backspace's repeat: typed text erases one more
+    /// character (no typed text carries a control character).
+    static constexpr const char* ERASE_TEXT = "\b";
+    static InputEvent Erased() { return Typed(ERASE_TEXT); }
 
 private:
     static InputEvent MakePad(Type t, int pad, PadButton b) {

@@ -131,7 +131,11 @@ bool SdlInput::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (event.key.repeat) return true;
+        if (event.key.repeat) {
+            // Keys do not repeat, but a held Backspace keeps erasing typed text.
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_BACKSPACE) buffered_.Push(InputEvent::Erased());
+            return true;
+        }
         SetKey(static_cast<int>(FromKeycode(event.key.keysym.sym)), event.type == SDL_KEYDOWN);
         return true;
 
