@@ -9,6 +9,7 @@
 #include <charconv>
 #include <deque>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <pqxx/pqxx>
@@ -105,6 +106,22 @@ public:
     }
 
     std::string LastError() const override { return lastError_; }
+
+    /// The name `sql` is prepared under on this connection, made on its first
+    /// use; "" once the connection holds MAX_PREPARED (that text then runs
+    /// unprepared).
+    std::string PreparedName(const std::string& sql) {
+        auto found = prepared_.find(sql);
+        if (found != prepared_.end()) return found->second;
+        if (prepared_.size() >= MAX_PREPARED) return "";
+        std::string name = "kav" + std::to_string(prepared_.size());
+        try {
+            connection_->prepare(name, sql);
+        } catch (const std::exception&) {
+            return "";
+        }
+        return prepared_.emplace(sql, std::move(name)).first->second;
+    }
     bool Usable() const override { return !broken_ && connection_->is_open(); }
     std::unique_ptr<SqlCursor> Prepare(const char* sql) override;
 
@@ -141,7 +158,11 @@ private:
         bool operator()(const char*) noexcept override { return false; }
     };
 
+    // Our statements are a few dozen texts, each prepared once per connection.
+    static constexpr std::size_t MAX_PREPARED = 256;
+
     std::unique_ptr<pqxx::connection> connection_;
+    std::unordered_map<std::string, std::string> prepared_;
     // Kept to scrub the password out of the reasons the server gives.
     std::string url_;
     QuietNotices notices_;
@@ -173,8 +194,10 @@ public:
     bool Step() override {
         if (!ran_) {
             ran_ = true;
+            const std::string name = connection_.PreparedName(statement_.sql);
             PgOutcome outcome = connection_.Run([&](pqxx::nontransaction& work) {
-                rows_ = work.exec_params(statement_.sql, pqxx::prepare::make_dynamic_params(values_));
+                auto values = pqxx::prepare::make_dynamic_params(values_);
+                rows_ = name.empty() ? work.exec_params(statement_.sql, values) : work.exec_prepared(name, values);
             });
             failure_ = outcome.failure;
             reason_ = std::move(outcome.reason);
