@@ -7,7 +7,9 @@
 // PostgreSQL reads by the type the statement gives each place.
 
 #include <charconv>
+#include <cmath>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -244,8 +246,14 @@ public:
         std::int64_t value = 0;
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error == std::errc() && end == text.data() + text.size()) return value;
-        // A numeric or a real where an integer is read: its whole part.
-        return static_cast<std::int64_t>(ColumnDouble(column));
+        // A numeric or a real where an integer is read: its whole part, held
+        // to the range of the integer.
+        const double real = ColumnDouble(column);
+        constexpr double LIMIT = 9223372036854775807.0;
+        if (std::isnan(real)) return 0;
+        if (real <= -LIMIT) return std::numeric_limits<std::int64_t>::min();
+        if (real >= LIMIT) return std::numeric_limits<std::int64_t>::max();
+        return static_cast<std::int64_t>(real);
     }
     double ColumnDouble(int column) const override {
         std::string_view text = ColumnText(column);
@@ -291,10 +299,15 @@ std::unique_ptr<SqlCursor> PostgresConnection::Prepare(const char* sql) {
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
-// libpqxx 6.4 loses the one result a statement gets back from a connection
-// the server has just closed (a few kilobytes, once per lost connection).
-// Sanitized builds are told so, to keep reporting every leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:pqxx::connection_base::exec_params\n"; }
+// libpqxx 6.4 loses the one result a statement (or its preparation) gets
+// back from a connection the server has just closed: a few kilobytes, once
+// per lost connection. Sanitized builds are told so, to keep reporting every
+// leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:pqxx::connection_base::exec_params\n"
+           "leak:pqxx::connection_base::exec_prepared\n"
+           "leak:pqxx::connection_base::register_prepared\n";
+}
 #endif
 
 std::unique_ptr<SqlConnection> OpenPostgres(const std::string& url, std::string& error) {
