@@ -42,9 +42,9 @@ bool SocialProfiles::Change(const std::string& playerId, const SocialProfileChan
     SqlStatement put(lease.Db(),
                         "INSERT INTO social_profiles (player_id, first_name, last_name, name, locale, gender, updated) "
                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
-                        "ON CONFLICT(player_id) DO UPDATE SET first_name = COALESCE(?2, first_name), "
-                        "last_name = COALESCE(?3, last_name), name = COALESCE(?4, name), "
-                        "locale = COALESCE(?5, locale), gender = COALESCE(?6, gender), updated = ?7");
+                        "ON CONFLICT(player_id) DO UPDATE SET first_name = COALESCE(?2, social_profiles.first_name), "
+                        "last_name = COALESCE(?3, social_profiles.last_name), name = COALESCE(?4, social_profiles.name), "
+                        "locale = COALESCE(?5, social_profiles.locale), gender = COALESCE(?6, social_profiles.gender), updated = ?7");
     put.BindText(1, playerId);
     BindIfSet(put, 2, change.firstName);
     BindIfSet(put, 3, change.lastName);
