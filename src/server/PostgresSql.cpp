@@ -109,6 +109,9 @@ public:
 
     std::string LastError() const override { return lastError_; }
 
+    bool Usable() const override { return !broken_ && connection_->is_open(); }
+    std::unique_ptr<SqlCursor> Prepare(const char* sql) override;
+
     /// The name `sql` is prepared under on this connection, made on its first
     /// use; "" once the connection holds MAX_PREPARED (that text then runs
     /// unprepared).
@@ -124,8 +127,6 @@ public:
         }
         return prepared_.emplace(sql, std::move(name)).first->second;
     }
-    bool Usable() const override { return !broken_ && connection_->is_open(); }
-    std::unique_ptr<SqlCursor> Prepare(const char* sql) override;
 
     /// Runs `work` on the connection; no exception leaves it.
     template <typename Work> PgOutcome Run(Work&& work) {
