@@ -190,8 +190,10 @@ EOF
   local port
   port="$(launch "$dir")"
   # The role's password goes in through psql's standard input, never on a
-  # command line.
-  if ! printf "CREATE ROLE kavrona LOGIN CREATEDB REPLICATION PASSWORD '%s';\n" "$password" |
+  # command line. The tests may hold a standby's replay to see where a read
+  # was served from.
+  if ! printf "CREATE ROLE kavrona LOGIN CREATEDB REPLICATION PASSWORD '%s';
+GRANT EXECUTE ON FUNCTION pg_wal_replay_pause(), pg_wal_replay_resume() TO kavrona;\n" "$password" |
       as_owner psql -X -q -v ON_ERROR_STOP=1 -h "$dir/socket" -p "$port" -U postgres -d postgres >/dev/null; then
     die "cannot make the role kavrona in $dir"
   fi
@@ -208,8 +210,8 @@ cmd_start() {
       *) usage ;;
     esac
   done
-  check_reachable "$dir"
   if [ "$AS_ROOT" = 1 ]; then chown postgres:postgres "$dir"; fi
+  check_reachable "$dir"
   if [ -f "$dir/data/PG_VERSION" ] && running "$dir"; then
     die "a PostgreSQL already runs in $dir"
   fi
@@ -236,6 +238,7 @@ cmd_start_replica() {
   replica="$(folder "$2")"
   [ -f "$dir/primary.url" ] || die "no primary in $dir (pg-cluster.sh start first)"
   running "$dir" || die "the primary in $dir is not running"
+  if [ "$AS_ROOT" = 1 ]; then chown postgres:postgres "$replica"; fi
   check_reachable "$replica"
   if [ -f "$replica/data/PG_VERSION" ] && running "$replica"; then
     die "a PostgreSQL already runs in $replica"
@@ -245,7 +248,6 @@ cmd_start_replica() {
   chmod 700 "$replica/data"
   cp "$dir/password" "$replica/password"
   chmod 600 "$replica/password"
-  if [ "$AS_ROOT" = 1 ]; then chown postgres:postgres "$replica"; fi
   give_to_owner "$replica/data" "$replica/socket"
   local primary_port
   primary_port="$(port_of "$dir")"
