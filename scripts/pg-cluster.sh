@@ -176,7 +176,8 @@ EOF
 
 # Kavrona's test cluster
 listen_addresses = '127.0.0.1'
-max_connections = 500
+# Each test server holds a pool of connections, and ctest runs many at once.
+max_connections = 1000
 shared_buffers = 128MB
 wal_level = replica
 max_wal_senders = 10
