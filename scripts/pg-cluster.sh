@@ -122,9 +122,9 @@ running() {
 # Starts the instance in DIR, moving to another free port when its own is
 # taken. Prints the port it listens on.
 launch() {
-  local dir="$1" port attempt
+  local dir="$1" port _
   port="$(port_of "$dir")"
-  for attempt in $(seq 1 "$PORT_TRIES"); do
+  for _ in $(seq 1 "$PORT_TRIES"); do
     [ -n "$port" ] || port="$(free_port)"
     write_instance_conf "$dir" "$port"
     : >"$dir/log"
@@ -257,8 +257,11 @@ cmd_start_replica() {
   local passfile="$replica/socket/.pgpass"
   (umask 077 && printf '127.0.0.1:%s:*:kavrona:%s\n' "$primary_port" "$(cat "$dir/password")" >"$passfile")
   give_to_owner "$passfile"
+  # A copy of a --fast primary need not wait for the disk either.
+  local sync=()
+  [ -f "$dir/data/fast.conf" ] && sync=(--no-sync)
   if ! as_owner env PGPASSFILE="$passfile" pg_basebackup -h 127.0.0.1 -p "$primary_port" -U kavrona \
-      -D "$replica/data" -R -X stream -c fast >"$replica/basebackup.log" 2>&1; then
+      -D "$replica/data" -R -X stream -c fast "${sync[@]}" >"$replica/basebackup.log" 2>&1; then
     rm -f "$passfile"
     echo "pg-cluster: pg_basebackup from $dir failed:" >&2
     tail -n 20 "$replica/basebackup.log" >&2
