@@ -16,9 +16,14 @@ json Event(const std::string& name, const std::string& time, json params = json:
     return {{"name", name}, {"time", time}, {"params", std::move(params)}};
 }
 
-// What `kavrona-server stats` prints for the database in `folder`, and its status.
-std::pair<std::string, int> Stats(const std::string& folder) {
-    const std::string command = std::string(KAVRONA_SERVER_BINARY) + " stats --db '" + folder + "/kavrona-server.db' 2>&1";
+// The store of the server in `folder`, as `--db` names it.
+std::string StoreOf(const std::string& folder) {
+    return OnPostgres() ? StoreAddressFor(folder) : folder + "/kavrona-server.db";
+}
+
+// What `kavrona-server stats` prints for the store at `db`, and its status.
+std::pair<std::string, int> Stats(const std::string& db) {
+    const std::string command = std::string(KAVRONA_SERVER_BINARY) + " stats --db '" + db + "' 2>&1";
     std::string out;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return {"", -1};
@@ -44,14 +49,16 @@ TEST(EventBatchRoute, BatchesAreStoredAndStatsCountsThemPerDayAndName) {
     EXPECT_EQ(second.body["stored"], 2) << second.text;
     EXPECT_EQ(client.Post("/events", R"({"events": []})", b.token).body["stored"], 0);
 
-    auto [out, status] = Stats(server.DataDir());
+    auto [out, status] = Stats(StoreOf(server.DataDir()));
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out,
               "2026-12-25\tMatchEnded\t1\n"
               "2026-12-25\tMatchStarted\t1\n"
               "2026-12-26\tButton:EndGame:FacebookButton\t1\n"
               "2026-12-26\tMatchStarted\t2\n");
-    EXPECT_NE(Stats(server.DataDir() + "/missing").second, 0);
+    const std::string missing = OnPostgres() ? PgUrlWithDatabase(PgPrimaryUrl(), "no_such_database")
+                                             : server.DataDir() + "/missing/kavrona-server.db";
+    EXPECT_NE(Stats(missing).second, 0);
 }
 
 TEST(EventBatchRoute, AFaultyBatchIsRefusedWholeAndStoresNothing) {
@@ -89,7 +96,7 @@ TEST(EventBatchRoute, AFaultyBatchIsRefusedWholeAndStoresNothing) {
     json huge = json::array({Event("Huge", "2026-12-26T10:00:00Z", {{"pad", std::string(257 * 1024, 'p')}})});
     EXPECT_EQ(client.Post("/events", json{{"events", huge}}.dump(), p.token).status, 413);
 
-    EXPECT_EQ(Stats(server.DataDir()).first, "2026-12-26\tPadded\t500\n");
+    EXPECT_EQ(Stats(StoreOf(server.DataDir())).first, "2026-12-26\tPadded\t500\n");
 }
 
 TEST(EventBatchRoute, TheDayOfATimeIsItsUtcDate) {
