@@ -105,6 +105,11 @@ public:
     /// A connection for a read that may lag the primary a little: the
     /// replica's when one is set and reachable, else the primary's.
     Lease BorrowRead();
+    /// Whether a lease of this thread found its database lost since
+    /// ForgetLossesOnThisThread(): what failed then failed for the outage
+    /// (a request answers 503, not as if its rows were missing).
+    static bool LostOnThisThread();
+    static void ForgetLossesOnThisThread();
     /// Held around every write on SQLite; unlocked on PostgreSQL.
     std::unique_lock<std::mutex> WriteLock() {
         if (kind_ != SqlKind::Sqlite) return {};

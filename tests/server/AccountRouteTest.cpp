@@ -5,6 +5,7 @@
 
 
 #include "server/ServerTestSupport.h"
+#include "server/TestDatabase.h"
 
 namespace kav::test {
 namespace {
@@ -145,7 +146,7 @@ TEST(AccountRoute, PasswordsAreStoredOnlyAsArgon2idHashes) {
     AccountServer s;
     s.client.Account("Gizem", "a secret only she knows");
     s.server.Stop();
-    const std::string database = StoreContents(s.server.DataDir());
+    const std::string database = StoredText(s.server.DataDir());
     EXPECT_EQ(database.find("a secret only she knows"), std::string::npos);
     EXPECT_NE(database.find("$argon2id$"), std::string::npos);
 }

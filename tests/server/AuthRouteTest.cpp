@@ -4,6 +4,7 @@
 
 
 #include "server/ServerTestSupport.h"
+#include "server/TestDatabase.h"
 
 namespace kav::test {
 namespace {
@@ -43,7 +44,7 @@ TEST(AuthRoute, NeverStoresTheTokenOrTheDeviceIdAsTheyAre) {
     ServerClient client(server);
     Player p = client.SignIn(DeviceId(7));
     server.Stop();
-    const std::string database = StoreContents(server.DataDir());
+    const std::string database = StoredText(server.DataDir());
     ASSERT_FALSE(database.empty());
     EXPECT_EQ(database.find(p.token), std::string::npos);
     EXPECT_EQ(database.find(DeviceId(7)), std::string::npos);

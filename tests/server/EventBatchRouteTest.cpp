@@ -6,6 +6,7 @@
 
 #include "server/AnalyticsEvents.h"
 #include "server/ServerTestSupport.h"
+#include "server/TestDatabase.h"
 
 namespace kav::test {
 namespace {
@@ -16,14 +17,9 @@ json Event(const std::string& name, const std::string& time, json params = json:
     return {{"name", name}, {"time", time}, {"params", std::move(params)}};
 }
 
-// The store of the server in `folder`, as `--db` names it.
-std::string StoreOf(const std::string& folder) {
-    return OnPostgres() ? StoreAddressFor(folder) : folder + "/kavrona-server.db";
-}
-
-// What `kavrona-server stats` prints for the store at `db`, and its status.
-std::pair<std::string, int> Stats(const std::string& db) {
-    const std::string command = std::string(KAVRONA_SERVER_BINARY) + " stats --db '" + db + "' 2>&1";
+// What `kavrona-server stats` prints for the database in `folder`, and its status.
+std::pair<std::string, int> Stats(const std::string& folder) {
+    const std::string command = std::string(KAVRONA_SERVER_BINARY) + " stats --db '" + ServerStoreAddress(folder) + "' 2>&1";
     std::string out;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return {"", -1};
@@ -49,16 +45,14 @@ TEST(EventBatchRoute, BatchesAreStoredAndStatsCountsThemPerDayAndName) {
     EXPECT_EQ(second.body["stored"], 2) << second.text;
     EXPECT_EQ(client.Post("/events", R"({"events": []})", b.token).body["stored"], 0);
 
-    auto [out, status] = Stats(StoreOf(server.DataDir()));
+    auto [out, status] = Stats(server.DataDir());
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out,
               "2026-12-25\tMatchEnded\t1\n"
               "2026-12-25\tMatchStarted\t1\n"
               "2026-12-26\tButton:EndGame:FacebookButton\t1\n"
               "2026-12-26\tMatchStarted\t2\n");
-    const std::string missing = OnPostgres() ? PgUrlWithDatabase(PgPrimaryUrl(), "no_such_database")
-                                             : server.DataDir() + "/missing/kavrona-server.db";
-    EXPECT_NE(Stats(missing).second, 0);
+    EXPECT_NE(Stats(server.DataDir() + "/missing").second, 0);
 }
 
 TEST(EventBatchRoute, AFaultyBatchIsRefusedWholeAndStoresNothing) {
@@ -96,7 +90,7 @@ TEST(EventBatchRoute, AFaultyBatchIsRefusedWholeAndStoresNothing) {
     json huge = json::array({Event("Huge", "2026-12-26T10:00:00Z", {{"pad", std::string(257 * 1024, 'p')}})});
     EXPECT_EQ(client.Post("/events", json{{"events", huge}}.dump(), p.token).status, 413);
 
-    EXPECT_EQ(Stats(StoreOf(server.DataDir())).first, "2026-12-26\tPadded\t500\n");
+    EXPECT_EQ(Stats(server.DataDir()).first, "2026-12-26\tPadded\t500\n");
 }
 
 TEST(EventBatchRoute, TheDayOfATimeIsItsUtcDate) {

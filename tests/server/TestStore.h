@@ -24,7 +24,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -235,20 +234,6 @@ inline void DropStoreFor(const std::string& dataDir) {
     }
     std::error_code ec;
     std::filesystem::remove(dataDir + "/" + detail::StoreMarker(), ec);
-}
-
-/// Everything the server of `dataDir` has stored, as bytes to search: the
-/// SQLite file and its write-ahead log, or a dump of the folder's database
-/// (pg_dump: rows as text, byte columns in hex). For tests that check what is
-/// never stored as it came; the server should be stopped first.
-inline std::string StoreContents(const std::string& dataDir) {
-    if (OnPostgres()) return RunPgProgram("pg_dump", {"--data-only", "--no-owner"}, StoreAddressFor(dataDir));
-    std::string contents;
-    for (const char* name : {"/kavrona-server.db", "/kavrona-server.db-wal"}) {
-        std::ifstream in(dataDir + name, std::ios::binary);
-        contents += std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return contents;
 }
 
 }  // namespace kav::test
