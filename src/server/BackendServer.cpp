@@ -89,7 +89,12 @@ BackendServer::BackendServer(const ServerOptions& options)
 bool BackendServer::Start() {
     const std::string assets = options_.assetsDir.empty() ? ServerAssets::Folder() : options_.assetsDir;
     if (!randomUsers_.Load(assets)) return false;
-    if (!db_.Open(options_.dataDir, options_.threads)) return false;
+    StoreSettings store;
+    store.address = options_.db.empty() ? ServerDatabase::DefaultAddress(options_.dataDir) : options_.db;
+    store.readAddress = options_.dbRead;
+    store.connections = options_.threads;
+    if (!db_.Open(store)) return false;
+    Log::Info("Rows kept in {}", Log::Quoted(RedactedAddress(store.address)));
 
     const int threads = options_.threads;
     http_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
@@ -160,7 +165,14 @@ void BackendServer::AddRoutes() {
     auto limited = [this](Route route, std::size_t maxBytes = MAX_BODY_BYTES) {
         return [this, route, maxBytes](const Request& req, Response& res) {
             if (req.body.size() > maxBytes) return Error(res, 413, "the body is too large");
+            ServerDatabase::ForgetLossesOnThisThread();
             (this->*route)(req, res);
+            // A token or a row not found because the database was away is
+            // not a refusal: the client may try again in a moment.
+            if (ServerDatabase::LostOnThisThread() && (res.status == 500 || res.status == 401 || res.status == 404)) {
+                Error(res, 503, "the database cannot be reached; try again shortly");
+                res.set_header("Retry-After", "1");
+            }
         };
     };
     http_.Post("/auth/device", limited(&BackendServer::SignIn));
