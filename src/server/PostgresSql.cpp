@@ -196,11 +196,7 @@ public:
     bool Step() override {
         if (!ran_) {
             ran_ = true;
-            const std::string name = connection_.PreparedName(statement_.sql);
-            PgOutcome outcome = connection_.Run([&](pqxx::nontransaction& work) {
-                auto values = pqxx::prepare::make_dynamic_params(values_);
-                rows_ = name.empty() ? work.exec_params(statement_.sql, values) : work.exec_prepared(name, values);
-            });
+            PgOutcome outcome = Execute();
             failure_ = outcome.failure;
             reason_ = std::move(outcome.reason);
             if (failure_ != SqlFailure::None) rows_.clear();
@@ -268,6 +264,20 @@ public:
 
 private:
     bool InRange(int index) const { return index >= 1 && index <= statement_.count; }
+    PgOutcome Execute() {
+        // PostgreSQL's text holds no NUL byte, and a parameter would end at
+        // it: "abc\0xyz" would be looked up as "abc". Such a statement fails.
+        for (const PgValue& value : values_) {
+            if (value.text && value.text->find('\0') != std::string::npos) {
+                return {SqlFailure::Other, "a text parameter holds a NUL byte"};
+            }
+        }
+        const std::string name = connection_.PreparedName(statement_.sql);
+        return connection_.Run([&](pqxx::nontransaction& work) {
+            auto values = pqxx::prepare::make_dynamic_params(values_);
+            rows_ = name.empty() ? work.exec_params(statement_.sql, values) : work.exec_prepared(name, values);
+        });
+    }
     void Bind(int index, std::string text) {
         if (InRange(index)) values_[static_cast<std::size_t>(index - 1)].text = std::move(text);
     }
