@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "server/AbuseRoutes.h"
+#include "server/Tokens.h"
 
 namespace kav::test::abuse {
 namespace {
@@ -51,8 +52,11 @@ TEST(AbuseRoutes, TheTableCoversEveryRouteTheServerRegisters) {
     EXPECT_EQ(table, registered) << "a route was added or changed: give it a row in AbuseRoutes.h";
 }
 
-TEST(AbuseTokens, EveryTokenRouteRefusesAMissingOrMalformedTokenWith401AndChangesNothing) {
+TEST(AbuseTokens, EveryTokenRouteRefusesAMissingMalformedOrStaleTokenWith401AndChangesNothing) {
     AbuseServer s;
+    // The owner signs in as often as it keeps tokens: its first one is stale.
+    const std::string stale = s.owner.token;
+    for (int i = 0; i < server::Tokens::MAX_TOKENS; ++i) s.owner = s.client.SignIn(DeviceId(1));
     const State before = s.OwnerState();
     const std::string token = s.owner.token;
     const std::vector<httplib::Headers> callers = {
@@ -68,6 +72,7 @@ TEST(AbuseTokens, EveryTokenRouteRefusesAMissingOrMalformedTokenWith401AndChange
         {{"Authorization", "Bearer ' OR 1=1 --"}},
         {{"Authorization", "Bearer " + s.owner.playerId}},
         {{"Authorization", "Bearer " + std::string(4000, 'a')}},
+        {{"Authorization", "Bearer " + stale}},
     };
     for (const Route& route : Routes()) {
         if (route.access != Access::Token) continue;
@@ -82,9 +87,7 @@ TEST(AbuseTokens, EveryTokenRouteRefusesAMissingOrMalformedTokenWith401AndChange
     Reply named = s.client.Send("POST", "/auth/register", Routes()[1].bodies[0], {{"Authorization", "Bearer x"}});
     EXPECT_EQ(named.status, 401) << named.text;
     EXPECT_EQ(s.client.Login("Yeni", "a long password").status, 401);
-    ExpectSame(before, s.OwnerState());
-    ExpectServing(s.client);
-    EXPECT_EQ(s.server.Stop(), 0);
+    s.ExpectUnchangedAndAlive(before);
 }
 
 TEST(AbuseTokens, AnotherPlayersTokenCannotReadOrChangeTheOwnersRows) {

@@ -97,9 +97,7 @@ TEST(AbuseBodies, EveryRouteRefusesABodyOverItsLimitWith413AndChangesNothing) {
             EXPECT_EQ(r.status, 413) << Named(route) << " " << body.size() << " bytes: " << r.text;
         }
     }
-    ExpectSame(before, s.OwnerState());
-    ExpectServing(s.client);
-    EXPECT_EQ(s.server.Stop(), 0);
+    s.ExpectUnchangedAndAlive(before);
 }
 
 TEST(AbuseBodies, HugeHeadersAndBrokenFramingAreRefusedAndTheServerLivesOn) {

@@ -48,6 +48,15 @@ std::map<int, int> Storm(const ServerProcess& server, int tries, const std::func
     return statuses;
 }
 
+// `name` with its right password is refused until the window has passed.
+void ExpectLockedUntilTheWindowPasses(StormServer& s, const std::string& name, const std::string& password) {
+    Reply locked = s.client.Login(name, password);
+    EXPECT_EQ(locked.status, 429) << locked.text;
+    EXPECT_FALSE(locked.body.contains("token"));
+    s.clock.Advance(LoginLimiter::WINDOW_SECONDS + 1);
+    EXPECT_EQ(s.client.Login(name, password).status, 200);
+}
+
 TEST(AbuseLoginStorm, WrongLoginsForOneNameAtOnceMeetItsLimitExactlyAndLockOnlyThatName) {
     StormServer s;
     s.client.Account("Hedef", "the right password");
@@ -58,12 +67,9 @@ TEST(AbuseLoginStorm, WrongLoginsForOneNameAtOnceMeetItsLimitExactlyAndLockOnlyT
     });
     EXPECT_EQ(statuses, (std::map<int, int>{{401, LoginLimiter::NAME_TRIES}, {429, tries - LoginLimiter::NAME_TRIES}}));
 
-    Reply locked = s.client.Login("Hedef", "the right password");
-    EXPECT_EQ(locked.status, 429) << locked.text;
-    EXPECT_FALSE(locked.body.contains("token"));
+    // Another name from the same address is not held back by it.
     EXPECT_EQ(s.client.Login("Komşu", "her own password").status, 200);
-    s.clock.Advance(LoginLimiter::WINDOW_SECONDS + 1);
-    EXPECT_EQ(s.client.Login("Hedef", "the right password").status, 200);
+    ExpectLockedUntilTheWindowPasses(s, "Hedef", "the right password");
     ExpectServing(s.client);
     EXPECT_EQ(s.server.Stop(), 0);
 }
@@ -79,11 +85,7 @@ TEST(AbuseLoginStorm, WrongLoginsForManyNamesFromOneAddressAtOnceMeetItsLimitExa
               (std::map<int, int>{{401, LoginLimiter::ADDRESS_TRIES}, {429, tries - LoginLimiter::ADDRESS_TRIES}}));
 
     // The address is locked for every name, the right password too.
-    Reply locked = s.client.Login("Hedef", "the right password");
-    EXPECT_EQ(locked.status, 429) << locked.text;
-    EXPECT_FALSE(locked.body.contains("token"));
-    s.clock.Advance(LoginLimiter::WINDOW_SECONDS + 1);
-    EXPECT_EQ(s.client.Login("Hedef", "the right password").status, 200);
+    ExpectLockedUntilTheWindowPasses(s, "Hedef", "the right password");
     ExpectServing(s.client);
     EXPECT_EQ(s.server.Stop(), 0);
 }

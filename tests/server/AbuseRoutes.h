@@ -140,6 +140,10 @@ struct AbuseServer {
     }
     State OwnerState() { return StateOf(owner); }
 
+    /// The end of every attack: the owner shows what it showed `before`, the
+    /// server still serves and stops cleanly (it did not crash).
+    void ExpectUnchangedAndAlive(const State& before);
+
     /// `method path` with the owner's token.
     Reply AsOwner(const Route& route, const std::string& body, const std::string& path = "") {
         return client.Send(route.method, path.empty() ? route.path : path, body, Bearer(owner.token));
@@ -154,6 +158,12 @@ inline void ExpectSame(const State& before, const State& after, const std::strin
         EXPECT_TRUE(now != after.end() && now->second == was)
             << what << " changed " << part << "\n  was: " << was << "\n  now: " << (now == after.end() ? "" : now->second);
     }
+}
+
+inline void AbuseServer::ExpectUnchangedAndAlive(const State& before) {
+    ExpectSame(before, OwnerState());
+    ExpectServing(client);
+    EXPECT_EQ(server.Stop(), 0);
 }
 
 /// "METHOD path" for messages.

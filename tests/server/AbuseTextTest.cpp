@@ -171,9 +171,7 @@ TEST(AbuseText, SqlInAPathSegmentOrAQueryIsRefusedAndChangesNothing) {
         Reply r = s.client.Get(path, s.owner.token);
         EXPECT_EQ(r.status, status) << path << ": " << r.text;
     }
-    ExpectSame(before, s.OwnerState());
-    ExpectServing(s.client);
-    EXPECT_EQ(s.server.Stop(), 0);
+    s.ExpectUnchangedAndAlive(before);
 }
 
 TEST(AbuseNumbers, NumbersInAQueryBeyondTheirRangeAreRefusedOrHeldToIt) {
@@ -201,9 +199,7 @@ TEST(AbuseNumbers, NumbersInAQueryBeyondTheirRangeAreRefusedOrHeldToIt) {
     for (const char* side : {"15", "513"})
         EXPECT_EQ(s.client.Get("/x/picture?width=" + std::string(side)).status, 400) << side;
     EXPECT_EQ(s.client.Get("/boards/LevelLeaderboard?limit=101", s.owner.token).status, 400);
-    ExpectSame(before, s.OwnerState());
-    ExpectServing(s.client);
-    EXPECT_EQ(s.server.Stop(), 0);
+    s.ExpectUnchangedAndAlive(before);
 }
 
 TEST(AbuseNumbers, TheLargestScoresAreKeptToTheLastDigitAndABatchOverItsSizeIsRefusedWhole) {
