@@ -16,30 +16,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* HOLE = "\x01hole";
-
-// Every place of `body` (a field, an item of a list, a field of an item).
-void PlacesOf(const json& value, const json::json_pointer& at, std::vector<json::json_pointer>& places) {
-    if (value.is_object())
-        for (const auto& [key, item] : value.items()) {
-            places.push_back(at / key);
-            PlacesOf(item, at / key, places);
-        }
-    if (value.is_array())
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            places.push_back(at / i);
-            PlacesOf(value[i], at / i, places);
-        }
-}
-
-// `body` with the value at `place` replaced by the raw JSON text `text`.
-std::string With(json body, const json::json_pointer& place, const std::string& text) {
-    body[place] = HOLE;
-    std::string dumped = body.dump();
-    const std::string hole = json(HOLE).dump();
-    return dumped.replace(dumped.find(hole), hole.size(), text);
-}
-
 struct Range {
     std::int64_t lowest;
     std::int64_t highest;

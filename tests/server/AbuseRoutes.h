@@ -166,6 +166,31 @@ inline void AbuseServer::ExpectUnchangedAndAlive(const State& before) {
     EXPECT_EQ(server.Stop(), 0);
 }
 
+inline constexpr const char* HOLE = "\x01hole";
+
+/// Every place of `body` (a field, an item of a list, a field of an item).
+inline void PlacesOf(const nlohmann::json& value, const nlohmann::json::json_pointer& at,
+                     std::vector<nlohmann::json::json_pointer>& places) {
+    if (value.is_object())
+        for (const auto& [key, item] : value.items()) {
+            places.push_back(at / key);
+            PlacesOf(item, at / key, places);
+        }
+    if (value.is_array())
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            places.push_back(at / i);
+            PlacesOf(value[i], at / i, places);
+        }
+}
+
+/// `body` with the value at `place` replaced by the raw JSON text `text`.
+inline std::string With(nlohmann::json body, const nlohmann::json::json_pointer& place, const std::string& text) {
+    body[place] = HOLE;
+    std::string dumped = body.dump();
+    const std::string hole = nlohmann::json(HOLE).dump();
+    return dumped.replace(dumped.find(hole), hole.size(), text);
+}
+
 /// "METHOD path" for messages.
 inline std::string Named(const Route& route) { return route.method + " " + route.path; }
 

@@ -98,6 +98,34 @@ TEST(AbuseText, SqlInAFreeTextFieldIsStoredAndShownAsTheVeryText) {
     EXPECT_EQ(s.server.Stop(), 0);
 }
 
+TEST(AbuseText, SqlInEveryTextOfEveryBodyIsAnsweredWithoutAFaultAndTouchesNoOneElse) {
+    AbuseServer s;
+    const State others = s.OwnStateOf(s.other);
+    int sent = 0;
+    for (const Route& route : Routes())
+        for (const std::string& valid : route.bodies) {
+            const json body = json::parse(valid, nullptr, false);
+            if (body.is_discarded()) continue;  // a picture
+            std::vector<json::json_pointer> places;
+            PlacesOf(body, json::json_pointer(), places);
+            for (const auto& place : places) {
+                if (!body[place].is_string()) continue;
+                for (const std::string& text : SqlLooking(40)) {
+                    Reply r = s.AsOwner(route, With(body, place, json(text).dump()));
+                    EXPECT_GT(r.status, 0) << Named(route) << " " << place.to_string() << " " << text;
+                    EXPECT_LT(r.status, 500) << Named(route) << " " << place.to_string() << " " << text << ": " << r.text;
+                    ++sent;
+                }
+            }
+        }
+    EXPECT_GT(sent, 200);
+    ExpectSame(others, s.OwnStateOf(s.other));
+    const json profiles = s.client.Players(s.observer, 0, server::EventRequest::MAX_LEVEL, 100);
+    EXPECT_EQ(profiles.size(), 2u) << profiles;
+    ExpectServing(s.client);
+    EXPECT_EQ(s.server.Stop(), 0);
+}
+
 TEST(AbuseText, SqlInANameOrPasswordNeverLogsAnyoneIn) {
     AbuseServer s;
     Player named = s.client.Account("Gizem", "the right password");
