@@ -33,6 +33,23 @@ constexpr time_t READ_WRITE_SECONDS = 10;
 constexpr std::size_t KEEP_ALIVE_REQUESTS = 1000;
 /// The kernel's queue of connections not yet taken (the library's own is 5).
 constexpr int LISTEN_BACKLOG = 256;
+/// Headers a request may carry: the game sends five or six, a browser or a
+/// proxy a few dozen.
+constexpr std::size_t MAX_HEADERS = 100;
+
+// Why a request is refused before any route sees it, with its status; 0 when
+// it is not.
+std::pair<int, const char*> Refusal(const httplib::Request& req) {
+    if (req.headers.size() > MAX_HEADERS) return {431, "the request has too many headers"};
+    // The library reads no body for these methods and would answer as if
+    // none had come: their limit is nothing, and a body is refused.
+    const bool bodiless = req.method == "GET" || req.method == "HEAD" || req.method == "OPTIONS";
+    const std::string length = req.get_header_value("Content-Length");
+    if (length.find_first_not_of("0123456789") != std::string::npos) return {400, "the body's length is not a number"};
+    if (bodiless && (req.has_header("Transfer-Encoding") || (!length.empty() && length != "0")))
+        return {413, "this method takes no body"};
+    return {0, nullptr};
+}
 
 // A whole number of a query ("12", "-3"); numbers beyond the int64 range
 // saturate, so "99999999999999999999" still counts as too many. Empty for
@@ -108,6 +125,14 @@ bool BackendServer::Start() {
                                                        : "the request was refused");
             return httplib::Server::HandlerResponse::Handled;
         }));
+    http_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        auto [status, why] = Refusal(req);
+        if (status == 0) return httplib::Server::HandlerResponse::Unhandled;
+        // What is left of the request is not read: the connection ends here.
+        res.set_header("Connection", "close");
+        Error(res, status, why);
+        return httplib::Server::HandlerResponse::Handled;
+    });
     AddRoutes();
 
     port_ = options_.port == 0 ? http_.bind_to_any_port(options_.bind) : (http_.bind_to_port(options_.bind, options_.port) ? options_.port : -1);

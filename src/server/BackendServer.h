@@ -21,7 +21,9 @@
 // Every request: a body over its route's limit (MAX_BODY_BYTES, or
 // AnalyticsEvents::MAX_BODY_BYTES for a batch of events) is refused (413); a
 // token's requests beyond the rate limit are refused (429) before they do
-// anything; one log line each. Requests run on a bounded pool of threads.
+// anything; a body on a GET is refused (413), a request with more than
+// MAX_HEADERS headers too (431), each closing its connection; one log line
+// each. Requests run on a bounded pool of threads.
 //
 // Start binds and returns the port (the caller announces it); Run serves
 // until Stop, which any thread may call (a signal's watcher): requests under

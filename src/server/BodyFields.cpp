@@ -42,6 +42,10 @@ std::optional<std::int64_t> Whole(const nlohmann::json& body, const char* name, 
     return value;
 }
 
+bool HasControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
 std::optional<std::string> Text(const nlohmann::json& body, const char* name, std::size_t maxBytes, std::string& why) {
     auto it = body.find(name);
     if (it == body.end() || !it->is_string()) {
@@ -49,10 +53,7 @@ std::optional<std::string> Text(const nlohmann::json& body, const char* name, st
         return std::nullopt;
     }
     std::string text = it->get<std::string>();
-    const bool control = std::any_of(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-    });
-    if (text.size() > maxBytes || control) {
+    if (text.size() > maxBytes || HasControlCharacter(text)) {
         why = fmt::format("\"{}\" must be at most {} bytes with no control characters", name, maxBytes);
         return std::nullopt;
     }

@@ -20,6 +20,8 @@ std::optional<nlohmann::json> Object(std::string_view body, std::size_t maxBytes
 /// with `why` set (missing, not whole, out of range).
 std::optional<std::int64_t> Whole(const nlohmann::json& body, const char* name, std::int64_t lowest,
                                   std::int64_t highest, std::string& why);
+/// Whether `text` holds a control character (below U+0020, or U+007F).
+bool HasControlCharacter(std::string_view text);
 /// The text `name` of `body`, at most `maxBytes` long, with no control
 /// characters; empty with `why` set.
 std::optional<std::string> Text(const nlohmann::json& body, const char* name, std::size_t maxBytes, std::string& why);

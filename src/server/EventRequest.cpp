@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/base/Json.h"
+#include "server/BodyFields.h"
 
 namespace kav::server {
 
@@ -54,6 +55,8 @@ EventRequest::Parsed ReadUserData(Reader& in, const std::string& callerId) {
     if (!in.problem.empty()) return EventError{400, in.problem};
     if (name->size() > EventRequest::MAX_NAME_BYTES)
         return EventError{400, fmt::format("\"name\" is longer than {} bytes", EventRequest::MAX_NAME_BYTES)};
+    // A NUL would end the name early in some stores and is refused by others.
+    if (BodyFields::HasControlCharacter(*name)) return EventError{400, "\"name\" must have no control characters"};
     if (!userId->empty() && *userId != callerId)
         return EventError{403, "a player may write only its own profile"};
     return UserDataEvent{Profile{*userId, *name, *level, *race, *egg}};

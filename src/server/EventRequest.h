@@ -3,7 +3,8 @@
 // backend client writes it: {"eventKey": "UserData", "<attribute>": value, …}.
 //
 //   "UserData"    userId (text: empty or the caller's own id), name (text,
-//                 at most MAX_NAME_BYTES of valid UTF-8), level (1..MAX_LEVEL),
+//                 at most MAX_NAME_BYTES of valid UTF-8, no control characters),
+//                 level (1..MAX_LEVEL),
 //                 RaceIndex and EggIndex (0..MAX_INDEX)
 //   "GetPlayers"  minLevel and maxLevel (0..MAX_LEVEL, in either order),
 //                 limit (1..MAX_LIMIT)

@@ -6,6 +6,8 @@
 // there are. Parameters travel as text (bytes as bytea's hex form), which
 // PostgreSQL reads by the type the statement gives each place.
 
+#include <poll.h>
+
 #include <charconv>
 #include <cmath>
 #include <deque>
@@ -109,7 +111,7 @@ public:
 
     std::string LastError() const override { return lastError_; }
 
-    bool Usable() const override { return !broken_ && connection_->is_open(); }
+    bool Usable() const override { return !broken_ && connection_->is_open() && !HeardWhileIdle(); }
     std::unique_ptr<SqlCursor> Prepare(const char* sql) override;
 
     /// The name `sql` is prepared under on this connection, made on its first
@@ -153,6 +155,17 @@ public:
     }
 
 private:
+    /// Whether the server wrote to the connection while no statement ran on
+    /// it: it does so when it ends the connection (a stop, a restart, a
+    /// terminated backend: a last message, then the socket closes), so such a
+    /// connection is not lent out to fail its next statement. A look at the
+    /// socket, no round trip.
+    bool HeardWhileIdle() const {
+        pollfd socket{connection_->sock(), POLLIN, 0};
+        if (socket.fd < 0) return true;
+        return ::poll(&socket, 1, 0) != 0;
+    }
+
     /// The server's notices (an IF NOT EXISTS that found the table, a
     /// ROLLBACK with nothing to roll back) are not ours to print.
     class QuietNotices final : public pqxx::errorhandler {

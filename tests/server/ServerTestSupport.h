@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <nlohmann/json.hpp>
 
@@ -55,6 +57,18 @@ public:
     }
     Reply Put(const std::string& path, const std::string& body, const std::string& token) {
         return From(http_.Put(path.c_str(), Bearer(token), body, "application/json"));
+    }
+    /// Any request, with the headers as given (no token added) and a body
+    /// even where the method usually has none.
+    Reply Send(const std::string& method, const std::string& path, const std::string& body,
+               const httplib::Headers& headers = {}) {
+        httplib::Request req;
+        req.method = method;
+        req.path = path;
+        req.headers = headers;
+        req.body = body;
+        if (!body.empty() && !req.has_header("Content-Type")) req.set_header("Content-Type", "application/json");
+        return From(http_.send(req));
     }
     Reply PutPicture(const std::string& png, const std::string& token) {
         httplib::Headers headers{{"Authorization", "Bearer " + token}};
@@ -112,6 +126,45 @@ private:
 
     httplib::Client http_;
 };
+
+/// The status of the reply to `request` (raw HTTP, as sent) on a new
+/// connection to the server; 0 when the server closed it without a reply.
+inline int RawStatus(const ServerProcess& server, const std::string& request) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(server.Port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval timeout{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    std::string head;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        // The server may answer and close before it has read all: a failed
+        // write is not the end, its reply is what counts.
+        for (std::size_t sent = 0; sent < request.size();) {
+            ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += static_cast<std::size_t>(n);
+        }
+        // Nothing more comes: a server waiting for more reads the end at once.
+        ::shutdown(fd, SHUT_WR);
+        char buffer[256];
+        ssize_t n = 0;
+        while (head.find("\r\n") == std::string::npos && (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+            head.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    const std::string prefix = "HTTP/1.1 ";
+    return head.compare(0, prefix.size(), prefix) == 0 ? std::atoi(head.c_str() + prefix.size()) : 0;
+}
+
+/// The server still answers a plain request (a list of random users).
+inline void ExpectServing(ServerClient& client) {
+    Reply r = client.Get("/stress/getRandomUsers.php?count=1");
+    EXPECT_EQ(r.status, 200) << "the server no longer serves: " << r.text;
+}
 
 /// A clock the server reads (its --clock-file) that the test sets: Unix
 /// seconds in a file of its own, removed at the end.

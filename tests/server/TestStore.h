@@ -200,6 +200,9 @@ inline std::mutex& StoreLock() {
 inline std::string StoreAddressFor(const std::string& dataDir) {
     if (!OnPostgres()) return "";
     std::lock_guard<std::mutex> hold(detail::StoreLock());
+    // The server makes a missing folder too; the marker must be in it first.
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
     const std::string primary = PgPrimaryUrl();
     const std::string name = detail::DatabaseNameFor(dataDir);
     const std::string marker = dataDir + "/" + detail::StoreMarker();
@@ -218,7 +221,8 @@ inline std::string StoreAddressFor(const std::string& dataDir) {
     } catch (const std::runtime_error& e) {
         throw std::runtime_error(std::string("the test cluster in KAVRONA_TEST_PG_DIR cannot be used: ") + e.what());
     }
-    std::ofstream(marker) << name << "\n";
+    if (!(std::ofstream(marker) << name << "\n"))
+        throw std::runtime_error("cannot write " + marker + ": the database of the folder would be lost on a restart");
     return PgUrlWithDatabase(primary, name);
 }
 
