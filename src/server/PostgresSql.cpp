@@ -111,6 +111,9 @@ public:
 
     std::string LastError() const override { return lastError_; }
 
+    bool Usable() const override { return !broken_ && connection_->is_open() && !HeardWhileIdle(); }
+    std::unique_ptr<SqlCursor> Prepare(const char* sql) override;
+
     /// The name `sql` is prepared under on this connection, made on its first
     /// use; "" once the connection holds MAX_PREPARED (that text then runs
     /// unprepared).
@@ -126,8 +129,6 @@ public:
         }
         return prepared_.emplace(sql, std::move(name)).first->second;
     }
-    bool Usable() const override { return !broken_ && connection_->is_open() && !HeardWhileIdle(); }
-    std::unique_ptr<SqlCursor> Prepare(const char* sql) override;
 
     /// Runs `work` on the connection; no exception leaves it.
     template <typename Work> PgOutcome Run(Work&& work) {
@@ -209,11 +210,7 @@ public:
     bool Step() override {
         if (!ran_) {
             ran_ = true;
-            const std::string name = connection_.PreparedName(statement_.sql);
-            PgOutcome outcome = connection_.Run([&](pqxx::nontransaction& work) {
-                auto values = pqxx::prepare::make_dynamic_params(values_);
-                rows_ = name.empty() ? work.exec_params(statement_.sql, values) : work.exec_prepared(name, values);
-            });
+            PgOutcome outcome = Execute();
             failure_ = outcome.failure;
             reason_ = std::move(outcome.reason);
             if (failure_ != SqlFailure::None) rows_.clear();
@@ -281,6 +278,20 @@ public:
 
 private:
     bool InRange(int index) const { return index >= 1 && index <= statement_.count; }
+    PgOutcome Execute() {
+        // PostgreSQL's text holds no NUL byte, and a parameter would end at
+        // it: "abc\0xyz" would be looked up as "abc". Such a statement fails.
+        for (const PgValue& value : values_) {
+            if (value.text && value.text->find('\0') != std::string::npos) {
+                return {SqlFailure::Other, "a text parameter holds a NUL byte"};
+            }
+        }
+        const std::string name = connection_.PreparedName(statement_.sql);
+        return connection_.Run([&](pqxx::nontransaction& work) {
+            auto values = pqxx::prepare::make_dynamic_params(values_);
+            rows_ = name.empty() ? work.exec_params(statement_.sql, values) : work.exec_prepared(name, values);
+        });
+    }
     void Bind(int index, std::string text) {
         if (InRange(index)) values_[static_cast<std::size_t>(index - 1)].text = std::move(text);
     }

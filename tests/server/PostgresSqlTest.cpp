@@ -113,6 +113,17 @@ TEST_F(PostgresSqlTest, ValuesOfEveryTypeComeBackAsTheyWentIn) {
     }
 }
 
+TEST_F(PostgresSqlTest, TextWithANulByteIsRefusedNotCut) {
+    Insert(*db_, 1, "abc");
+    SqlStatement find(*db_, "SELECT id FROM items WHERE label = ?");
+    find.BindText(1, std::string_view("abc\0xyz", 7));
+    EXPECT_FALSE(find.Step()) << "a label cut at its NUL byte found another row";
+    EXPECT_EQ(find.Failure(), SqlFailure::Other);
+    find.Reset();
+    find.BindText(1, "abc");
+    EXPECT_TRUE(find.Step()) << find.Reason();
+}
+
 TEST_F(PostgresSqlTest, BlobsOfOneRowStayValidTogether) {
     SqlStatement read(*db_, "SELECT CAST(? AS BYTEA), CAST(? AS BYTEA)");
     const std::vector<std::uint8_t> first(300, 0xab), second = {0x00, 0x7f};
