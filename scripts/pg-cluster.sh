@@ -230,7 +230,9 @@ cmd_start() {
     as_owner pg_ctl -D "$dir/data" -w -t 60 stop -m fast >/dev/null
   fi
   if [ "$fast" = 1 ]; then
-    printf 'fsync = off\nsynchronous_commit = off\nfull_page_writes = off\n' >"$dir/data/fast.conf"
+    # Tests make many small databases: a little write-ahead log kept is enough.
+    printf 'fsync = off\nsynchronous_commit = off\nfull_page_writes = off\nwal_keep_size = 32MB\nmax_wal_size = 128MB\nmin_wal_size = 32MB\n' \
+      >"$dir/data/fast.conf"
   else
     rm -f "$dir/data/fast.conf"
   fi
