@@ -11,6 +11,9 @@
 #   pg-cluster.sh stop DIR | restart DIR        a primary's or a replica's folder
 #   pg-cluster.sh createdb DIR NAME             prints the address of a new empty
 #                                               database NAME on DIR's primary
+#   pg-cluster.sh remove DIR                    stops DIR's primary and the
+#                                               standbys made of it, and deletes
+#                                               their folders
 #
 # The role `kavrona` (LOGIN CREATEDB REPLICATION) gets a random password made
 # when the cluster is made; it is kept in DIR/password and in the .url files
@@ -35,7 +38,7 @@ die() {
 }
 
 usage() {
-  sed -n '4,13p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '4,16p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -67,6 +70,11 @@ give_to_owner() {
 folder() {
   mkdir -p "$1"
   (cd "$1" && pwd)
+}
+
+# The folder's absolute path when it exists, else the path as given.
+known_folder() {
+  if [ -d "$1" ]; then (cd "$1" && pwd); else echo "$1"; fi
 }
 
 check_reachable() {
@@ -222,7 +230,9 @@ cmd_start() {
     as_owner pg_ctl -D "$dir/data" -w -t 60 stop -m fast >/dev/null
   fi
   if [ "$fast" = 1 ]; then
-    printf 'fsync = off\nsynchronous_commit = off\nfull_page_writes = off\n' >"$dir/data/fast.conf"
+    # Tests make many small databases: a little write-ahead log kept is enough.
+    printf 'fsync = off\nsynchronous_commit = off\nfull_page_writes = off\nwal_keep_size = 32MB\nmax_wal_size = 128MB\nmin_wal_size = 32MB\n' \
+      >"$dir/data/fast.conf"
   else
     rm -f "$dir/data/fast.conf"
   fi
@@ -235,7 +245,7 @@ cmd_start() {
 cmd_start_replica() {
   [ $# -eq 2 ] || usage
   local dir replica
-  dir="$(folder "$1")"
+  dir="$(known_folder "$1")"
   replica="$(folder "$2")"
   [ -f "$dir/primary.url" ] || die "no primary in $dir (pg-cluster.sh start first)"
   running "$dir" || die "the primary in $dir is not running"
@@ -268,25 +278,53 @@ cmd_start_replica() {
     exit 1
   fi
   rm -f "$replica/data/instance.conf"
+  # Known to the primary's folder, so that `remove` takes it along.
+  grep -qxF "$replica" "$dir/replicas" 2>/dev/null || echo "$replica" >>"$dir/replicas"
   local port
   port="$(launch "$replica")"
   write_secret "$replica/replica.url" "$(url_for "$replica" "$port" postgres)"
 }
 
-cmd_stop() {
-  [ $# -eq 1 ] || usage
-  local dir
-  dir="$(folder "$1")"
+stop_instance() {
+  local dir="$1"
   if [ -f "$dir/data/PG_VERSION" ] && running "$dir"; then
     as_owner pg_ctl -D "$dir/data" -w -t 60 stop -m fast >/dev/null ||
       die "PostgreSQL in $dir did not stop"
   fi
 }
 
+cmd_stop() {
+  [ $# -eq 1 ] || usage
+  stop_instance "$(known_folder "$1")"
+}
+
+# Only what this script made is deleted: a folder with an instance's files,
+# or an empty one.
+cmd_remove() {
+  [ $# -eq 1 ] || usage
+  local dir replica
+  dir="$(known_folder "$1")"
+  [ -d "$dir" ] || return 0
+  if [ -f "$dir/replicas" ]; then
+    while IFS= read -r replica; do
+      if [ -f "$replica/replica.url" ] || [ -f "$replica/data/PG_VERSION" ]; then
+        stop_instance "$replica"
+        rm -rf "$replica"
+      fi
+    done <"$dir/replicas"
+  fi
+  if [ -f "$dir/password" ] || [ -f "$dir/data/PG_VERSION" ] || [ -z "$(ls -A "$dir")" ]; then
+    stop_instance "$dir"
+    rm -rf "$dir"
+  else
+    die "$dir holds no test cluster: not deleting it"
+  fi
+}
+
 cmd_restart() {
   [ $# -eq 1 ] || usage
   local dir
-  dir="$(folder "$1")"
+  dir="$(known_folder "$1")"
   [ -f "$dir/data/PG_VERSION" ] || die "no PostgreSQL in $dir"
   if ! as_owner pg_ctl -D "$dir/data" -w -t 60 -l "$dir/log" restart -m fast >/dev/null 2>&1; then
     echo "pg-cluster: PostgreSQL in $dir did not restart; the end of its log:" >&2
@@ -298,7 +336,7 @@ cmd_restart() {
 cmd_createdb() {
   [ $# -eq 2 ] || usage
   local dir name
-  dir="$(folder "$1")"
+  dir="$(known_folder "$1")"
   name="$2"
   [[ "$name" =~ ^[a-z_][a-z0-9_]{0,62}$ ]] || die "a database name is lower-case letters, digits and _: $name"
   [ -f "$dir/primary.url" ] || die "no primary in $dir (pg-cluster.sh start first)"
@@ -318,5 +356,6 @@ case "$command" in
   stop) cmd_stop "$@" ;;
   restart) cmd_restart "$@" ;;
   createdb) cmd_createdb "$@" ;;
+  remove) cmd_remove "$@" ;;
   *) usage ;;
 esac

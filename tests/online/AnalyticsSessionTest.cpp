@@ -23,6 +23,7 @@
 
 #include "online/CommandOutput.h"
 #include "server/ServerProcess.h"
+#include "server/TestDatabase.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -161,7 +162,7 @@ TEST_F(AnalyticsSession, TheFileHoldsEveryActionsEventsInOrderAndTheServerCounts
     std::map<std::string, long> inFile, onServer;
     for (const json& e : file) ++inFile[e["name"].get<std::string>()];
     std::istringstream stats(
-        CommandOutput(std::string(KAVRONA_SERVER_BINARY) + " stats --db " + server.DataDir() + "/kavrona-server.db"));
+        CommandOutput(std::string(KAVRONA_SERVER_BINARY) + " stats --db " + kav::test::ServerStoreAddress(server.DataDir())));
     for (std::string line; std::getline(stats, line);) {
         const std::size_t a = line.find('\t'), b = line.rfind('\t');
         ASSERT_TRUE(a != std::string::npos && b > a) << line;

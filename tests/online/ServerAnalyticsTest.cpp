@@ -20,6 +20,7 @@
 #include "platform/sdk/ServerAnalytics.h"
 #include "online/CommandOutput.h"
 #include "server/ServerProcess.h"
+#include "server/TestDatabase.h"
 
 using namespace kav;
 using namespace kav::test;
@@ -215,7 +216,7 @@ TEST(ServerAnalyticsLive, TheRealServerStoresTheBatchesAndItsStatsCountThemPerNa
         EXPECT_EQ(sink.storedCount(), 62u);
     }
     const std::string stats =
-        CommandOutput(std::string(KAVRONA_SERVER_BINARY) + " stats --db " + server.DataDir() + "/kavrona-server.db");
+        CommandOutput(std::string(KAVRONA_SERVER_BINARY) + " stats --db " + kav::test::ServerStoreAddress(server.DataDir()));
     EXPECT_EQ(stats, "2026-12-26\tFight Started\t1\n2026-12-26\tMatchEnded\t1\n2026-12-26\tMatchStarted\t60\n");
     Prefs::Close();
 }
