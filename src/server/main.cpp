@@ -31,6 +31,7 @@
 #include "platform/base/SqliteConnection.h"
 #include "server/BackendServer.h"
 #include "server/EventStats.h"
+#include "server/PostgresAddress.h"
 #include "server/Secrets.h"
 #include "server/ServerDatabase.h"
 #include "server/Sql.h"
@@ -100,6 +101,14 @@ int main(int argc, char** argv) {
     kav::Log::Init("", false);
     if (!kav::SqliteConnection::PrepareForThreads()) kav::Log::Warn("SQLite keeps its allocation counters");
     if (!kav::server::Secrets::Init()) return 1;
+    // Any user of the machine can read a command line (ps); libpq takes the
+    // password from PGPASSFILE, ~/.pgpass or PGPASSWORD instead.
+    for (const std::string* address : {&o.db, &o.dbRead}) {
+        if (kav::server::SqlAddress::IsPostgres(*address) && !kav::server::PostgresAddress::Password(*address).empty())
+            kav::Log::Warn("The database password is on the command line, where every user of this machine can read "
+                           "it: leave it out of {} and give it in PGPASSFILE (or ~/.pgpass, PGPASSWORD)",
+                           kav::server::PostgresAddress::WithoutPassword(*address));
+    }
 
     kav::server::BackendServer server(o);
     if (!server.Start()) return 1;

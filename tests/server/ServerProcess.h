@@ -132,6 +132,12 @@ private:
                 return;
             }
         }
+        // A password stays off the server's command line, where any user of
+        // the machine could read it: libpq takes it from the environment.
+        std::vector<std::string> env = PasswordsToEnvironment(args);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
         int out[2];
         if (::pipe(out) != 0) {
             startError_ = "cannot make a pipe for the server";
@@ -147,7 +153,7 @@ private:
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
+            ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
         }
         ::close(out[1]);
@@ -162,6 +168,25 @@ private:
         url_ = line;
         url_.erase(0, std::string("listening on ").size());
         port_ = std::atoi(line.c_str() + prefix.size());
+    }
+
+    // This process's environment for the server, with the password of each
+    // PostgreSQL address among `args` moved out of the address into
+    // PGPASSWORD (the test cluster has one role, so one password).
+    static std::vector<std::string> PasswordsToEnvironment(std::vector<std::string>& args) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            if (std::string_view(*e).substr(0, 11) != "PGPASSWORD=") env.emplace_back(*e);
+        }
+        std::string password;
+        for (auto& arg : args) {
+            PgAddress address;
+            if (!PgAddress::Parse(arg, address) || address.password.empty()) continue;
+            password = address.password;
+            arg = address.Shown();
+        }
+        if (!password.empty()) env.push_back("PGPASSWORD=" + password);
+        return env;
     }
 
     // The first line the server writes, waiting at most START_TIMEOUT_MS.
