@@ -139,6 +139,17 @@ bool FleetCluster::RestartPrimary(std::string& error) {
     return Script({"restart", primaryDir_}, out, error);
 }
 
+std::vector<int> FleetCluster::Postmasters() const {
+    std::vector<int> pids;
+    for (const std::string& dir : {primaryDir_, replicaDir_}) {
+        if (dir.empty()) continue;
+        std::string line = FirstLine(dir + "/data/postmaster.pid");
+        if (line.empty()) line = FirstLine(dir + "/postmaster.pid");
+        pids.push_back(std::atoi(line.c_str()));
+    }
+    return pids;
+}
+
 void FleetCluster::Stop() {
     if (folder_.empty()) return;
     std::string out, error;

@@ -38,6 +38,9 @@ public:
     /// Stops the standby and the primary and removes the folder.
     void Stop();
 
+    /// The postmaster of the primary and of the standby (0 for one not running).
+    std::vector<int> Postmasters() const;
+
     bool HasReplica() const { return !replicaDir_.empty(); }
 
     /// `url` with its password replaced by "***", for logs and reports.

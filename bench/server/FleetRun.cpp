@@ -7,6 +7,7 @@
 
 #include "server/FleetCluster.h"
 #include "server/FleetServers.h"
+#include "server/ProcessCpu.h"
 #include "server/ServerDatabase.h"
 
 namespace kav::bench {
@@ -115,6 +116,12 @@ FleetOutcome RunFleet(const FleetConfig& config, const RunPlan& plan, const std:
     FaultWindows faults;
     FleetPlayers players(servers, faults);
     std::atomic<bool> loadDone{false};
+    auto postgresCpu = [&cluster] {
+        double seconds = 0;
+        for (int pid : cluster.Postmasters()) seconds += TreeCpuSeconds(pid);
+        return seconds;
+    };
+    const CpuUse before{servers.CpuSeconds(), postgresCpu(), OwnCpuSeconds()};
     std::thread runner([&] {
         outcome.load = players.Run(plan.load, stop);
         loadDone = true;
@@ -125,6 +132,11 @@ FleetOutcome RunFleet(const FleetConfig& config, const RunPlan& plan, const std:
         std::this_thread::sleep_for(SCHEDULE_TICK);
     }
     runner.join();
+    if (outcome.load.seconds > 0) {
+        outcome.cores.servers = (servers.CpuSeconds() - before.servers) / outcome.load.seconds;
+        outcome.cores.postgres = (postgresCpu() - before.postgres) / outcome.load.seconds;
+        outcome.cores.client = (OwnCpuSeconds() - before.client) / outcome.load.seconds;
+    }
 
     std::string error;
     std::unique_ptr<server::SqlConnection> db =

@@ -34,11 +34,20 @@ struct MemorySample {
     std::vector<long> residentKb;  ///< one per instance
 };
 
+/// Processor cores each part used on average over the load (processor
+/// seconds / wall seconds): where the work went.
+struct CpuUse {
+    double servers = 0;
+    double postgres = 0;
+    double client = 0;
+};
+
 struct FleetOutcome {
     std::string error;  ///< why the run could not be made; empty when it ran
     LoadResult load;
     CheckOutcome checks;
     std::vector<MemorySample> memory;
+    CpuUse cores;
     std::vector<std::string> events;  ///< the faults as they happened
     int serversNotStoppedCleanly = 0;
     bool Passed() const { return error.empty() && checks.Passed() && load.Errors() == 0 && serversNotStoppedCleanly == 0; }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "server/ProcessCpu.h"
+
 namespace kav::bench {
 
 FleetServers::FleetServers(int count, std::vector<std::string> args)
@@ -72,6 +74,13 @@ std::vector<long> FleetServers::ResidentKb() const {
         sizes.push_back(kb);
     }
     return sizes;
+}
+
+double FleetServers::CpuSeconds() const {
+    double seconds = 0;
+    for (const auto& process : processes_)
+        if (process && process->Pid() > 0) seconds += TimesOf(process->Pid()).ownSeconds;
+    return seconds;
 }
 
 int FleetServers::StopAll() {

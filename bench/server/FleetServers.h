@@ -48,6 +48,8 @@ public:
     bool Restart(int i, std::string& error);
     /// Resident memory (VmRSS) of each instance in kB; 0 for one that is down.
     std::vector<long> ResidentKb() const;
+    /// Processor seconds the running instances have used.
+    double CpuSeconds() const;
     /// Stops every instance (SIGTERM): the count of those that did not exit 0.
     int StopAll();
 

@@ -102,6 +102,8 @@ nlohmann::json Report(const FleetConfig& config, const RunPlan& plan, const Flee
     out["checks"] = {{"passed", outcome.checks.Passed()}, {"failures", outcome.checks.failures},
                      {"bestsCompared", outcome.checks.scoresChecked}, {"totalsCompared", outcome.checks.scopesChecked},
                      {"servedReadsCompared", outcome.checks.listsChecked}};
+    out["cores"] = {{"servers", outcome.cores.servers}, {"postgres", outcome.cores.postgres},
+                    {"client", outcome.cores.client}};
     out["events"] = outcome.events;
     out["serversNotStoppedCleanly"] = outcome.serversNotStoppedCleanly;
     if (plan.sampleMemory) {
@@ -136,6 +138,9 @@ void PrintReport(const nlohmann::json& r) {
     }
     std::printf("scores posted %ld, acknowledged %ld\n", r["scores"]["posted"].get<long>(),
                 r["scores"]["acknowledged"].get<long>());
+    std::printf("processor cores used: servers %.1f, PostgreSQL %.1f, this client %.1f\n",
+                r["cores"]["servers"].get<double>(), r["cores"]["postgres"].get<double>(),
+                r["cores"]["client"].get<double>());
     for (const auto& e : r["events"]) std::printf("  %s\n", e.get<std::string>().c_str());
     const auto& c = r["checks"];
     std::printf("checks: %s (%ld bests, %ld totals, %ld top lists and ranks through the instances)\n",
@@ -182,6 +187,8 @@ int RunMatrix(const LoadSettings& base, bool json) {
             }
             const Summary all = Summarised(AllEndpoints(outcome.load), outcome.load.seconds);
             row["all"] = {{"requestsPerSecond", all.requestsPerSecond}, {"p99ms", all.p99Ms}};
+            row["cores"] = {{"servers", outcome.cores.servers}, {"postgres", outcome.cores.postgres},
+                            {"client", outcome.cores.client}};
             rows.push_back(row);
         }
     nlohmann::json ratios;
@@ -200,12 +207,14 @@ int RunMatrix(const LoadSettings& base, bool json) {
         return passed ? 0 : 1;
     }
     std::printf("mixed run of %d players split per endpoint, %.0f s a cell (req/s, p99 ms)\n", base.players, base.seconds);
-    std::printf("%-24s %7s | %16s | %16s | %16s | %16s\n", "store", "threads", "GetPlayers", "post score", "rank",
-                "all endpoints");
+    std::printf("%-24s %7s | %16s | %16s | %16s | %16s | %s\n", "store", "threads", "GetPlayers", "post score", "rank",
+                "all endpoints", "cores: server db client");
     for (const auto& row : rows) {
         std::printf("%-24s %7d", row["config"].get<std::string>().c_str(), row["threads"].get<int>());
         for (const char* e : {"GetPlayers", "post score", "rank", "all"})
             std::printf(" | %8.0f %7.2f", row[e]["requestsPerSecond"].get<double>(), row[e]["p99ms"].get<double>());
+        std::printf(" | %5.1f %5.1f %5.1f", row["cores"]["servers"].get<double>(), row["cores"]["postgres"].get<double>(),
+                    row["cores"]["client"].get<double>());
         std::printf("%s\n", row["passed"].get<bool>() ? "" : "  (FAILED)");
         if (row.contains("error")) std::printf("  %s\n", row["error"].get<std::string>().c_str());
     }
