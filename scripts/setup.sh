@@ -18,6 +18,7 @@ PACKAGES=(
   dpkg-dev patch xz-utils
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libsqlite3-dev libsodium-dev
+  postgresql libpqxx-dev
   libcurl4-openssl-dev libcpp-httplib-dev zlib1g-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -13,6 +13,10 @@
 // server fails to start, Started() is false, Port() is 0 and StartError()
 // says why (with the server's log). No test framework needed: benchmarks and
 // tools use it too.
+//
+// When the tests run on the test PostgreSQL (TestStore.h), the server gets
+// `--db` with its folder's database, unless the test names a --db itself; the
+// database goes when the folder the server made for itself goes.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +32,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "server/TestStore.h"
 
 #ifndef KAVRONA_SERVER_BINARY
 #error "KAVRONA_SERVER_BINARY must name the kavrona-server binary"
@@ -61,6 +68,7 @@ public:
     ~ServerProcess() {
         Stop();
         if (ownsDataDir_) {
+            DropStoreFor(dataDir_);
             std::error_code ec;
             std::filesystem::remove_all(dataDir_, ec);
         }
@@ -116,6 +124,14 @@ private:
     void Launch(const std::vector<std::string>& extraArgs) {
         std::vector<std::string> args = {KAVRONA_SERVER_BINARY, "--data-dir", dataDir_, "--port", "0"};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        if (OnPostgres() && std::find(extraArgs.begin(), extraArgs.end(), "--db") == extraArgs.end()) {
+            try {
+                args.insert(args.end(), {"--db", StoreAddressFor(dataDir_)});
+            } catch (const std::exception& e) {
+                startError_ = e.what();
+                return;
+            }
+        }
         int out[2];
         if (::pipe(out) != 0) {
             startError_ = "cannot make a pipe for the server";
