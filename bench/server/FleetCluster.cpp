@@ -74,13 +74,21 @@ std::string WithDatabase(const std::string& url, const std::string& name) {
 
 }  // namespace
 
-std::string FleetCluster::WithoutPassword(const std::string& url) {
-    const std::size_t scheme = url.find("://");
-    const std::size_t at = url.find('@');
-    if (scheme == std::string::npos || at == std::string::npos || at < scheme) return url;
-    const std::size_t colon = url.find(':', scheme + 3);
-    if (colon == std::string::npos || colon > at) return url;
-    return url.substr(0, colon + 1) + "***" + url.substr(at);
+std::string FleetCluster::WithoutPasswords(std::string text) {
+    for (const char* scheme : {"postgresql://", "postgres://"}) {
+        const std::size_t length = std::string_view(scheme).size();
+        for (std::size_t at = text.find(scheme); at != std::string::npos; at = text.find(scheme, at + length)) {
+            // user:password@host: the password runs from the first ':' to
+            // the last '@' before the address ends.
+            const std::size_t userStart = at + length;
+            const std::size_t end = text.find_first_of(" \t\n\"'/", userStart);
+            const std::size_t sign = text.rfind('@', end == std::string::npos ? text.size() : end);
+            const std::size_t colon = text.find(':', userStart);
+            if (sign == std::string::npos || sign < userStart || colon == std::string::npos || colon > sign) continue;
+            text.replace(colon + 1, sign - colon - 1, "***");
+        }
+    }
+    return text;
 }
 
 bool FleetCluster::Script(const std::vector<std::string>& args, std::string& out, std::string& error) const {

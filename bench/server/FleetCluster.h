@@ -6,8 +6,8 @@
 // stops both and removes the folder, so nothing is left running when the
 // tool ends, fails or is interrupted.
 //
-// Addresses carry the cluster's password: print them only through
-// WithoutPassword().
+// Addresses carry the cluster's password: print them (and anything that may
+// quote them, as a server's log) only through WithoutPasswords().
 
 #include <string>
 #include <vector>
@@ -43,8 +43,9 @@ public:
 
     bool HasReplica() const { return !replicaDir_.empty(); }
 
-    /// `url` with its password replaced by "***", for logs and reports.
-    static std::string WithoutPassword(const std::string& url);
+    /// `text` with the password of every postgres:// or postgresql:// address
+    /// in it replaced by "***", for logs and reports.
+    static std::string WithoutPasswords(std::string text);
 
 private:
     bool Script(const std::vector<std::string>& args, std::string& out, std::string& error) const;

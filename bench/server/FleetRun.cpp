@@ -82,6 +82,14 @@ private:
     double nextSample_ = 0;
 };
 
+// The texts of a run with no password left in them: a server's start error
+// quotes its log, and its log its command line.
+FleetOutcome Redacted(FleetOutcome outcome) {
+    outcome.error = FleetCluster::WithoutPasswords(outcome.error);
+    for (std::string& failure : outcome.checks.failures) failure = FleetCluster::WithoutPasswords(failure);
+    return outcome;
+}
+
 // An instance serves one keep-alive connection per thread of its pool, and
 // every client thread keeps one open to each instance.
 int ServerThreadsFor(int clientThreads) { return std::clamp(clientThreads + 8, 16, 256); }
@@ -101,16 +109,16 @@ FleetOutcome RunFleet(const FleetConfig& config, const RunPlan& plan, const std:
     FleetDatabase database;
     std::vector<std::string> args = {"--threads", std::to_string(ServerThreadsFor(plan.load.threads))};
     if (config.postgres) {
-        if (!cluster.Start(config.replica, outcome.error)) return outcome;
+        if (!cluster.Start(config.replica, outcome.error)) return Redacted(std::move(outcome));
         database = cluster.CreateDatabase("kavrona_fleet", outcome.error);
-        if (database.primary.empty()) return outcome;
+        if (database.primary.empty()) return Redacted(std::move(outcome));
         args.insert(args.end(), {"--db", database.primary});
         if (!database.replica.empty()) args.insert(args.end(), {"--db-read", database.replica});
     }
     FleetServers servers(config.instances, args);
     if (!servers.Started()) {
         outcome.error = servers.StartError();
-        return outcome;
+        return Redacted(std::move(outcome));
     }
 
     FaultWindows faults;
@@ -151,7 +159,7 @@ FleetOutcome RunFleet(const FleetConfig& config, const RunPlan& plan, const std:
     }
     db.reset();
     outcome.serversNotStoppedCleanly = servers.StopAll();
-    return outcome;
+    return Redacted(std::move(outcome));
 }
 
 }  // namespace kav::bench
