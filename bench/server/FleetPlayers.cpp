@@ -140,6 +140,7 @@ public:
     void Run(FleetClock::time_point end, const std::atomic<bool>& stop) {
         const auto interval = std::chrono::duration_cast<FleetClock::duration>(
             std::chrono::duration<double>(1.0 / FleetPlayers::PLAYER_REQUESTS_PER_SECOND));
+        if (turns_.empty()) return;  // more threads than players
         while (!stop && FleetClock::now() < end)
             for (PlayerTurn& turn : turns_) {
                 if (turn.next > FleetClock::now()) std::this_thread::sleep_until(std::min(turn.next, end));
