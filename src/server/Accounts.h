@@ -24,8 +24,9 @@ public:
 
     explicit Accounts(ServerDatabase& db) : db_(db) {}
 
-    /// Signs the device in, making its player on the first time. Empty when
-    /// the database failed (logged).
+    /// Signs the device in, making its player on the first time (once, also
+    /// when the device signs in on several servers at once). Empty when the
+    /// database failed (logged).
     std::optional<SignedIn> SignIn(std::string_view deviceId);
     /// The player a token belongs to; empty for an unknown token.
     std::optional<std::string> PlayerOf(std::string_view token);
@@ -34,7 +35,7 @@ public:
     /// holds the write lock), known by the device whose hash is `deviceHash`;
     /// a player made without a device gets random bytes no device hashes to.
     /// Its new id, or empty when the write failed.
-    static std::optional<std::string> NewPlayer(sqlite3* db, std::span<const std::uint8_t> deviceHash,
+    static std::optional<std::string> NewPlayer(SqlConnection& db, std::span<const std::uint8_t> deviceHash,
                                                 std::int64_t now);
 
     /// Whether a device id is well formed: 16 to 128 of A-Z a-z 0-9 _ -.

@@ -1,7 +1,6 @@
 #include "server/Achievements.h"
 
 #include "platform/base/Log.h"
-#include "platform/base/SqliteStatement.h"
 
 namespace kav::server {
 
@@ -9,11 +8,13 @@ std::optional<double> Achievements::Report(const std::string& playerId, const st
                                            std::int64_t now) {
     auto lease = db_.Borrow();
     auto write = db_.WriteLock();
-    SqliteStatement put(lease.Handle(),
+    SqlStatement put(lease.Db(),
                         "INSERT INTO achievements (player_id, achievement_id, percent, updated) VALUES (?1, ?2, ?3, ?4) "
                         "ON CONFLICT(player_id, achievement_id) DO UPDATE SET "
-                        "updated = CASE WHEN excluded.percent > percent THEN excluded.updated ELSE updated END, "
-                        "percent = MAX(percent, excluded.percent) "
+                        "updated = CASE WHEN excluded.percent > achievements.percent THEN excluded.updated "
+                        "ELSE achievements.updated END, "
+                        "percent = CASE WHEN excluded.percent > achievements.percent THEN excluded.percent "
+                        "ELSE achievements.percent END "
                         "RETURNING percent");
     put.BindText(1, playerId);
     put.BindText(2, id);
@@ -25,7 +26,7 @@ std::optional<double> Achievements::Report(const std::string& playerId, const st
     while (put.Step()) {
     }
     if (!kept || put.Failed()) {
-        Log::Error("Achievements: {} of {} could not be stored (code {})", id, playerId, put.ResultCode());
+        Log::Error("Achievements: {} of {} could not be stored: {}", id, playerId, put.Reason());
         return std::nullopt;
     }
     return kept;
@@ -33,13 +34,13 @@ std::optional<double> Achievements::Report(const std::string& playerId, const st
 
 std::optional<std::vector<Achievements::Progress>> Achievements::Of(const std::string& playerId) {
     auto lease = db_.Borrow();
-    SqliteStatement read(lease.Handle(),
+    SqlStatement read(lease.Db(),
                          "SELECT achievement_id, percent FROM achievements WHERE player_id = ? ORDER BY achievement_id");
     read.BindText(1, playerId);
     std::vector<Progress> all;
     while (read.Step()) all.push_back({std::string(read.ColumnText(0)), read.ColumnDouble(1)});
-    if (!read.Ok() || read.Failed()) {
-        Log::Error("Achievements: those of {} could not be read (code {})", playerId, read.ResultCode());
+    if (read.Failed()) {
+        Log::Error("Achievements: those of {} could not be read: {}", playerId, read.Reason());
         return std::nullopt;
     }
     return all;

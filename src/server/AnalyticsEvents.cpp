@@ -6,7 +6,6 @@
 
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
-#include "platform/base/SqliteStatement.h"
 #include "server/BodyFields.h"
 #include "server/Transaction.h"
 
@@ -77,37 +76,37 @@ std::optional<std::vector<AnalyticsEvent>> AnalyticsEvents::Read(std::string_vie
 }
 
 bool AnalyticsEvents::Store(const std::string& playerId, const std::vector<AnalyticsEvent>& events, std::int64_t now) {
-    auto lease = db_.Borrow();
-    auto write = db_.WriteLock();
-    Transaction transaction(lease.Handle());
-    SqliteStatement add(lease.Handle(),
-                        "INSERT INTO analytics_events (player_id, name, time, day, params, received) "
-                        "VALUES (?, ?, ?, ?, ?, ?)");
-    bool ok = transaction.Began() && add.Ok();
-    for (std::size_t i = 0; ok && i < events.size(); ++i) {
-        const AnalyticsEvent& event = events[i];
-        add.Reset();
-        add.BindText(1, playerId);
-        add.BindText(2, event.name);
-        add.BindText(3, event.time);
-        add.BindText(4, event.day);
-        add.BindText(5, event.params);
-        add.BindInt(6, now);
-        ok = add.Run();
-    }
-    if (!ok || !transaction.Commit()) {
-        Log::Error("Events: a batch of {} from {} could not be stored (code {})", events.size(), playerId,
-                   add.ResultCode());
+    std::string why;
+    const bool stored = Writes::InTransaction(db_, [&](SqlConnection& db) {
+        SqlStatement add(db, "INSERT INTO analytics_events (player_id, name, time, day, params, received) "
+                             "VALUES (?, ?, ?, ?, ?, ?)");
+        bool ok = add.Ok();
+        for (std::size_t i = 0; ok && i < events.size(); ++i) {
+            const AnalyticsEvent& event = events[i];
+            add.Reset();
+            add.BindText(1, playerId);
+            add.BindText(2, event.name);
+            add.BindText(3, event.time);
+            add.BindText(4, event.day);
+            add.BindText(5, event.params);
+            add.BindInt(6, now);
+            ok = add.Run();
+        }
+        why = ok ? "the commit failed" : add.Reason();
+        return ok;
+    });
+    if (!stored) {
+        Log::Error("Events: a batch of {} from {} could not be stored: {}", events.size(), playerId, why);
         return false;
     }
     return true;
 }
 
-std::optional<std::vector<AnalyticsEvents::DayCount>> AnalyticsEvents::PerDay(sqlite3* db) {
-    SqliteStatement read(db, "SELECT day, name, COUNT(*) FROM analytics_events GROUP BY day, name ORDER BY day, name");
+std::optional<std::vector<AnalyticsEvents::DayCount>> AnalyticsEvents::PerDay(SqlConnection& db) {
+    SqlStatement read(db, "SELECT day, name, COUNT(*) FROM analytics_events GROUP BY day, name ORDER BY day, name");
     std::vector<DayCount> counts;
     while (read.Step()) counts.push_back({std::string(read.ColumnText(0)), std::string(read.ColumnText(1)), read.ColumnInt(2)});
-    if (!read.Ok() || read.Failed()) return std::nullopt;
+    if (read.Failed()) return std::nullopt;
     return counts;
 }
 

@@ -48,7 +48,7 @@ public:
     /// Stores `events` from `playerId`; false when the database failed (logged).
     bool Store(const std::string& playerId, const std::vector<AnalyticsEvent>& events, std::int64_t now);
     /// Events per day and name, by day then name.
-    static std::optional<std::vector<DayCount>> PerDay(sqlite3* db);
+    static std::optional<std::vector<DayCount>> PerDay(SqlConnection& db);
 
 private:
     ServerDatabase& db_;

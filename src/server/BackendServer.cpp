@@ -72,7 +72,12 @@ BackendServer::BackendServer(const ServerOptions& options)
 bool BackendServer::Start() {
     const std::string assets = options_.assetsDir.empty() ? ServerAssets::Folder() : options_.assetsDir;
     if (!randomUsers_.Load(assets)) return false;
-    if (!db_.Open(options_.dataDir, options_.threads)) return false;
+    StoreSettings store;
+    store.address = options_.db.empty() ? ServerDatabase::DefaultAddress(options_.dataDir) : options_.db;
+    store.readAddress = options_.dbRead;
+    store.connections = options_.threads;
+    if (!db_.Open(store)) return false;
+    Log::Info("Rows kept in {}", Log::Quoted(RedactedAddress(store.address)));
 
     const int threads = options_.threads;
     http_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };

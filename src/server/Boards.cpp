@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
-#include "platform/base/SqliteStatement.h"
 #include "server/ServerClock.h"
 
 namespace kav::server {
@@ -23,36 +22,46 @@ std::int64_t BoardNumber(const std::string& board) {
 }
 
 // Keeps the better of the stored and the new value, counting a player new
-// to the scope into its total: the best after it.
-std::optional<std::int64_t> KeepBest(sqlite3* db, std::int64_t board, std::int64_t scope, const std::string& playerId,
-                                     std::int64_t value, std::int64_t now) {
-    SqliteStatement find(db, "SELECT value FROM board_scores WHERE board = ? AND scope = ? AND player_id = ?");
-    find.BindInt(1, board);
-    find.BindInt(2, scope);
-    find.BindText(3, playerId);
-    const bool known = find.Step();
-    if (find.Failed()) return std::nullopt;
-    const std::int64_t stored = known ? find.ColumnInt(0) : 0;
-    if (known && stored >= value) return stored;
-
-    SqliteStatement put(db, known ? "UPDATE board_scores SET value = ?4, updated = ?5 "
-                                    "WHERE board = ?1 AND scope = ?2 AND player_id = ?3"
-                                  : "INSERT INTO board_scores (board, scope, player_id, value, updated) "
-                                    "VALUES (?1, ?2, ?3, ?4, ?5)");
-    put.BindInt(1, board);
-    put.BindInt(2, scope);
-    put.BindText(3, playerId);
-    put.BindInt(4, value);
-    put.BindInt(5, now);
-    if (!put.Run()) return std::nullopt;
-    if (!known) {
-        SqliteStatement count(db, "INSERT INTO board_totals (board, scope, total) VALUES (?, ?, 1) "
-                                  "ON CONFLICT(board, scope) DO UPDATE SET total = total + 1");
+// to the scope into its total: the best after it. Right when other servers
+// post for the same player at once: the insert of a player's first score
+// happens once (a racing one waits and skips), the update only raises the
+// value (PostgreSQL checks the condition again on the locked row).
+std::optional<std::int64_t> KeepBest(SqlConnection& db, std::int64_t board, std::int64_t scope,
+                                     const std::string& playerId, std::int64_t value, std::int64_t now) {
+    auto bind = [&](SqlStatement& statement) {
+        statement.BindInt(1, board);
+        statement.BindInt(2, scope);
+        statement.BindText(3, playerId);
+        statement.BindInt(4, value);
+        statement.BindInt(5, now);
+    };
+    SqlStatement first(db, "INSERT INTO board_scores (board, scope, player_id, value, updated) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (board, scope, player_id) DO NOTHING");
+    bind(first);
+    if (!first.Run()) return std::nullopt;
+    if (first.Changes() == 1) {
+        SqlStatement count(db, "INSERT INTO board_totals (board, scope, total) VALUES (?, ?, 1) "
+                               "ON CONFLICT(board, scope) DO UPDATE SET total = board_totals.total + 1");
         count.BindInt(1, board);
         count.BindInt(2, scope);
         if (!count.Run()) return std::nullopt;
+        return value;
     }
-    return value;
+    SqlStatement raise(db, "UPDATE board_scores SET value = ?4, updated = ?5 "
+                           "WHERE board = ?1 AND scope = ?2 AND player_id = ?3 AND value < ?4 RETURNING value");
+    bind(raise);
+    if (raise.Step()) {
+        // RETURNING rows are written when the statement runs to its end.
+        raise.Run();
+        return raise.Failed() ? std::nullopt : std::optional<std::int64_t>(value);
+    }
+    if (raise.Failed()) return std::nullopt;
+    SqlStatement stored(db, "SELECT value FROM board_scores WHERE board = ? AND scope = ? AND player_id = ?");
+    stored.BindInt(1, board);
+    stored.BindInt(2, scope);
+    stored.BindText(3, playerId);
+    if (!stored.Step()) return std::nullopt;
+    return stored.ColumnInt(0);
 }
 
 }  // namespace
@@ -73,7 +82,7 @@ std::optional<Boards::Best> Boards::Post(const std::string& board, const std::st
     // Concurrent posts share one transaction: a commit per post would make
     // the write lock the limit of the posting rate.
     const std::int64_t number = BoardNumber(board);
-    const bool stored = writes_.Run([&](sqlite3* db) {
+    const bool stored = writes_.Run([&](SqlConnection& db) {
         auto allTime = KeepBest(db, number, ALL_TIME, playerId, value, now);
         auto week = KeepBest(db, number, ServerClock::WeekStart(now), playerId, value, now);
         if (!allTime || !week) return false;
@@ -89,8 +98,8 @@ std::optional<Boards::Best> Boards::Post(const std::string& board, const std::st
 
 std::optional<std::vector<Boards::Entry>> Boards::Top(const std::string& board, Scope scope, int limit,
                                                       std::int64_t now) {
-    auto lease = db_.Borrow();
-    SqliteStatement read(lease.Handle(),
+    auto lease = db_.BorrowRead();
+    SqlStatement read(lease.Db(),
                          "SELECT s.player_id, (SELECT n.name FROM player_names n WHERE n.player_id = s.player_id), "
                          "s.value FROM board_scores s "
                          "WHERE s.board = ?1 AND s.scope = ?2 ORDER BY s.value DESC, s.updated, s.player_id LIMIT ?3");
@@ -106,8 +115,8 @@ std::optional<std::vector<Boards::Entry>> Boards::Top(const std::string& board, 
         if (!entries.empty() && entries.back().value == entry.value) entry.rank = entries.back().rank;
         entries.push_back(std::move(entry));
     }
-    if (!read.Ok() || read.Failed()) {
-        Log::Error("Boards: {} could not be read (code {})", board, read.ResultCode());
+    if (read.Failed()) {
+        Log::Error("Boards: {} could not be read: {}", board, read.Reason());
         return std::nullopt;
     }
     return entries;
@@ -116,22 +125,23 @@ std::optional<std::vector<Boards::Entry>> Boards::Top(const std::string& board, 
 std::optional<Boards::Standing> Boards::StandingOf(const std::string& board, Scope scope, const std::string& playerId,
                                                    std::int64_t now) {
     const std::int64_t key = ScopeKey(scope, now);
-    auto lease = db_.Borrow();
+    auto lease = db_.BorrowRead();
     Standing standing;
-    SqliteStatement mine(lease.Handle(), "SELECT value FROM board_scores WHERE board = ? AND scope = ? AND player_id = ?");
+    SqlStatement mine(lease.Db(), "SELECT value FROM board_scores WHERE board = ? AND scope = ? AND player_id = ?");
     mine.BindInt(1, BoardNumber(board));
     mine.BindInt(2, key);
     mine.BindText(3, playerId);
     const bool scored = mine.Step();
     if (scored) standing.value = mine.ColumnInt(0);
-    SqliteStatement count(lease.Handle(),
+    SqlStatement count(lease.Db(),
                           "SELECT (SELECT COUNT(*) FROM board_scores WHERE board = ?1 AND scope = ?2 AND value > ?3), "
                           "(SELECT COALESCE(MAX(total), 0) FROM board_totals WHERE board = ?1 AND scope = ?2)");
     count.BindInt(1, BoardNumber(board));
     count.BindInt(2, key);
     count.BindInt(3, standing.value);
     if (mine.Failed() || !count.Step()) {
-        Log::Error("Boards: the standing on {} could not be read (code {})", board, count.ResultCode());
+        Log::Error("Boards: the standing on {} could not be read: {}", board,
+                   mine.Failed() ? mine.Reason() : count.Reason());
         return std::nullopt;
     }
     if (scored) standing.rank = count.ColumnInt(0) + 1;

@@ -3,12 +3,12 @@
 #include <exception>
 
 #include "platform/base/Log.h"
-#include "platform/base/SqliteStatement.h"
 #include "server/Transaction.h"
 
 namespace kav::server {
 
 bool GroupCommit::Run(const Write& write) {
+    if (db_.Kind() != SqlKind::Sqlite) return Writes::InTransaction(db_, write);
     Pending mine{&write};
     std::unique_lock lock(mutex_);
     queue_.push_back(&mine);
@@ -38,22 +38,23 @@ bool GroupCommit::Run(const Write& write) {
 void GroupCommit::Commit(const std::vector<Pending*>& batch, std::vector<bool>& results) {
     auto lease = db_.Borrow();
     auto write = db_.WriteLock();
-    Transaction transaction(lease.Handle());
+    SqlConnection& db = lease.Db();
+    Transaction transaction(db);
     if (!transaction.Began()) {
         Log::Error("A batch of {} writes could not start its transaction", batch.size());
         return;
     }
     for (std::size_t i = 0; i < batch.size(); ++i) {
-        if (!SqliteStatement(lease.Handle(), "SAVEPOINT one_write").Run()) continue;
+        if (!SqlStatement(db, "SAVEPOINT one_write").Run()) continue;
         // A write that throws fails alone: the leader must live to wake the others.
         try {
-            results[i] = (*batch[i]->write)(lease.Handle());
+            results[i] = (*batch[i]->write)(db);
         } catch (const std::exception& e) {
             Log::Error("A write of a batch failed: {}", e.what());
             results[i] = false;
         }
-        if (!results[i]) SqliteStatement(lease.Handle(), "ROLLBACK TO one_write").Run();
-        SqliteStatement(lease.Handle(), "RELEASE one_write").Run();
+        if (!results[i]) SqlStatement(db, "ROLLBACK TO one_write").Run();
+        SqlStatement(db, "RELEASE one_write").Run();
     }
     if (!transaction.Commit()) {
         Log::Error("A batch of {} writes could not be committed", batch.size());

@@ -7,6 +7,10 @@
 // Run returns only after the commit that holds its write: what a caller is
 // told is stored is stored, as far as the database's synchronous level
 // promises (ServerDatabase). Safe from any thread.
+//
+// On PostgreSQL there is no batch: each write runs in a transaction of its
+// own on a leased connection (Writes::InTransaction), and PostgreSQL groups
+// the commits of concurrent transactions itself.
 
 #include <condition_variable>
 #include <cstddef>
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "server/ServerDatabase.h"
+#include "server/Sql.h"
 
 namespace kav::server {
 
@@ -23,7 +28,7 @@ public:
     static constexpr std::size_t MAX_BATCH = 64;
     /// One write on the leader's connection, inside the batch's transaction;
     /// false undoes it. Runs on the leader's thread while its caller waits.
-    using Write = std::function<bool(sqlite3* db)>;
+    using Write = std::function<bool(SqlConnection& db)>;
 
     explicit GroupCommit(ServerDatabase& db) : db_(db) {}
 

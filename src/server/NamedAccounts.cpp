@@ -1,7 +1,6 @@
 #include "server/NamedAccounts.h"
 
 #include "platform/base/Log.h"
-#include "platform/base/SqliteStatement.h"
 #include "server/AccountNames.h"
 #include "server/Accounts.h"
 #include "server/Secrets.h"
@@ -13,11 +12,11 @@ namespace kav::server {
 namespace {
 
 // Whether a row answers `sql` with `text` bound; empty when the query failed.
-std::optional<bool> Exists(sqlite3* db, const char* sql, const std::string& text) {
-    SqliteStatement find(db, sql);
+std::optional<bool> Exists(SqlConnection& db, const char* sql, const std::string& text) {
+    SqlStatement find(db, sql);
     find.BindText(1, text);
     const bool row = find.Step();
-    if (!find.Ok() || find.Failed()) return std::nullopt;
+    if (find.Failed()) return std::nullopt;
     return row;
 }
 
@@ -31,46 +30,54 @@ NamedAccounts::Registered NamedAccounts::Register(std::string_view name, std::st
     const std::optional<std::string> hash = passwords_.Hash(password);
     if (!key || !hash) return result;
 
-    auto lease = db_.Borrow();
-    auto write = db_.WriteLock();
-    Transaction transaction(lease.Handle());
-    if (!transaction.Began()) return result;
-    auto taken = Exists(lease.Handle(), "SELECT 1 FROM accounts WHERE name_key = ?", *key);
-    if (!taken) return result;
-    if (*taken) {
-        result.outcome = Outcome::NameTaken;
-        return result;
-    }
-    if (player) {
-        auto named = Exists(lease.Handle(), "SELECT 1 FROM accounts WHERE player_id = ?", *player);
-        if (!named) return result;
-        if (*named) {
-            result.outcome = Outcome::PlayerAlreadyNamed;
-            return result;
+    const bool stored = Writes::InTransaction(db_, [&](SqlConnection& db) {
+        result = {};
+        auto taken = Exists(db, "SELECT 1 FROM accounts WHERE name_key = ?", *key);
+        if (!taken) return false;
+        if (*taken) {
+            result.outcome = Outcome::NameTaken;
+            return false;
         }
-        result.playerId = *player;
-    } else {
-        // No device knows this player: its device hash is random bytes.
-        const std::string noDevice = Secrets::RandomHex(Secrets::Hash{}.size());
-        auto made = Accounts::NewPlayer(lease.Handle(),
-                                        {reinterpret_cast<const std::uint8_t*>(noDevice.data()), noDevice.size()}, now);
-        if (!made) return result;
-        result.playerId = *made;
-    }
-    SqliteStatement add(lease.Handle(),
-                        "INSERT INTO accounts (player_id, name, name_key, password_hash, created) VALUES (?, ?, ?, ?, ?)");
-    add.BindText(1, result.playerId);
-    add.BindText(2, name);
-    add.BindText(3, *key);
-    add.BindText(4, *hash);
-    add.BindInt(5, now);
-    auto token = add.Run() ? Tokens::Issue(lease.Handle(), result.playerId, now) : std::nullopt;
-    if (!token || !transaction.Commit()) {
-        Log::Error("Register: the account could not be stored");
-        return result;
-    }
-    result.outcome = Outcome::Made;
-    result.token = *token;
+        if (player) {
+            auto named = Exists(db, "SELECT 1 FROM accounts WHERE player_id = ?", *player);
+            if (!named) return false;
+            if (*named) {
+                result.outcome = Outcome::PlayerAlreadyNamed;
+                return false;
+            }
+            result.playerId = *player;
+        } else {
+            // No device knows this player: its device hash is random bytes.
+            const std::string noDevice = Secrets::RandomHex(Secrets::Hash{}.size());
+            auto made = Accounts::NewPlayer(
+                db, {reinterpret_cast<const std::uint8_t*>(noDevice.data()), noDevice.size()}, now);
+            if (!made) return false;
+            result.playerId = *made;
+        }
+        // A name or a player named by another server a moment ago is found
+        // here: the insert waits for that one's commit and skips.
+        SqlStatement add(db, "INSERT INTO accounts (player_id, name, name_key, password_hash, created) "
+                             "VALUES (?, ?, ?, ?, ?) ON CONFLICT DO NOTHING");
+        add.BindText(1, result.playerId);
+        add.BindText(2, name);
+        add.BindText(3, *key);
+        add.BindText(4, *hash);
+        add.BindInt(5, now);
+        if (!add.Run()) return false;
+        if (add.Changes() == 0) {
+            auto taken = Exists(db, "SELECT 1 FROM accounts WHERE name_key = ?", *key);
+            if (taken) result.outcome = *taken ? Outcome::NameTaken : Outcome::PlayerAlreadyNamed;
+            return false;
+        }
+        auto token = Tokens::Issue(db, result.playerId, now);
+        if (!token) return false;
+        result.token = *token;
+        result.outcome = Outcome::Made;
+        return true;
+    });
+    if (!stored && result.outcome == Outcome::Made) result.outcome = Outcome::Failed;
+    if (result.outcome == Outcome::Failed) Log::Error("Register: the account could not be stored");
+    if (result.outcome != Outcome::Made) result.playerId.clear();
     return result;
 }
 
@@ -81,13 +88,13 @@ std::optional<NamedAccounts::Registered> NamedAccounts::Login(std::string_view n
     std::string stored;
     if (auto key = AccountNames::Key(name)) {
         auto lease = db_.Borrow();
-        SqliteStatement find(lease.Handle(), "SELECT player_id, password_hash FROM accounts WHERE name_key = ?");
+        SqlStatement find(lease.Db(), "SELECT player_id, password_hash FROM accounts WHERE name_key = ?");
         find.BindText(1, *key);
         if (find.Step()) {
             playerId = std::string(find.ColumnText(0));
             stored = std::string(find.ColumnText(1));
         }
-        failed = !find.Ok() || find.Failed();
+        failed = find.Failed();
     }
     if (failed) return std::nullopt;
     if (!playerId) {
@@ -96,11 +103,12 @@ std::optional<NamedAccounts::Registered> NamedAccounts::Login(std::string_view n
     }
     if (!passwords_.Matches(stored, password)) return std::nullopt;
 
-    auto lease = db_.Borrow();
-    auto write = db_.WriteLock();
-    Transaction transaction(lease.Handle());
-    auto token = transaction.Began() ? Tokens::Issue(lease.Handle(), *playerId, now) : std::nullopt;
-    if (!token || !transaction.Commit()) {
+    std::optional<std::string> token;
+    const bool issued = Writes::InTransaction(db_, [&](SqlConnection& db) {
+        token = Tokens::Issue(db, *playerId, now);
+        return token.has_value();
+    });
+    if (!issued) {
         Log::Error("Login: the token could not be stored");
         failed = true;
         return std::nullopt;
@@ -110,7 +118,7 @@ std::optional<NamedAccounts::Registered> NamedAccounts::Login(std::string_view n
 
 std::optional<std::string> NamedAccounts::NameOf(const std::string& playerId) {
     auto lease = db_.Borrow();
-    SqliteStatement find(lease.Handle(), "SELECT name FROM accounts WHERE player_id = ?");
+    SqlStatement find(lease.Db(), "SELECT name FROM accounts WHERE player_id = ?");
     find.BindText(1, playerId);
     if (!find.Step()) return std::nullopt;
     return std::string(find.ColumnText(0));

@@ -1,20 +1,19 @@
 #include "server/Pictures.h"
 
 #include "platform/base/Log.h"
-#include "platform/base/SqliteStatement.h"
 
 namespace kav::server {
 
 bool Pictures::Store(const std::string& playerId, const std::string& png) {
     auto lease = db_.Borrow();
     auto write = db_.WriteLock();
-    SqliteStatement put(lease.Handle(),
+    SqlStatement put(lease.Db(),
                         "INSERT INTO pictures (player_id, png) VALUES (?1, ?2) "
                         "ON CONFLICT(player_id) DO UPDATE SET png = ?2");
     put.BindText(1, playerId);
     put.BindBlob(2, {reinterpret_cast<const std::uint8_t*>(png.data()), png.size()});
     if (!put.Run()) {
-        Log::Error("Picture: cannot store the picture of {} (code {})", playerId, put.ResultCode());
+        Log::Error("Picture: cannot store the picture of {}: {}", playerId, put.Reason());
         return false;
     }
     return true;
@@ -22,7 +21,7 @@ bool Pictures::Store(const std::string& playerId, const std::string& png) {
 
 std::optional<std::string> Pictures::OfPlayer(const std::string& playerId) {
     auto lease = db_.Borrow();
-    SqliteStatement find(lease.Handle(), "SELECT png FROM pictures WHERE player_id = ?");
+    SqlStatement find(lease.Db(), "SELECT png FROM pictures WHERE player_id = ?");
     find.BindText(1, playerId);
     if (!find.Step()) return std::nullopt;
     auto bytes = find.ColumnBlob(0);

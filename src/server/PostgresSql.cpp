@@ -7,8 +7,11 @@
 // PostgreSQL reads by the type the statement gives each place.
 
 #include <charconv>
+#include <cmath>
 #include <deque>
+#include <limits>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <pqxx/pqxx>
@@ -105,6 +108,22 @@ public:
     }
 
     std::string LastError() const override { return lastError_; }
+
+    /// The name `sql` is prepared under on this connection, made on its first
+    /// use; "" once the connection holds MAX_PREPARED (that text then runs
+    /// unprepared).
+    std::string PreparedName(const std::string& sql) {
+        auto found = prepared_.find(sql);
+        if (found != prepared_.end()) return found->second;
+        if (prepared_.size() >= MAX_PREPARED) return "";
+        std::string name = "kav" + std::to_string(prepared_.size());
+        try {
+            connection_->prepare(name, sql);
+        } catch (const std::exception&) {
+            return "";
+        }
+        return prepared_.emplace(sql, std::move(name)).first->second;
+    }
     bool Usable() const override { return !broken_ && connection_->is_open(); }
     std::unique_ptr<SqlCursor> Prepare(const char* sql) override;
 
@@ -141,7 +160,11 @@ private:
         bool operator()(const char*) noexcept override { return false; }
     };
 
+    // Our statements are a few dozen texts, each prepared once per connection.
+    static constexpr std::size_t MAX_PREPARED = 256;
+
     std::unique_ptr<pqxx::connection> connection_;
+    std::unordered_map<std::string, std::string> prepared_;
     // Kept to scrub the password out of the reasons the server gives.
     std::string url_;
     QuietNotices notices_;
@@ -173,8 +196,10 @@ public:
     bool Step() override {
         if (!ran_) {
             ran_ = true;
+            const std::string name = connection_.PreparedName(statement_.sql);
             PgOutcome outcome = connection_.Run([&](pqxx::nontransaction& work) {
-                rows_ = work.exec_params(statement_.sql, pqxx::prepare::make_dynamic_params(values_));
+                auto values = pqxx::prepare::make_dynamic_params(values_);
+                rows_ = name.empty() ? work.exec_params(statement_.sql, values) : work.exec_prepared(name, values);
             });
             failure_ = outcome.failure;
             reason_ = std::move(outcome.reason);
@@ -221,8 +246,14 @@ public:
         std::int64_t value = 0;
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error == std::errc() && end == text.data() + text.size()) return value;
-        // A numeric or a real where an integer is read: its whole part.
-        return static_cast<std::int64_t>(ColumnDouble(column));
+        // A numeric or a real where an integer is read: its whole part, held
+        // to the range of the integer.
+        const double real = ColumnDouble(column);
+        constexpr double LIMIT = 9223372036854775807.0;
+        if (std::isnan(real)) return 0;
+        if (real <= -LIMIT) return std::numeric_limits<std::int64_t>::min();
+        if (real >= LIMIT) return std::numeric_limits<std::int64_t>::max();
+        return static_cast<std::int64_t>(real);
     }
     double ColumnDouble(int column) const override {
         std::string_view text = ColumnText(column);
@@ -268,10 +299,15 @@ std::unique_ptr<SqlCursor> PostgresConnection::Prepare(const char* sql) {
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
-// libpqxx 6.4 loses the one result a statement gets back from a connection
-// the server has just closed (a few kilobytes, once per lost connection).
-// Sanitized builds are told so, to keep reporting every leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:pqxx::connection_base::exec_params\n"; }
+// libpqxx 6.4 loses the one result a statement (or its preparation) gets
+// back from a connection the server has just closed: a few kilobytes, once
+// per lost connection. Sanitized builds are told so, to keep reporting every
+// leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:pqxx::connection_base::exec_params\n"
+           "leak:pqxx::connection_base::exec_prepared\n"
+           "leak:pqxx::connection_base::register_prepared\n";
+}
 #endif
 
 std::unique_ptr<SqlConnection> OpenPostgres(const std::string& url, std::string& error) {

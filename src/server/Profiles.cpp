@@ -4,14 +4,13 @@
 #include <random>
 
 #include "platform/base/Log.h"
-#include "platform/base/SqliteStatement.h"
 
 namespace kav::server {
 
 bool Profiles::Store(const std::string& playerId, const Profile& profile) {
     auto lease = db_.Borrow();
     auto write = db_.WriteLock();
-    SqliteStatement put(lease.Handle(),
+    SqlStatement put(lease.Db(),
                         "INSERT INTO profiles (player_id, user_id, name, level, race_index, egg_index, updated) "
                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
                         "ON CONFLICT(player_id) DO UPDATE SET user_id = ?2, name = ?3, level = ?4, "
@@ -24,7 +23,7 @@ bool Profiles::Store(const std::string& playerId, const Profile& profile) {
     put.BindInt(6, profile.eggIndex);
     put.BindInt(7, std::time(nullptr));
     if (!put.Run()) {
-        Log::Error("UserData: cannot store the profile of {} (code {})", playerId, put.ResultCode());
+        Log::Error("UserData: cannot store the profile of {}: {}", playerId, put.Reason());
         return false;
     }
     return true;
@@ -32,23 +31,23 @@ bool Profiles::Store(const std::string& playerId, const Profile& profile) {
 
 std::vector<Profile> Profiles::Between(std::int64_t lowest, std::int64_t highest, int limit,
                                        const std::string& callerId, bool& ok) {
-    auto lease = db_.Borrow();
+    auto lease = db_.BorrowRead();
     // Two steps, so a request never sorts every match: the row ids of the
     // matches come from the level index alone, a random few of them are drawn
     // here, and only those rows are read. ORDER BY random() read and sorted
     // every matching row (a thousand on a grown server) for each request.
     std::vector<std::int64_t> rows;
     {
-        SqliteStatement matches(lease.Handle(), "SELECT rowid FROM profiles WHERE level BETWEEN ?1 AND ?2");
+        SqlStatement matches(lease.Db(), "SELECT rowid FROM profiles WHERE level BETWEEN ?1 AND ?2");
         matches.BindInt(1, lowest);
         matches.BindInt(2, highest);
         while (matches.Step()) rows.push_back(matches.ColumnInt(0));
-        ok = matches.Ok() && !matches.Failed();
+        ok = !matches.Failed();
     }
     std::vector<Profile> found;
-    SqliteStatement read(lease.Handle(),
-                         "SELECT user_id, name, level, race_index, egg_index, player_id FROM profiles "
-                         "WHERE rowid = ?1 AND level BETWEEN ?2 AND ?3");
+    SqlStatement read(lease.Db(),
+                      "SELECT user_id, name, level, race_index, egg_index, player_id FROM profiles "
+                      "WHERE rowid = ?1 AND level BETWEEN ?2 AND ?3");
     ok = ok && read.Ok();
     // A partial shuffle: each drawn row is a fresh random pick of those left.
     thread_local std::mt19937_64 random{std::random_device{}()};
@@ -65,7 +64,7 @@ std::vector<Profile> Profiles::Between(std::int64_t lowest, std::int64_t highest
         ok = !read.Failed();
     }
     if (!ok) {
-        Log::Error("GetPlayers: the query failed (code {})", read.ResultCode());
+        Log::Error("GetPlayers: the query failed: {}", read.Reason());
         found.clear();
     }
     return found;
@@ -73,7 +72,7 @@ std::vector<Profile> Profiles::Between(std::int64_t lowest, std::int64_t highest
 
 std::optional<std::string> Profiles::PlayerListedAs(const std::string& userId) {
     auto lease = db_.Borrow();
-    SqliteStatement find(lease.Handle(), "SELECT player_id FROM profiles WHERE user_id = ? LIMIT 1");
+    SqlStatement find(lease.Db(), "SELECT player_id FROM profiles WHERE user_id = ? LIMIT 1");
     find.BindText(1, userId);
     if (!find.Step()) return std::nullopt;
     return std::string(find.ColumnText(0));

@@ -4,83 +4,152 @@
 #include <filesystem>
 
 #include "platform/base/Log.h"
-#include "platform/base/SqliteStatement.h"
 #include "server/ServerSchema.h"
 
 namespace kav::server {
 
+/// Connections to one database, lent one at a time. A slot may hold no
+/// connection yet (a replica not reached so far).
+struct ServerDatabase::Pool {
+    std::string address;
+    std::vector<std::unique_ptr<SqlConnection>> idle;
+    std::mutex mutex;
+    std::condition_variable returned;
+    /// Set while the database cannot be reached, so an outage is logged once.
+    std::atomic<bool> outage{false};
+};
+
 namespace {
 
-int StoredVersion(SqliteConnection& db, bool& ok) {
-    ok = db.Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+/// Two instances starting at once take turns at the schema under this
+/// advisory lock (any number; it is the server's own).
+constexpr std::int64_t SCHEMA_LOCK = 0x4b6176726f6e61;
+
+std::int64_t SteadyNow() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::unique_ptr<SqlConnection> Connect(const std::string& address, std::string& error) {
+    if (SqlAddress::IsPostgres(address)) return OpenPostgres(address, error);
+    auto connection = OpenSqlite(address, error);
+    // Checkpoints are the checkpointer's, never a committing request's.
+    if (connection && !connection->Exec("PRAGMA wal_autocheckpoint=0"))
+        Log::Warn("Checkpoints stay with the commits: {}", connection->LastError());
+    return connection;
+}
+
+int StoredVersion(SqlConnection& db, bool& ok) {
+    ok = db.Exec(db.Kind() == SqlKind::Postgres ? "CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)"
+                                                : "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
     if (!ok) return 0;
-    SqliteStatement read(db.Handle(), "SELECT MAX(version) FROM schema_version");
-    bool row = read.Step();
-    ok = read.Ok() && !read.Failed();
-    return row ? static_cast<int>(read.ColumnInt(0)) : 0;
+    SqlStatement read(db, "SELECT MAX(version) FROM schema_version");
+    const bool row = read.Step();
+    ok = !read.Failed();
+    return row && !read.ColumnIsNull(0) ? static_cast<int>(read.ColumnInt(0)) : 0;
 }
 
 }  // namespace
 
+std::string RedactedAddress(const std::string& address) {
+    if (!SqlAddress::IsPostgres(address)) return address;
+    // postgresql://user:password@host…: the password runs from the first
+    // colon after the scheme to the last "@" before the path.
+    const std::size_t start = address.find("://") + 3;
+    const std::size_t path = address.find('/', start);
+    const std::size_t at = address.rfind('@', path == std::string::npos ? std::string::npos : path);
+    if (at == std::string::npos || at < start) return address;
+    const std::size_t colon = address.find(':', start);
+    if (colon == std::string::npos || colon > at) return address;
+    return address.substr(0, colon + 1) + "***" + address.substr(at);
+}
+
 int ServerDatabase::SchemaVersion() { return static_cast<int>(Migrations(SqlKind::Sqlite).size()); }
 
-bool ServerDatabase::Open(const std::string& folder, int connections, int version) {
+std::string ServerDatabase::DefaultAddress(const std::string& folder) {
+    return (std::filesystem::path(folder) / FILE_NAME).string();
+}
+
+ServerDatabase::ServerDatabase() = default;
+
+ServerDatabase::~ServerDatabase() { Close(); }
+
+bool ServerDatabase::Open(const StoreSettings& settings, int version) {
     Close();
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::string path = (std::filesystem::path(folder) / FILE_NAME).string();
-    for (int i = 0; i < std::max(1, connections); ++i) {
-        auto connection = std::make_unique<SqliteConnection>();
-        if (!connection->Open(path)) {
-            Log::Error("Cannot open the database {}: {}", Log::Quoted(path), connection->LastError());
-            Close();
-            return false;
-        }
-        if (i == 0 && !Migrate(*connection, std::min(version, SchemaVersion()))) {
-            Close();
-            return false;
-        }
-        // Checkpoints are the checkpointer's, never a committing request's.
-        if (!connection->Exec("PRAGMA wal_autocheckpoint=0")) Log::Warn("Checkpoints stay with the commits: {}", connection->LastError());
-        idle_.push_back(connection.get());
-        connections_.push_back(std::move(connection));
+    kind_ = SqlAddress::IsPostgres(settings.address) ? SqlKind::Postgres : SqlKind::Sqlite;
+    const std::string shown = RedactedAddress(settings.address);
+    if (kind_ == SqlKind::Sqlite) {
+        const auto folder = std::filesystem::path(settings.address).parent_path();
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     }
-    closing_ = false;
-    checkpointer_ = std::thread([this, path] { Checkpoints(path); });
+    auto primary = std::make_unique<Pool>();
+    primary->address = settings.address;
+    for (int i = 0; i < std::max(1, settings.connections); ++i) {
+        std::string error;
+        auto connection = Connect(settings.address, error);
+        if (!connection) {
+            Log::Error("Cannot open the database {}: {}", Log::Quoted(shown), error);
+            return false;
+        }
+        if (i == 0 && !Migrate(*connection, std::min(version, SchemaVersion()))) return false;
+        primary->idle.push_back(std::move(connection));
+    }
+    primary_ = std::move(primary);
+    if (!settings.readAddress.empty()) {
+        replica_ = std::make_unique<Pool>();
+        replica_->address = settings.readAddress;
+        // Reached when the first read asks for it.
+        replica_->idle.resize(static_cast<std::size_t>(std::max(1, settings.connections)));
+        replicaRestsUntil_ = 0;
+        Log::Info("Reads that may lag go to the replica {}", Log::Quoted(RedactedAddress(settings.readAddress)));
+    }
+    if (kind_ == SqlKind::Sqlite) {
+        closing_ = false;
+        checkpointer_ = std::thread([this] { Checkpoints(); });
+    }
     return true;
 }
 
-void ServerDatabase::Checkpoints(std::string path) {
-    SqliteConnection db;
-    if (!db.Open(path)) {
-        Log::Error("The checkpointer cannot open the database: {}", db.LastError());
+void ServerDatabase::Checkpoints() {
+    std::string error;
+    auto db = OpenSqlite(primary_->address, error);
+    if (!db) {
+        Log::Error("The checkpointer cannot open the database: {}", error);
         return;
     }
     std::unique_lock lock(checkpointMutex_);
     while (!checkpointWake_.wait_for(lock, CHECKPOINT_EVERY, [this] { return closing_; })) {
         lock.unlock();
         // PASSIVE copies what no reader still needs and never blocks a writer.
-        db.Exec("PRAGMA wal_checkpoint(PASSIVE)");
+        db->Exec("PRAGMA wal_checkpoint(PASSIVE)");
         lock.lock();
     }
 }
 
-bool ServerDatabase::Migrate(SqliteConnection& db, int target) {
-    bool ok = false;
-    if (!db.Exec("BEGIN IMMEDIATE")) {
+bool ServerDatabase::Migrate(SqlConnection& db, int target) {
+    const bool postgres = db.Kind() == SqlKind::Postgres;
+    if (!db.Exec(postgres ? "BEGIN" : "BEGIN IMMEDIATE")) {
         Log::Error("Cannot lock the database for its schema: {}", db.LastError());
         return false;
     }
-    int version = StoredVersion(db, ok);
+    bool ok = true;
+    if (postgres) {
+        SqlStatement lock(db, "SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))");
+        lock.BindInt(1, SCHEMA_LOCK);
+        ok = lock.Run();
+    }
+    int version = ok ? StoredVersion(db, ok) : 0;
     if (ok && version > SchemaVersion()) {
         Log::Error("The database has schema version {}, newer than this server's {}: left as it is", version,
                    SchemaVersion());
         db.Exec("ROLLBACK");
         return false;
     }
+    const auto& steps = Migrations(db.Kind());
     for (; ok && version < target; ++version) {
-        ok = db.Exec(Migrations(SqlKind::Sqlite)[version]);
-        SqliteStatement mark(db.Handle(), "INSERT INTO schema_version (version) VALUES (?)");
+        ok = db.Exec(steps[static_cast<std::size_t>(version)]);
+        SqlStatement mark(db, "INSERT INTO schema_version (version) VALUES (?)");
         mark.BindInt(1, version + 1);
         ok = ok && mark.Run();
         if (ok) Log::Info("Database schema moved to version {}", version + 1);
@@ -102,25 +171,70 @@ void ServerDatabase::Close() {
         checkpointWake_.notify_all();
         checkpointer_.join();
     }
-    std::lock_guard lock(poolMutex_);
-    idle_.clear();
-    connections_.clear();
+    replica_.reset();
+    primary_.reset();
 }
 
-ServerDatabase::Lease ServerDatabase::Borrow() {
-    std::unique_lock lock(poolMutex_);
-    returned_.wait(lock, [this] { return !idle_.empty(); });
-    SqliteConnection* connection = idle_.back();
-    idle_.pop_back();
-    return Lease(*this, connection);
-}
+ServerDatabase::Lease ServerDatabase::Borrow() { return Lend(*primary_); }
 
-void ServerDatabase::Return(SqliteConnection* connection) {
+ServerDatabase::Lease ServerDatabase::BorrowRead() {
+    if (!replica_ || ReplicaResting()) return Borrow();
+    std::unique_ptr<SqlConnection> connection;
     {
-        std::lock_guard lock(poolMutex_);
-        idle_.push_back(connection);
+        std::unique_lock lock(replica_->mutex);
+        replica_->returned.wait(lock, [this] { return !replica_->idle.empty(); });
+        connection = std::move(replica_->idle.back());
+        replica_->idle.pop_back();
     }
-    returned_.notify_one();
+    if (!connection || !connection->Usable()) {
+        std::string error;
+        connection = Connect(replica_->address, error);
+        if (!connection) {
+            Return(*replica_, nullptr);
+            ReplicaDown(error);
+            return Borrow();
+        }
+        if (replica_->outage.exchange(false)) Log::Info("Reads go to the replica again");
+    }
+    return Lease(*this, *replica_, std::move(connection));
+}
+
+ServerDatabase::Lease ServerDatabase::Lend(Pool& pool) {
+    std::unique_ptr<SqlConnection> connection;
+    {
+        std::unique_lock lock(pool.mutex);
+        pool.returned.wait(lock, [&pool] { return !pool.idle.empty(); });
+        connection = std::move(pool.idle.back());
+        pool.idle.pop_back();
+    }
+    if (!connection->Usable()) {
+        // A lost connection is replaced; while the database stays away the
+        // lost one is lent, and its statements fail.
+        std::string error;
+        if (auto fresh = Connect(pool.address, error)) {
+            connection = std::move(fresh);
+            if (pool.outage.exchange(false)) Log::Info("The database can be reached again");
+        } else if (!pool.outage.exchange(true)) {
+            Log::Error("The database cannot be reached: {}", error);
+        }
+    }
+    return Lease(*this, pool, std::move(connection));
+}
+
+void ServerDatabase::Return(Pool& pool, std::unique_ptr<SqlConnection> connection) {
+    if (&pool == replica_.get() && connection && !connection->Usable()) ReplicaDown("the connection was lost");
+    {
+        std::lock_guard lock(pool.mutex);
+        pool.idle.push_back(std::move(connection));
+    }
+    pool.returned.notify_one();
+}
+
+bool ServerDatabase::ReplicaResting() const { return SteadyNow() < replicaRestsUntil_.load(); }
+
+void ServerDatabase::ReplicaDown(const std::string& why) {
+    replicaRestsUntil_ = SteadyNow() + std::chrono::duration_cast<std::chrono::nanoseconds>(REPLICA_RETRY).count();
+    if (!replica_->outage.exchange(true)) Log::Warn("The read replica cannot be reached ({}): reads go to the primary", why);
 }
 
 }  // namespace kav::server

@@ -7,6 +7,11 @@ namespace kav::server {
 
 struct ServerOptions {
     std::string dataDir;
+    /// Where the rows are: a SQLite file path or a postgresql:// URL; empty:
+    /// ServerDatabase::FILE_NAME in dataDir.
+    std::string db;
+    /// Optional: a postgresql:// URL of a replica for the reads that dominate.
+    std::string dbRead;
     std::string bind = "127.0.0.1";
     int port = 0;  ///< 0: a free port
     /// Requests a second each token may make, and how many at once.

@@ -117,7 +117,11 @@ const std::vector<std::string> SQLITE_MIGRATIONS = {
     )sql",
 };
 
-// The same steps in PostgreSQL's types. Its tables have no rowid to leave out.
+// The same steps in PostgreSQL's types. A SQLite table has a rowid of its own
+// (numbered in the order rows arrive, kept by an update); where our SQL reads
+// it (the newest tokens, the profiles drawn for GetPlayers) the PostgreSQL
+// table spells it out as a column of that name, unique where rows are looked
+// up by it.
 const std::vector<std::string> POSTGRES_MIGRATIONS = {
     // 1: players signed in by device, their tokens, profiles and pictures.
     R"sql(
@@ -129,7 +133,8 @@ const std::vector<std::string> POSTGRES_MIGRATIONS = {
     CREATE TABLE tokens (
         token_hash BYTEA PRIMARY KEY,
         player_id  TEXT NOT NULL REFERENCES players(player_id),
-        created    BIGINT NOT NULL
+        created    BIGINT NOT NULL,
+        rowid      BIGSERIAL NOT NULL
     );
     CREATE INDEX tokens_by_player ON tokens(player_id);
     CREATE TABLE profiles (
@@ -139,7 +144,8 @@ const std::vector<std::string> POSTGRES_MIGRATIONS = {
         level      BIGINT NOT NULL,
         race_index BIGINT NOT NULL,
         egg_index  BIGINT NOT NULL,
-        updated    BIGINT NOT NULL
+        updated    BIGINT NOT NULL,
+        rowid      BIGSERIAL NOT NULL UNIQUE
     );
     CREATE INDEX profiles_by_level ON profiles(level);
     CREATE INDEX profiles_by_user ON profiles(user_id);

@@ -1,7 +1,6 @@
 #include "server/Shares.h"
 
 #include "platform/base/Log.h"
-#include "platform/base/SqliteStatement.h"
 #include "server/Secrets.h"
 
 namespace kav::server {
@@ -17,7 +16,7 @@ std::optional<std::string> Shares::Post(const std::string& playerId, const std::
     std::string id = Secrets::RandomHex(ID_BYTES);
     auto lease = db_.Borrow();
     auto write = db_.WriteLock();
-    SqliteStatement put(lease.Handle(),
+    SqlStatement put(lease.Db(),
                         "INSERT INTO shares (share_id, player_id, message, link, created) VALUES (?, ?, ?, ?, ?)");
     put.BindText(1, id);
     put.BindText(2, playerId);
@@ -25,7 +24,7 @@ std::optional<std::string> Shares::Post(const std::string& playerId, const std::
     put.BindText(4, link);
     put.BindInt(5, now);
     if (!put.Run()) {
-        Log::Error("Feed: the post of {} could not be stored (code {})", playerId, put.ResultCode());
+        Log::Error("Feed: the post of {} could not be stored: {}", playerId, put.Reason());
         return std::nullopt;
     }
     return id;
@@ -33,7 +32,7 @@ std::optional<std::string> Shares::Post(const std::string& playerId, const std::
 
 std::optional<SharedPost> Shares::Find(const std::string& id) {
     auto lease = db_.Borrow();
-    SqliteStatement read(lease.Handle(),
+    SqlStatement read(lease.Db(),
                          "SELECT s.player_id, n.name, s.message, s.link FROM shares s "
                          "JOIN player_names n ON n.player_id = s.player_id WHERE s.share_id = ?");
     read.BindText(1, id);

@@ -68,12 +68,25 @@ public:
     /// false once the connection is known to be lost.
     virtual bool Usable() const = 0;
     virtual std::unique_ptr<SqlCursor> Prepare(const char* sql) = 0;
+
+    /// The first failure a statement met on this connection since
+    /// ForgetFailures(): a transaction whose first failure is Retry is run again.
+    SqlFailure FirstFailure() const { return firstFailure_; }
+    void ForgetFailures() { firstFailure_ = SqlFailure::None; }
+    void NoteFailure(SqlFailure failure) {
+        if (firstFailure_ == SqlFailure::None) firstFailure_ = failure;
+    }
+
+private:
+    SqlFailure firstFailure_ = SqlFailure::None;
 };
 
 /// A statement on a connection, closed when it goes out of scope.
 class SqlStatement {
 public:
-    SqlStatement(SqlConnection& db, const char* sql) : cursor_(db.Prepare(sql)) {}
+    SqlStatement(SqlConnection& db, const char* sql) : db_(db), cursor_(db.Prepare(sql)) {
+        if (!Ok()) db_.NoteFailure(Failure());
+    }
     SqlStatement(const SqlStatement&) = delete;
     SqlStatement& operator=(const SqlStatement&) = delete;
 
@@ -89,9 +102,18 @@ public:
 
     /// Runs one step: true while a row is ready, false when done or failed
     /// (Failed() tells which).
-    bool Step() { return Ok() && cursor_->Step(); }
+    bool Step() {
+        if (!Ok()) return false;
+        if (cursor_->Step()) return true;
+        if (cursor_->Failure() != SqlFailure::None) db_.NoteFailure(cursor_->Failure());
+        return false;
+    }
     bool Failed() const { return !Ok() || cursor_->Failure() != SqlFailure::None; }
-    SqlFailure Failure() const { return cursor_ ? cursor_->Failure() : SqlFailure::Other; }
+    SqlFailure Failure() const {
+        if (!cursor_) return SqlFailure::Other;
+        const SqlFailure failure = cursor_->Failure();
+        return failure == SqlFailure::None && !cursor_->Ok() ? SqlFailure::Other : failure;
+    }
     /// The database's words for the failure, for the log.
     std::string Reason() const { return cursor_ ? cursor_->Reason() : "no statement"; }
     /// Runs a statement that returns no rows (or all of its rows); true on success.
@@ -115,6 +137,7 @@ public:
     bool ColumnIsNull(int column) const { return cursor_->ColumnIsNull(column); }
 
 private:
+    SqlConnection& db_;
     std::unique_ptr<SqlCursor> cursor_;
 };
 

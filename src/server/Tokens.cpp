@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <span>
 
-#include "platform/base/SqliteStatement.h"
 #include "server/Secrets.h"
 #include "server/ServerIds.h"
 
@@ -17,17 +16,17 @@ std::span<const std::uint8_t> Bytes(const Secrets::Hash& hash) { return {hash.da
 
 }  // namespace
 
-std::optional<std::string> Tokens::Issue(sqlite3* db, const std::string& playerId, std::int64_t now) {
+std::optional<std::string> Tokens::Issue(SqlConnection& db, const std::string& playerId, std::int64_t now) {
     std::string token = Secrets::RandomHex(TOKEN_BYTES);
     const Secrets::Hash hash = Secrets::HashOf(TOKEN_PURPOSE, token);
-    SqliteStatement add(db, "INSERT INTO tokens (token_hash, player_id, created) VALUES (?, ?, ?)");
+    SqlStatement add(db, "INSERT INTO tokens (token_hash, player_id, created) VALUES (?, ?, ?)");
     add.BindBlob(1, Bytes(hash));
     add.BindText(2, playerId);
     add.BindInt(3, now);
     if (!add.Run()) return std::nullopt;
-    SqliteStatement trim(db,
-                         "DELETE FROM tokens WHERE player_id = ?1 AND rowid NOT IN "
-                         "(SELECT rowid FROM tokens WHERE player_id = ?1 ORDER BY rowid DESC LIMIT ?2)");
+    SqlStatement trim(db,
+                      "DELETE FROM tokens WHERE player_id = ?1 AND rowid NOT IN "
+                      "(SELECT rowid FROM tokens WHERE player_id = ?1 ORDER BY rowid DESC LIMIT ?2)");
     trim.BindText(1, playerId);
     trim.BindInt(2, MAX_TOKENS);
     if (!trim.Run()) return std::nullopt;
@@ -38,7 +37,7 @@ std::optional<std::string> Tokens::PlayerOf(ServerDatabase& database, std::strin
     if (!ServerIds::IsId(token, TOKEN_BYTES * 2, TOKEN_BYTES * 2)) return std::nullopt;
     const Secrets::Hash hash = Secrets::HashOf(TOKEN_PURPOSE, token);
     auto lease = database.Borrow();
-    SqliteStatement find(lease.Handle(), "SELECT token_hash, player_id FROM tokens WHERE token_hash = ?");
+    SqlStatement find(lease.Db(), "SELECT token_hash, player_id FROM tokens WHERE token_hash = ?");
     find.BindBlob(1, Bytes(hash));
     if (!find.Step()) return std::nullopt;
     auto stored = find.ColumnBlob(0);

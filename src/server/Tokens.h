@@ -19,7 +19,7 @@ public:
 
     /// A fresh token for `playerId`, written on `db` inside the caller's
     /// transaction (the caller holds the write lock). Empty when a write failed.
-    static std::optional<std::string> Issue(sqlite3* db, const std::string& playerId, std::int64_t now);
+    static std::optional<std::string> Issue(SqlConnection& db, const std::string& playerId, std::int64_t now);
     /// The player a token belongs to; empty for an unknown or malformed token.
     static std::optional<std::string> PlayerOf(ServerDatabase& database, std::string_view token);
 };

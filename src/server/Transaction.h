@@ -1,16 +1,26 @@
 #pragma once
-// Transaction: BEGIN IMMEDIATE on a leased connection, rolled back when it
-// goes out of scope without Commit. Hold the database's write lock around it.
+// Transaction: a write transaction on a leased connection (BEGIN IMMEDIATE on
+// SQLite, BEGIN on PostgreSQL), rolled back when it goes out of scope without
+// Commit. On SQLite hold the database's write lock around it.
+//
+// Writes: runs a write in a transaction of its own, again from its start when
+// the database gave it up for another one (SqlFailure::Retry: a deadlock, a
+// serialization failure, SQLite's lock held by another process).
 
-#include "platform/base/SqliteStatement.h"
+#include <functional>
+
+#include "server/ServerDatabase.h"
+#include "server/Sql.h"
 
 namespace kav::server {
 
 class Transaction {
 public:
-    explicit Transaction(sqlite3* db) : db_(db) { open_ = SqliteStatement(db_, "BEGIN IMMEDIATE").Run(); }
+    explicit Transaction(SqlConnection& db) : db_(db) {
+        open_ = SqlStatement(db_, db_.Kind() == SqlKind::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN").Run();
+    }
     ~Transaction() {
-        if (open_) SqliteStatement(db_, "ROLLBACK").Run();
+        if (open_) SqlStatement(db_, "ROLLBACK").Run();
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -21,14 +31,34 @@ public:
     bool Commit() {
         if (!open_) return false;
         open_ = false;
-        if (SqliteStatement(db_, "COMMIT").Run()) return true;
-        SqliteStatement(db_, "ROLLBACK").Run();
+        if (SqlStatement(db_, "COMMIT").Run()) return true;
+        SqlStatement(db_, "ROLLBACK").Run();
         return false;
     }
 
 private:
-    sqlite3* db_;
+    SqlConnection& db_;
     bool open_ = false;
 };
+
+namespace Writes {
+
+/// Runs of a write in all before it counts as failed.
+constexpr int MAX_TRIES = 5;
+
+/// A write inside its transaction; false rolls it back.
+using Write = std::function<bool(SqlConnection& db)>;
+
+/// Runs `write` in a transaction of its own on a leased connection to the
+/// primary (under the write lock on SQLite), up to MAX_TRIES times while it
+/// fails with SqlFailure::Retry. `write` must leave its results alone until
+/// it succeeds, or set them afresh on each run. true when it was committed.
+bool InTransaction(ServerDatabase& database, const Write& write);
+
+/// Runs `write` (one or more statements that need no transaction around
+/// them) on `db` up to MAX_TRIES times while it fails with Retry.
+bool Retrying(SqlConnection& db, const Write& write);
+
+}  // namespace Writes
 
 }  // namespace kav::server

@@ -2,9 +2,15 @@
 // profiles, opponents, the random-user service, profile pictures, shared
 // posts, boards, achievements, analytics).
 //
-//   kavrona-server --data-dir DIR [--port N] [--bind ADDRESS] [--rate-limit R]
-//                  [--burst B] [--threads T] [--assets DIR]
-//   kavrona-server stats [--db FILE | --data-dir DIR]
+//   kavrona-server --data-dir DIR [--db ADDRESS] [--db-read URL] [--port N]
+//                  [--bind ADDRESS] [--rate-limit R] [--burst B] [--threads T]
+//                  [--assets DIR]
+//   kavrona-server stats [--db ADDRESS | --data-dir DIR]
+//
+// ADDRESS is a SQLite file (default: kavrona-server.db in the data folder) or
+// postgresql://user:password@host:port/dbname, a database any number of
+// instances may share; --db-read names a PostgreSQL replica for the reads
+// that dominate (opponents, ranks, top lists).
 //
 // stats prints the analytics events per day and name, a line each: day,
 // name and count, separated by tabs.
@@ -26,6 +32,8 @@
 #include "server/BackendServer.h"
 #include "server/EventStats.h"
 #include "server/Secrets.h"
+#include "server/ServerDatabase.h"
+#include "server/Sql.h"
 
 namespace {
 
@@ -45,6 +53,8 @@ int main(int argc, char** argv) {
     CLI::App app{"kavrona-server: the Kavrona backend (sign-in, accounts, profiles, opponents, pictures, boards, analytics)."};
     kav::server::ServerOptions o;
     app.add_option("--data-dir", o.dataDir, "Folder of the server's database (created when missing)");
+    app.add_option("--db", o.db, "The database: a SQLite file or a postgresql:// URL (default: kavrona-server.db in --data-dir)");
+    app.add_option("--db-read", o.dbRead, "A postgresql:// URL of a replica for the reads that dominate");
     app.add_option("--port", o.port, "TCP port; 0 takes a free one")->check(CLI::Range(0, 65535));
     app.add_option("--bind", o.bind, "Address to listen on")->capture_default_str();
     app.add_option("--rate-limit", o.rateLimit, "Requests a second each token may make")
@@ -60,16 +70,23 @@ int main(int argc, char** argv) {
     app.add_option("--clock-file", o.clockFile, "Tests only: read the time (Unix seconds) from this file");
     app.add_flag("--minimal-password-limits", o.minimalPasswordLimits,
                  "Tests only: hash passwords cheaply (no protection for real accounts)");
-    std::string statsDb;
     CLI::App* stats = app.add_subcommand("stats", "Print the analytics events per day and name");
-    // "stats --data-dir DIR" names the folder as the server does.
+    // "stats --data-dir DIR" and "stats --db ADDRESS" name the database as the server does.
     stats->fallthrough();
-    stats->add_option("--db", statsDb, "The server's database file (default: kavrona-server.db in --data-dir or here)");
     CLI11_PARSE(app, argc, argv);
 
     if (*stats) {
-        if (statsDb.empty()) statsDb = (o.dataDir.empty() ? std::string(".") : o.dataDir) + "/kavrona-server.db";
-        return kav::server::EventStats::Print(statsDb, std::cout, std::cerr);
+        const std::string address =
+            o.db.empty() ? kav::server::ServerDatabase::DefaultAddress(o.dataDir.empty() ? "." : o.dataDir) : o.db;
+        return kav::server::EventStats::Print(address, std::cout, std::cerr);
+    }
+    if (!o.dbRead.empty() && !kav::server::SqlAddress::IsPostgres(o.dbRead)) {
+        std::cerr << "--db-read takes a postgresql:// URL (a replica of the --db database)\n";
+        return 2;
+    }
+    if (!o.dbRead.empty() && !kav::server::SqlAddress::IsPostgres(o.db)) {
+        std::cerr << "--db-read needs a PostgreSQL --db (its primary)\n";
+        return 2;
     }
     if (o.dataDir.empty()) {
         std::cerr << "--data-dir is required\n";

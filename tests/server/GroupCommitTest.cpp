@@ -8,7 +8,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/base/SqliteStatement.h"
+#include "server/Sql.h"
+#include "server/TestDatabase.h"
 
 namespace kav::server {
 namespace {
@@ -18,23 +19,24 @@ protected:
     void SetUp() override {
         folder_ = (std::filesystem::temp_directory_path() / ("kavrona-groupcommit-" + std::to_string(::getpid()))).string();
         std::filesystem::remove_all(folder_);
-        ASSERT_TRUE(db_.Open(folder_, 4));
+        ASSERT_TRUE(db_.Open(test::StoreIn(folder_, 4)));
         auto lease = db_.Borrow();
-        ASSERT_TRUE(SqliteStatement(lease.Handle(), "CREATE TABLE notes (n INTEGER PRIMARY KEY)").Run());
+        ASSERT_TRUE(SqlStatement(lease.Db(), "CREATE TABLE notes (n INTEGER PRIMARY KEY)").Run());
     }
     void TearDown() override {
         db_.Close();
+        test::DropStoreFor(folder_);
         std::filesystem::remove_all(folder_);
     }
 
-    static bool Note(sqlite3* db, std::int64_t n) {
-        SqliteStatement add(db, "INSERT INTO notes (n) VALUES (?)");
+    static bool Note(SqlConnection& db, std::int64_t n) {
+        SqlStatement add(db, "INSERT INTO notes (n) VALUES (?)");
         add.BindInt(1, n);
         return add.Run();
     }
     std::int64_t Notes() {
         auto lease = db_.Borrow();
-        SqliteStatement count(lease.Handle(), "SELECT COUNT(*), COALESCE(SUM(n), 0) FROM notes");
+        SqlStatement count(lease.Db(), "SELECT COUNT(*), COALESCE(SUM(n), 0) FROM notes");
         count.Step();
         return count.ColumnInt(0) * 1000000 + count.ColumnInt(1);
     }
@@ -51,7 +53,7 @@ TEST_F(GroupCommitTest, EveryWriteOfManyThreadsIsCommittedAndReportedSo) {
     for (int t = 0; t < THREADS; ++t)
         threads.emplace_back([&, t] {
             for (int i = 0; i < EACH; ++i)
-                if (writes.Run([&](sqlite3* db) { return Note(db, t * EACH + i + 1); })) ++ok;
+                if (writes.Run([&](SqlConnection& db) { return Note(db, t * EACH + i + 1); })) ++ok;
         });
     for (auto& t : threads) t.join();
     constexpr std::int64_t N = THREADS * EACH;
@@ -61,7 +63,7 @@ TEST_F(GroupCommitTest, EveryWriteOfManyThreadsIsCommittedAndReportedSo) {
 
 TEST_F(GroupCommitTest, AFailingWriteUndoesOnlyItselfInABatch) {
     GroupCommit writes(db_);
-    ASSERT_TRUE(writes.Run([](sqlite3* db) { return Note(db, 1); }));
+    ASSERT_TRUE(writes.Run([](SqlConnection& db) { return Note(db, 1); }));
     // A write that changes a row and then fails (a duplicate key) leaves
     // nothing behind, while the writes around it in the same batch stay.
     constexpr int THREADS = 8;
@@ -70,7 +72,7 @@ TEST_F(GroupCommitTest, AFailingWriteUndoesOnlyItselfInABatch) {
     for (int t = 0; t < THREADS; ++t)
         threads.emplace_back([&, t] {
             const bool failing = t % 2 == 1;
-            results[t] = writes.Run([&](sqlite3* db) {
+            results[t] = writes.Run([&](SqlConnection& db) {
                 if (!Note(db, 100 + t)) return false;
                 return failing ? Note(db, 1) : true;
             });

@@ -125,6 +125,22 @@ TEST_F(PostgresSqlTest, BlobsOfOneRowStayValidTogether) {
     EXPECT_EQ(std::vector<std::uint8_t>(b.begin(), b.end()), second);
 }
 
+TEST_F(PostgresSqlTest, IntegersAreReadFromWhatPostgresReturns) {
+    // Sums of BIGINT come back as numeric, tests as booleans.
+    SqlStatement read(*db_,
+                      "SELECT SUM(n), CAST(2.75 AS NUMERIC), 1 < 2, 1 > 2, CAST(1e30 AS NUMERIC), CAST(-1e30 AS NUMERIC), "
+                      "CAST('NaN' AS DOUBLE PRECISION) FROM (VALUES (CAST(9000000000000000000 AS BIGINT)), (?)) AS v(n)");
+    read.BindInt(1, 9000000000000000000);
+    ASSERT_TRUE(read.Step()) << read.Reason();
+    EXPECT_EQ(read.ColumnInt(0), std::numeric_limits<std::int64_t>::max()) << read.ColumnText(0);
+    EXPECT_EQ(read.ColumnInt(1), 2);
+    EXPECT_EQ(read.ColumnInt(2), 1);
+    EXPECT_EQ(read.ColumnInt(3), 0);
+    EXPECT_EQ(read.ColumnInt(4), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(read.ColumnInt(5), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(read.ColumnInt(6), 0);
+}
+
 TEST_F(PostgresSqlTest, NumberedParametersAndQuotedQuestionMarks) {
     // ?2 and ?1 by number, the bare ? after them is the third; the quoted and
     // commented question marks are text.
@@ -206,6 +222,9 @@ TEST_F(PostgresSqlTest, ConstraintFailureLeavesTheConnectionUsableAfterRollback)
     EXPECT_EQ(inAborted.Failure(), SqlFailure::Other) << "the failed transaction must be rolled back first";
     ASSERT_TRUE(db_->Exec("ROLLBACK"));
     EXPECT_TRUE(db_->Usable());
+    SqlStatement afterRollback(*db_, "SELECT 1");
+    EXPECT_TRUE(afterRollback.Step()) << "a text first seen in a failed transaction runs after it: "
+                                      << afterRollback.Reason();
     Insert(*db_, 2, "free");
     EXPECT_EQ(Count(*db_, "SELECT COUNT(*) FROM items"), 2);
 

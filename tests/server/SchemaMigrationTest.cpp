@@ -5,7 +5,8 @@
 
 #include <filesystem>
 
-#include "platform/base/SqliteStatement.h"
+#include "server/Sql.h"
+#include "server/TestDatabase.h"
 #include "server/Accounts.h"
 #include "server/Boards.h"
 #include "server/NamedAccounts.h"
@@ -23,18 +24,18 @@ TEST(SchemaMigration, ADevicePlayersDatabaseGainsAccountsAndBoardsAndKeepsItsPla
     std::string playerId, token;
     {
         ServerDatabase old;
-        ASSERT_TRUE(old.Open(folder, 1, 1));
+        ASSERT_TRUE(old.Open(test::StoreIn(folder, 1), 1));
         auto signedIn = Accounts(old).SignIn("migrationdevice0001");
         ASSERT_TRUE(signedIn);
         playerId = signedIn->playerId;
         token = signedIn->token;
         auto lease = old.Borrow();
-        SqliteStatement tables(lease.Handle(), "SELECT COUNT(*) FROM sqlite_master WHERE name = 'accounts'");
-        ASSERT_TRUE(tables.Step());
-        ASSERT_EQ(tables.ColumnInt(0), 0) << "the first schema has no accounts";
+        SqlStatement accounts(lease.Db(), "SELECT 1 FROM accounts");
+        accounts.Step();
+        ASSERT_TRUE(accounts.Failed()) << "the first schema has no accounts";
     }
     ServerDatabase db;
-    ASSERT_TRUE(db.Open(folder, 2));
+    ASSERT_TRUE(db.Open(test::StoreIn(folder, 2)));
     EXPECT_EQ(Accounts(db).PlayerOf(token), playerId);
     Passwords passwords(true);
     NamedAccounts named(db, passwords);
@@ -48,6 +49,7 @@ TEST(SchemaMigration, ADevicePlayersDatabaseGainsAccountsAndBoardsAndKeepsItsPla
     ASSERT_EQ(top->size(), 1u);
     EXPECT_EQ((*top)[0].name, "Göktuğ");
     db.Close();
+    test::DropStoreFor(folder);
     std::filesystem::remove_all(folder);
 }
 

@@ -137,7 +137,14 @@ TEST(ServerSchemaTest, BothKindsMigrateToTheSameSchema) {
         ASSERT_TRUE(server->Exec(Migrations(SqlKind::Postgres)[version])) << version + 1 << ": " << server->LastError();
     }
 
-    const Schema sqlite = SqliteSchema(file), postgres = PostgresSchema(*server);
+    Schema sqlite = SqliteSchema(file);
+    const Schema postgres = PostgresSchema(*server);
+    // SQLite's rowid tables number their rows themselves; PostgreSQL spells
+    // the number out where our SQL reads it.
+    for (const char* table : {"profiles", "tokens"}) {
+        EXPECT_TRUE(SqliteStatement(file.Handle(), (std::string("SELECT rowid FROM ") + table).c_str()).Ok()) << table;
+    }
+    sqlite.insert({"column profiles.rowid bigint not null", "unique profiles(rowid)", "column tokens.rowid bigint not null"});
     EXPECT_GT(sqlite.size(), 50u) << "the schema was not read";
     EXPECT_TRUE(sqlite.contains("index board_scores_by_value board_scores(board,scope,value,updated)"));
     for (const std::string& line : sqlite) EXPECT_TRUE(postgres.contains(line)) << "only SQLite has: " << line;

@@ -12,6 +12,7 @@ SqliteStatement::SqliteStatement(sqlite3* db, const char* sql) {
     }
     code_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
     if (code_ != SQLITE_OK) {
+        message_ = sqlite3_errmsg(db);
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
         failed_ = true;
@@ -41,6 +42,7 @@ bool SqliteStatement::Step() {
     code_ = sqlite3_step(stmt_);
     if (code_ == SQLITE_ROW) return true;
     failed_ = code_ != SQLITE_DONE;
+    if (failed_) message_ = sqlite3_errmsg(sqlite3_db_handle(stmt_));
     return false;
 }
 
@@ -56,6 +58,19 @@ void SqliteStatement::Reset() {
     sqlite3_clear_bindings(stmt_);
     failed_ = false;
     code_ = SQLITE_OK;
+    message_.clear();
+}
+
+void SqliteStatement::BindNull(int index) {
+    if (stmt_) sqlite3_bind_null(stmt_, index);
+}
+
+std::int64_t SqliteStatement::Changes() const { return stmt_ ? sqlite3_changes64(sqlite3_db_handle(stmt_)) : 0; }
+
+bool SqliteStatement::FailedOnConstraint() const { return failed_ && (code_ & 0xff) == SQLITE_CONSTRAINT; }
+
+bool SqliteStatement::FailedOnLock() const {
+    return failed_ && ((code_ & 0xff) == SQLITE_BUSY || (code_ & 0xff) == SQLITE_LOCKED);
 }
 
 std::span<const std::uint8_t> SqliteStatement::ColumnBlob(int column) const {
@@ -77,5 +92,7 @@ std::int64_t SqliteStatement::ColumnInt(int column) const { return sqlite3_colum
 double SqliteStatement::ColumnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
 
 int SqliteStatement::ColumnKind(int column) const { return sqlite3_column_type(stmt_, column); }
+
+bool SqliteStatement::ColumnIsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 }  // namespace kav

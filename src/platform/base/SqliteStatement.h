@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 struct sqlite3;
@@ -27,6 +28,7 @@ public:
     void BindText(int index, std::string_view text);
     void BindInt(int index, std::int64_t value);
     void BindDouble(int index, double value);
+    void BindNull(int index);
 
     /// Runs one step: true while a row is ready, false when done or failed
     /// (Failed() tells which; ResultCode() gives SQLite's code).
@@ -36,6 +38,14 @@ public:
     /// Runs a statement that returns no rows; true on success.
     bool Run();
     void Reset();
+    /// Rows the last run inserted, changed or deleted.
+    std::int64_t Changes() const;
+    /// SQLite's words for the last failure (empty when none).
+    const std::string& Message() const { return message_; }
+    /// Whether the last failure was a constraint's refusal, or SQLite
+    /// giving up on a lock another connection held.
+    bool FailedOnConstraint() const;
+    bool FailedOnLock() const;
 
     /// Columns count from 0; valid while Step() returned true.
     std::span<const std::uint8_t> ColumnBlob(int column) const;
@@ -44,11 +54,13 @@ public:
     double ColumnDouble(int column) const;
     /// SQLite's storage class (SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, …).
     int ColumnKind(int column) const;
+    bool ColumnIsNull(int column) const;
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
     bool failed_ = false;
     int code_ = 0;
+    std::string message_;
 };
 
 }  // namespace kav
