@@ -131,8 +131,8 @@ bool Usable(Endpoint endpoint, const std::string& body) {
 class Driver {
 public:
     Driver(const FleetServers& servers, const FaultWindows& faults, const LoadSettings& settings, int thread,
-           std::vector<FleetPlayer>& players)
-        : faults_(faults), balancer_(servers, thread), random_(settings.seed * 7919u + static_cast<unsigned>(thread)),
+           std::vector<FleetPlayer>& players, FleetClock::time_point start)
+        : faults_(faults), start_(start), balancer_(servers, thread), random_(settings.seed * 7919u + static_cast<unsigned>(thread)),
           players_(players) {
         for (int p = thread; p < settings.players; p += settings.threads) turns_.push_back({p, 0, 1, {}});
     }
@@ -225,12 +225,21 @@ private:
         if (answer.failedOver) ++f.failedOver;
         if (ok) ++f.ok;
         else if (answer.status == 429) ++f.refused;
-        else if (faults_.Covers(sent)) ++f.duringFault;
-        else if (answer.status != 0) ++f.errors["HTTP " + std::to_string(answer.status)];
-        else ++f.errors["transport " + httplib::to_string(answer.error)];
+        else if (faults_.Covers(sent, FleetClock::now())) ++f.duringFault;
+        else Unintended(endpoint, answer.status != 0 ? "HTTP " + std::to_string(answer.status)
+                                                     : "transport " + httplib::to_string(answer.error), sent);
+    }
+
+    void Unintended(Endpoint endpoint, const std::string& kind, FleetClock::time_point sent) {
+        ++result_.endpoints[static_cast<std::size_t>(endpoint)].errors[kind];
+        if (result_.firstErrors.size() >= LoadResult::FIRST_ERRORS_KEPT) return;
+        char at[32];
+        std::snprintf(at, sizeof at, "%6.1f s: ", std::chrono::duration<double>(sent - start_).count());
+        result_.firstErrors.push_back(at + std::string(ENDPOINT_NAMES[static_cast<std::size_t>(endpoint)]) + " " + kind);
     }
 
     const FaultWindows& faults_;
+    FleetClock::time_point start_;
     Balancer balancer_;
     std::mt19937 random_;
     std::vector<FleetPlayer>& players_;
@@ -252,10 +261,10 @@ void FaultWindows::Close() {
     open_ = false;
 }
 
-bool FaultWindows::Covers(FleetClock::time_point sent) const {
+bool FaultWindows::Covers(FleetClock::time_point sent, FleetClock::time_point answered) const {
     std::lock_guard lock(mutex_);
     return std::any_of(windows_.begin(), windows_.end(),
-                       [sent](const auto& w) { return sent >= w.first && sent <= w.second; });
+                       [&](const auto& w) { return answered >= w.first && sent <= w.second; });
 }
 
 long EndpointFigures::Errors() const {
@@ -290,10 +299,10 @@ LoadResult FleetPlayers::Run(const LoadSettings& settings, const std::atomic<boo
     result.players.resize(static_cast<std::size_t>(settings.players));
     for (int p = 0; p < settings.players; ++p) result.players[static_cast<std::size_t>(p)].deviceId = DeviceIdOf(settings.seed, p);
 
+    const auto start = FleetClock::now();
     std::vector<std::unique_ptr<Driver>> drivers;
     for (int t = 0; t < settings.threads; ++t)
-        drivers.push_back(std::make_unique<Driver>(servers_, faults_, settings, t, result.players));
-    const auto start = FleetClock::now();
+        drivers.push_back(std::make_unique<Driver>(servers_, faults_, settings, t, result.players, start));
     const auto end = start + std::chrono::duration_cast<FleetClock::duration>(std::chrono::duration<double>(settings.seconds));
     std::vector<std::thread> threads;
     for (auto& driver : drivers) threads.emplace_back([&driver, end, &stop] { driver->Run(end, stop); });
@@ -304,7 +313,10 @@ LoadResult FleetPlayers::Run(const LoadSettings& settings, const std::atomic<boo
         LoadResult& part = driver->Result();
         for (std::size_t e = 0; e < ENDPOINT_COUNT; ++e) result.endpoints[e].Add(part.endpoints[e]);
         result.posts.insert(result.posts.end(), part.posts.begin(), part.posts.end());
+        result.firstErrors.insert(result.firstErrors.end(), part.firstErrors.begin(), part.firstErrors.end());
     }
+    std::sort(result.firstErrors.begin(), result.firstErrors.end());
+    if (result.firstErrors.size() > LoadResult::FIRST_ERRORS_KEPT) result.firstErrors.resize(LoadResult::FIRST_ERRORS_KEPT);
     return result;
 }
 

@@ -39,14 +39,14 @@ constexpr std::array<const char*, ENDPOINT_COUNT> ENDPOINT_NAMES = {"auth/device
                                                                    "post score",  "rank",       "top list"};
 
 /// Times when a fault (a killed instance, a restarting database) is under
-/// way. A request sent while one is open, or within GRACE after it closed,
-/// counts as failed "during fault". Safe from any thread.
+/// way. A failed request that was under way while one was open, or within
+/// GRACE after it closed, counts as failed "during fault". Safe from any thread.
 class FaultWindows {
 public:
     static constexpr std::chrono::seconds GRACE{3};
     void Open();
     void Close();
-    bool Covers(FleetClock::time_point sent) const;
+    bool Covers(FleetClock::time_point sent, FleetClock::time_point answered) const;
 
 private:
     mutable std::mutex mutex_;
@@ -94,6 +94,9 @@ struct LoadResult {
     double seconds = 0;
     std::vector<PostedScore> posts;
     std::vector<FleetPlayer> players;  ///< with their last tokens
+    /// The first unintended failures: seconds into the run, endpoint, kind.
+    std::vector<std::string> firstErrors;
+    static constexpr std::size_t FIRST_ERRORS_KEPT = 10;
     long Errors() const;
     long Requests() const;
 };

@@ -159,6 +159,7 @@ FleetOutcome RunFleet(const FleetConfig& config, const RunPlan& plan, const std:
     }
     db.reset();
     outcome.serversNotStoppedCleanly = servers.StopAll();
+    if (!plan.logsFolder.empty()) servers.CopyLogsTo(plan.logsFolder);
     return Redacted(std::move(outcome));
 }
 

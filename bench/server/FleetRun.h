@@ -27,6 +27,8 @@ struct RunPlan {
     bool fault = false;
     /// Sample each instance's resident memory every MEMORY_SAMPLE_SECONDS.
     bool sampleMemory = false;
+    /// When set, the instances' logs are copied here at the end.
+    std::string logsFolder;
 };
 
 struct MemorySample {

@@ -37,7 +37,6 @@ FleetServers::~FleetServers() {
 
 void FleetServers::Kill(int i) {
     auto& process = processes_[static_cast<std::size_t>(i)];
-    ports_[static_cast<std::size_t>(i)] = 0;
     if (!process) return;
     if (process->Pid() > 0) ::kill(process->Pid(), SIGKILL);
     process->Stop();  // reaps it
@@ -81,6 +80,17 @@ double FleetServers::CpuSeconds() const {
     for (const auto& process : processes_)
         if (process && process->Pid() > 0) seconds += TimesOf(process->Pid()).ownSeconds;
     return seconds;
+}
+
+void FleetServers::CopyLogsTo(const std::string& folder) const {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    for (std::size_t i = 0; i < dataDirs_.size(); ++i)
+        for (const auto& entry : std::filesystem::directory_iterator(dataDirs_[i], ec))
+            if (entry.path().extension() == ".log")
+                std::filesystem::copy_file(entry.path(),
+                                           folder + "/instance" + std::to_string(i + 1) + "-" + entry.path().filename().string(),
+                                           std::filesystem::copy_options::overwrite_existing, ec);
 }
 
 int FleetServers::StopAll() {

@@ -36,7 +36,8 @@ public:
     bool Started() const { return error_.empty(); }
     const std::string& StartError() const { return error_; }
     int Count() const { return count_; }
-    /// The port instance `i` listens on now; 0 while it is down.
+    /// The port instance `i` listens on (or listened on, while killed: a
+    /// balancer learns of a crash from refused connections); 0 once stopped.
     int PortOf(int i) const { return ports_[static_cast<std::size_t>(i)].load(); }
     /// The data folder of instance `i` (the SQLite file lives in the first one's).
     const std::string& DataDirOf(int i) const { return dataDirs_[static_cast<std::size_t>(i)]; }
@@ -52,6 +53,8 @@ public:
     double CpuSeconds() const;
     /// Stops every instance (SIGTERM): the count of those that did not exit 0.
     int StopAll();
+    /// Copies the instances' logs (every start's) into `folder` (created).
+    void CopyLogsTo(const std::string& folder) const;
 
 private:
     int count_ = 0;

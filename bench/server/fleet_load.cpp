@@ -18,6 +18,7 @@
 //   --memory-minutes  the long run: each instance's VmRSS every 10 s; flat
 //                     when the last sample is within FLAT_MB of the one
 //                     after the first minute.
+//   --keep-logs DIR   the instances' logs, copied into DIR at the end.
 //   --matrix          requests/s and p99 of GetPlayers, score posting and
 //                     rank reads (the mixed run split per endpoint) for
 //                     SQLite x1, PostgreSQL x1 and x2, 8 and 64 client threads.
@@ -105,6 +106,7 @@ nlohmann::json Report(const FleetConfig& config, const RunPlan& plan, const Flee
     out["cores"] = {{"servers", outcome.cores.servers}, {"postgres", outcome.cores.postgres},
                     {"client", outcome.cores.client}};
     out["events"] = outcome.events;
+    out["firstErrors"] = outcome.load.firstErrors;
     out["serversNotStoppedCleanly"] = outcome.serversNotStoppedCleanly;
     if (plan.sampleMemory) {
         nlohmann::json growth = nlohmann::json::array();
@@ -142,6 +144,8 @@ void PrintReport(const nlohmann::json& r) {
                 r["cores"]["servers"].get<double>(), r["cores"]["postgres"].get<double>(),
                 r["cores"]["client"].get<double>());
     for (const auto& e : r["events"]) std::printf("  %s\n", e.get<std::string>().c_str());
+    if (!r["firstErrors"].empty()) std::printf("first unintended failures:\n");
+    for (const auto& e : r["firstErrors"]) std::printf("  %s\n", e.get<std::string>().c_str());
     const auto& c = r["checks"];
     std::printf("checks: %s (%ld bests, %ld totals, %ld top lists and ranks through the instances)\n",
                 c["passed"].get<bool>() ? "passed" : "FAILED", c["bestsCompared"].get<long>(),
@@ -244,6 +248,7 @@ int main(int argc, char** argv) {
     app.add_option("--memory-minutes", memoryMinutes, "The long run: minutes, sampling the instances' memory")->check(CLI::Range(1.0, 60.0));
     app.add_flag("--matrix", matrix, "The measurement: SQLite x1, PostgreSQL x1 and x2 at 8 and 64 threads");
     app.add_flag("--json", json, "Print the figures as JSON");
+    app.add_option("--keep-logs", plan.logsFolder, "Copy the instances' logs into this folder at the end");
     CLI11_PARSE(app, argc, argv);
 
     struct sigaction stop {};
