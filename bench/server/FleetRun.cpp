@@ -94,6 +94,27 @@ FleetOutcome Redacted(FleetOutcome outcome) {
 // every client thread keeps one open to each instance.
 int ServerThreadsFor(int clientThreads) { return std::clamp(clientThreads + 8, 16, 256); }
 
+std::unique_ptr<server::SqlConnection> OpenStore(const FleetConfig& config, const FleetDatabase& database,
+                                                const FleetServers& servers, std::string& error) {
+    return config.postgres ? server::OpenPostgres(database.primary, error)
+                           : server::OpenSqlite(servers.DataDirOf(0) + "/" + server::ServerDatabase::FILE_NAME, error);
+}
+
+// The warm-up load, then ANALYZE; its result (the posts) in outcome.load.
+bool WarmUp(const FleetConfig& config, const RunPlan& plan, const FleetDatabase& database, const FleetServers& servers,
+            const FaultWindows& faults, const std::atomic<bool>& stop, FleetOutcome& outcome) {
+    LoadSettings warm = plan.load;
+    warm.seconds = plan.warmUpSeconds;
+    outcome.load = FleetPlayers(servers, faults).Run(warm, stop);
+    std::string error;
+    auto db = OpenStore(config, database, servers, error);
+    if (!db || !db->Exec("ANALYZE")) {
+        outcome.error = "the statistics could not be gathered after the warm-up: " + (db ? db->LastError() : error);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string Describe(const FleetConfig& config) {
@@ -123,6 +144,8 @@ FleetOutcome RunFleet(const FleetConfig& config, const RunPlan& plan, const std:
 
     FaultWindows faults;
     FleetPlayers players(servers, faults);
+    std::string error;
+    if (plan.warmUpSeconds > 0 && !WarmUp(config, plan, database, servers, faults, stop, outcome)) return Redacted(std::move(outcome));
     std::atomic<bool> loadDone{false};
     auto postgresCpu = [&cluster] {
         double seconds = 0;
@@ -131,7 +154,10 @@ FleetOutcome RunFleet(const FleetConfig& config, const RunPlan& plan, const std:
     };
     const CpuUse before{servers.CpuSeconds(), postgresCpu(), OwnCpuSeconds()};
     std::thread runner([&] {
-        outcome.load = players.Run(plan.load, stop);
+        LoadResult measured = players.Run(plan.load, stop);
+        // The warm-up's posts are checked too.
+        measured.posts.insert(measured.posts.begin(), outcome.load.posts.begin(), outcome.load.posts.end());
+        outcome.load = std::move(measured);
         loadDone = true;
     });
     Schedule schedule(plan, config.postgres, servers, cluster, faults, outcome);
@@ -146,10 +172,7 @@ FleetOutcome RunFleet(const FleetConfig& config, const RunPlan& plan, const std:
         outcome.cores.client = (OwnCpuSeconds() - before.client) / outcome.load.seconds;
     }
 
-    std::string error;
-    std::unique_ptr<server::SqlConnection> db =
-        config.postgres ? server::OpenPostgres(database.primary, error)
-                        : server::OpenSqlite(servers.DataDirOf(0) + "/" + server::ServerDatabase::FILE_NAME, error);
+    std::unique_ptr<server::SqlConnection> db = OpenStore(config, database, servers, error);
     if (!db) {
         outcome.checks.failures.push_back("cannot open the database to check it: " + error);
     } else {

@@ -27,6 +27,11 @@ struct RunPlan {
     bool fault = false;
     /// Sample each instance's resident memory every MEMORY_SAMPLE_SECONDS.
     bool sampleMemory = false;
+    /// Seconds of load before the measured run, after which the database's
+    /// statistics are gathered (ANALYZE), as autovacuum would have done in a
+    /// store that has run for a while: a fresh table has none, and the
+    /// planner then picks poor indexes. Its scores are checked with the rest.
+    double warmUpSeconds = 0;
     /// When set, the instances' logs are copied here at the end.
     std::string logsFolder;
 };

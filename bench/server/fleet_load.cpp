@@ -18,6 +18,8 @@
 //   --memory-minutes  the long run: each instance's VmRSS every 10 s; flat
 //                     when the last sample is within FLAT_MB of the one
 //                     after the first minute.
+//   --warm-up S       S seconds of load, then ANALYZE, before the measured
+//                     run (the matrix: 5 s): a fresh table has no statistics.
 //   --keep-logs DIR   the instances' logs, copied into DIR at the end.
 //   --matrix          requests/s and p99 of GetPlayers, score posting and
 //                     rank reads (the mixed run split per endpoint) for
@@ -44,6 +46,7 @@ constexpr double FLAT_MB = 8;
 constexpr double WARM_UP_SECONDS = 60;
 constexpr int MATRIX_PLAYERS = 2000;
 constexpr double MATRIX_SECONDS = 15;
+constexpr double MATRIX_WARM_UP_SECONDS = 5;
 constexpr std::array<int, 2> MATRIX_THREADS = {8, 64};
 constexpr std::array<Endpoint, 3> MATRIX_ENDPOINTS = {Endpoint::GetPlayers, Endpoint::PostScore, Endpoint::Rank};
 
@@ -167,7 +170,8 @@ void PrintReport(const nlohmann::json& r) {
 }
 
 // The measurement: each store and instance count at 8 and 64 threads.
-int RunMatrix(const LoadSettings& base, bool json) {
+int RunMatrix(const RunPlan& matrix, bool json) {
+    const LoadSettings& base = matrix.load;
     const std::array<FleetConfig, 3> configs = {FleetConfig{false, 1, false}, FleetConfig{true, 1, true},
                                                 FleetConfig{true, 2, true}};
     nlohmann::json rows = nlohmann::json::array();
@@ -175,8 +179,7 @@ int RunMatrix(const LoadSettings& base, bool json) {
     for (const FleetConfig& config : configs)
         for (int threads : MATRIX_THREADS) {
             if (stopAsked) break;
-            RunPlan plan;
-            plan.load = base;
+            RunPlan plan = matrix;
             plan.load.threads = threads;
             std::fprintf(stderr, "%s, %d threads...\n", Describe(config).c_str(), threads);
             const FleetOutcome outcome = RunFleet(config, plan, stopAsked);
@@ -210,7 +213,8 @@ int RunMatrix(const LoadSettings& base, bool json) {
                                 .c_str());
         return passed ? 0 : 1;
     }
-    std::printf("mixed run of %d players split per endpoint, %.0f s a cell (req/s, p99 ms)\n", base.players, base.seconds);
+    std::printf("mixed run of %d players split per endpoint, %.0f s a cell after %.0f s of warm-up and ANALYZE (req/s, p99 ms)\n",
+                base.players, base.seconds, matrix.warmUpSeconds);
     std::printf("%-24s %7s | %16s | %16s | %16s | %16s | %s\n", "store", "threads", "GetPlayers", "post score", "rank",
                 "all endpoints", "cores: server db client");
     for (const auto& row : rows) {
@@ -248,6 +252,8 @@ int main(int argc, char** argv) {
     app.add_option("--memory-minutes", memoryMinutes, "The long run: minutes, sampling the instances' memory")->check(CLI::Range(1.0, 60.0));
     app.add_flag("--matrix", matrix, "The measurement: SQLite x1, PostgreSQL x1 and x2 at 8 and 64 threads");
     app.add_flag("--json", json, "Print the figures as JSON");
+    app.add_option("--warm-up", plan.warmUpSeconds, "Seconds of load, then ANALYZE, before the measured run (matrix: 5)")
+        ->check(CLI::Range(0.0, 120.0));
     app.add_option("--keep-logs", plan.logsFolder, "Copy the instances' logs into this folder at the end");
     CLI11_PARSE(app, argc, argv);
 
@@ -260,7 +266,8 @@ int main(int argc, char** argv) {
     if (matrix) {
         plan.load.players = app.count("--players") ? plan.load.players : MATRIX_PLAYERS;
         plan.load.seconds = app.count("--seconds") ? plan.load.seconds : MATRIX_SECONDS;
-        return RunMatrix(plan.load, json);
+        plan.warmUpSeconds = app.count("--warm-up") ? plan.warmUpSeconds : MATRIX_WARM_UP_SECONDS;
+        return RunMatrix(plan, json);
     }
     config.postgres = store == "postgres";
     if (!config.postgres && config.instances > 1) {
