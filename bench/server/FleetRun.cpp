@@ -144,8 +144,8 @@ FleetOutcome RunFleet(const FleetConfig& config, const RunPlan& plan, const std:
 
     FaultWindows faults;
     FleetPlayers players(servers, faults);
-    std::string error;
-    if (plan.warmUpSeconds > 0 && !WarmUp(config, plan, database, servers, faults, stop, outcome)) return Redacted(std::move(outcome));
+    if (plan.warmUpSeconds > 0 && !WarmUp(config, plan, database, servers, faults, stop, outcome))
+        return Redacted(std::move(outcome));
     std::atomic<bool> loadDone{false};
     auto postgresCpu = [&cluster] {
         double seconds = 0;
@@ -172,6 +172,7 @@ FleetOutcome RunFleet(const FleetConfig& config, const RunPlan& plan, const std:
         outcome.cores.client = (OwnCpuSeconds() - before.client) / outcome.load.seconds;
     }
 
+    std::string error;
     std::unique_ptr<server::SqlConnection> db = OpenStore(config, database, servers, error);
     if (!db) {
         outcome.checks.failures.push_back("cannot open the database to check it: " + error);

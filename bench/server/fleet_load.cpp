@@ -229,7 +229,7 @@ int RunMatrix(const RunPlan& matrix, bool json) {
     for (int threads : MATRIX_THREADS)
         std::printf("PostgreSQL two instances / one, %d threads: %.2fx\n", threads, ratios[std::to_string(threads)].get<double>());
     std::printf("%s\n", passed ? "PASSED" : "FAILED");
-    return passed ? 0 : 1;
+    return passed && !stopAsked ? 0 : 1;
 }
 
 }  // namespace
@@ -284,5 +284,6 @@ int main(int argc, char** argv) {
     const nlohmann::json report = Report(config, plan, outcome);
     if (json) std::printf("%s\n", report.dump(2).c_str());
     else PrintReport(report);
-    return report["passed"].get<bool>() ? 0 : 1;
+    if (stopAsked) std::fprintf(stderr, "stopped before its time: not a pass\n");
+    return report["passed"].get<bool>() && !stopAsked ? 0 : 1;
 }
