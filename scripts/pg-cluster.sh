@@ -122,9 +122,9 @@ running() {
 # Starts the instance in DIR, moving to another free port when its own is
 # taken. Prints the port it listens on.
 launch() {
-  local dir="$1" port attempt
+  local dir="$1" port _
   port="$(port_of "$dir")"
-  for attempt in $(seq 1 "$PORT_TRIES"); do
+  for _ in $(seq 1 "$PORT_TRIES"); do
     [ -n "$port" ] || port="$(free_port)"
     write_instance_conf "$dir" "$port"
     : >"$dir/log"
@@ -176,7 +176,8 @@ EOF
 
 # Kavrona's test cluster
 listen_addresses = '127.0.0.1'
-max_connections = 500
+# Each test server holds a pool of connections, and ctest runs many at once.
+max_connections = 1000
 shared_buffers = 128MB
 wal_level = replica
 max_wal_senders = 10
@@ -190,8 +191,10 @@ EOF
   local port
   port="$(launch "$dir")"
   # The role's password goes in through psql's standard input, never on a
-  # command line.
-  if ! printf "CREATE ROLE kavrona LOGIN CREATEDB REPLICATION PASSWORD '%s';\n" "$password" |
+  # command line. The tests may hold a standby's replay to see where a read
+  # was served from.
+  if ! printf "CREATE ROLE kavrona LOGIN CREATEDB REPLICATION PASSWORD '%s';
+GRANT EXECUTE ON FUNCTION pg_wal_replay_pause(), pg_wal_replay_resume() TO kavrona;\n" "$password" |
       as_owner psql -X -q -v ON_ERROR_STOP=1 -h "$dir/socket" -p "$port" -U postgres -d postgres >/dev/null; then
     die "cannot make the role kavrona in $dir"
   fi
@@ -208,8 +211,8 @@ cmd_start() {
       *) usage ;;
     esac
   done
-  check_reachable "$dir"
   if [ "$AS_ROOT" = 1 ]; then chown postgres:postgres "$dir"; fi
+  check_reachable "$dir"
   if [ -f "$dir/data/PG_VERSION" ] && running "$dir"; then
     die "a PostgreSQL already runs in $dir"
   fi
@@ -236,6 +239,7 @@ cmd_start_replica() {
   replica="$(folder "$2")"
   [ -f "$dir/primary.url" ] || die "no primary in $dir (pg-cluster.sh start first)"
   running "$dir" || die "the primary in $dir is not running"
+  if [ "$AS_ROOT" = 1 ]; then chown postgres:postgres "$replica"; fi
   check_reachable "$replica"
   if [ -f "$replica/data/PG_VERSION" ] && running "$replica"; then
     die "a PostgreSQL already runs in $replica"
@@ -245,7 +249,6 @@ cmd_start_replica() {
   chmod 700 "$replica/data"
   cp "$dir/password" "$replica/password"
   chmod 600 "$replica/password"
-  if [ "$AS_ROOT" = 1 ]; then chown postgres:postgres "$replica"; fi
   give_to_owner "$replica/data" "$replica/socket"
   local primary_port
   primary_port="$(port_of "$dir")"
@@ -254,8 +257,11 @@ cmd_start_replica() {
   local passfile="$replica/socket/.pgpass"
   (umask 077 && printf '127.0.0.1:%s:*:kavrona:%s\n' "$primary_port" "$(cat "$dir/password")" >"$passfile")
   give_to_owner "$passfile"
+  # A copy of a --fast primary need not wait for the disk either.
+  local sync=()
+  [ -f "$dir/data/fast.conf" ] && sync=(--no-sync)
   if ! as_owner env PGPASSFILE="$passfile" pg_basebackup -h 127.0.0.1 -p "$primary_port" -U kavrona \
-      -D "$replica/data" -R -X stream -c fast >"$replica/basebackup.log" 2>&1; then
+      -D "$replica/data" -R -X stream -c fast "${sync[@]}" >"$replica/basebackup.log" 2>&1; then
     rm -f "$passfile"
     echo "pg-cluster: pg_basebackup from $dir failed:" >&2
     tail -n 20 "$replica/basebackup.log" >&2

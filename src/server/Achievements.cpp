@@ -9,13 +9,13 @@ std::optional<double> Achievements::Report(const std::string& playerId, const st
     auto lease = db_.Borrow();
     auto write = db_.WriteLock();
     SqlStatement put(lease.Db(),
-                        "INSERT INTO achievements (player_id, achievement_id, percent, updated) VALUES (?1, ?2, ?3, ?4) "
-                        "ON CONFLICT(player_id, achievement_id) DO UPDATE SET "
-                        "updated = CASE WHEN excluded.percent > achievements.percent THEN excluded.updated "
-                        "ELSE achievements.updated END, "
-                        "percent = CASE WHEN excluded.percent > achievements.percent THEN excluded.percent "
-                        "ELSE achievements.percent END "
-                        "RETURNING percent");
+                     "INSERT INTO achievements (player_id, achievement_id, percent, updated) VALUES (?1, ?2, ?3, ?4) "
+                     "ON CONFLICT(player_id, achievement_id) DO UPDATE SET "
+                     "updated = CASE WHEN excluded.percent > achievements.percent THEN excluded.updated "
+                     "ELSE achievements.updated END, "
+                     "percent = CASE WHEN excluded.percent > achievements.percent THEN excluded.percent "
+                     "ELSE achievements.percent END "
+                     "RETURNING percent");
     put.BindText(1, playerId);
     put.BindText(2, id);
     put.BindDouble(3, percent);
@@ -35,7 +35,7 @@ std::optional<double> Achievements::Report(const std::string& playerId, const st
 std::optional<std::vector<Achievements::Progress>> Achievements::Of(const std::string& playerId) {
     auto lease = db_.Borrow();
     SqlStatement read(lease.Db(),
-                         "SELECT achievement_id, percent FROM achievements WHERE player_id = ? ORDER BY achievement_id");
+                      "SELECT achievement_id, percent FROM achievements WHERE player_id = ? ORDER BY achievement_id");
     read.BindText(1, playerId);
     std::vector<Progress> all;
     while (read.Step()) all.push_back({std::string(read.ColumnText(0)), read.ColumnDouble(1)});

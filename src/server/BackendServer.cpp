@@ -140,7 +140,14 @@ void BackendServer::AddRoutes() {
     auto limited = [this](Route route, std::size_t maxBytes = MAX_BODY_BYTES) {
         return [this, route, maxBytes](const Request& req, Response& res) {
             if (req.body.size() > maxBytes) return Error(res, 413, "the body is too large");
+            ServerDatabase::ForgetLossesOnThisThread();
             (this->*route)(req, res);
+            // A token or a row not found because the database was away is
+            // not a refusal: the client may try again in a moment.
+            if (ServerDatabase::LostOnThisThread() && (res.status == 500 || res.status == 401 || res.status == 404)) {
+                Error(res, 503, "the database cannot be reached; try again shortly");
+                res.set_header("Retry-After", "1");
+            }
         };
     };
     http_.Post("/auth/device", limited(&BackendServer::SignIn));

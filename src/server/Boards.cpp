@@ -98,55 +98,57 @@ std::optional<Boards::Best> Boards::Post(const std::string& board, const std::st
 
 std::optional<std::vector<Boards::Entry>> Boards::Top(const std::string& board, Scope scope, int limit,
                                                       std::int64_t now) {
-    auto lease = db_.BorrowRead();
-    SqlStatement read(lease.Db(),
-                         "SELECT s.player_id, (SELECT n.name FROM player_names n WHERE n.player_id = s.player_id), "
-                         "s.value FROM board_scores s "
-                         "WHERE s.board = ?1 AND s.scope = ?2 ORDER BY s.value DESC, s.updated, s.player_id LIMIT ?3");
-    read.BindInt(1, BoardNumber(board));
-    read.BindInt(2, ScopeKey(scope, now));
-    read.BindInt(3, limit);
-    std::vector<Entry> entries;
-    while (read.Step()) {
-        Entry entry{static_cast<std::int64_t>(entries.size()) + 1, std::string(read.ColumnText(0)),
-                    std::string(read.ColumnText(1)), read.ColumnInt(2)};
-        // The list starts at the top, so an entry equal to the one before
-        // shares its rank and a lower one's rank is its place.
-        if (!entries.empty() && entries.back().value == entry.value) entry.rank = entries.back().rank;
-        entries.push_back(std::move(entry));
-    }
-    if (read.Failed()) {
-        Log::Error("Boards: {} could not be read: {}", board, read.Reason());
-        return std::nullopt;
-    }
-    return entries;
+    return db_.Reading([&](SqlConnection& db) -> std::optional<std::vector<Entry>> {
+        SqlStatement read(db,
+                          "SELECT s.player_id, (SELECT n.name FROM player_names n WHERE n.player_id = s.player_id), "
+                          "s.value FROM board_scores s "
+                          "WHERE s.board = ?1 AND s.scope = ?2 ORDER BY s.value DESC, s.updated, s.player_id LIMIT ?3");
+        read.BindInt(1, BoardNumber(board));
+        read.BindInt(2, ScopeKey(scope, now));
+        read.BindInt(3, limit);
+        std::vector<Entry> entries;
+        while (read.Step()) {
+            Entry entry{static_cast<std::int64_t>(entries.size()) + 1, std::string(read.ColumnText(0)),
+                        std::string(read.ColumnText(1)), read.ColumnInt(2)};
+            // The list starts at the top, so an entry equal to the one before
+            // shares its rank and a lower one's rank is its place.
+            if (!entries.empty() && entries.back().value == entry.value) entry.rank = entries.back().rank;
+            entries.push_back(std::move(entry));
+        }
+        if (read.Failed()) {
+            Log::Error("Boards: {} could not be read: {}", board, read.Reason());
+            return std::nullopt;
+        }
+        return entries;
+    });
 }
 
 std::optional<Boards::Standing> Boards::StandingOf(const std::string& board, Scope scope, const std::string& playerId,
                                                    std::int64_t now) {
     const std::int64_t key = ScopeKey(scope, now);
-    auto lease = db_.BorrowRead();
-    Standing standing;
-    SqlStatement mine(lease.Db(), "SELECT value FROM board_scores WHERE board = ? AND scope = ? AND player_id = ?");
-    mine.BindInt(1, BoardNumber(board));
-    mine.BindInt(2, key);
-    mine.BindText(3, playerId);
-    const bool scored = mine.Step();
-    if (scored) standing.value = mine.ColumnInt(0);
-    SqlStatement count(lease.Db(),
-                          "SELECT (SELECT COUNT(*) FROM board_scores WHERE board = ?1 AND scope = ?2 AND value > ?3), "
-                          "(SELECT COALESCE(MAX(total), 0) FROM board_totals WHERE board = ?1 AND scope = ?2)");
-    count.BindInt(1, BoardNumber(board));
-    count.BindInt(2, key);
-    count.BindInt(3, standing.value);
-    if (mine.Failed() || !count.Step()) {
-        Log::Error("Boards: the standing on {} could not be read: {}", board,
-                   mine.Failed() ? mine.Reason() : count.Reason());
-        return std::nullopt;
-    }
-    if (scored) standing.rank = count.ColumnInt(0) + 1;
-    standing.total = count.ColumnInt(1);
-    return standing;
+    return db_.Reading([&](SqlConnection& db) -> std::optional<Standing> {
+        Standing standing;
+        SqlStatement mine(db, "SELECT value FROM board_scores WHERE board = ? AND scope = ? AND player_id = ?");
+        mine.BindInt(1, BoardNumber(board));
+        mine.BindInt(2, key);
+        mine.BindText(3, playerId);
+        const bool scored = mine.Step();
+        if (scored) standing.value = mine.ColumnInt(0);
+        SqlStatement count(db,
+                           "SELECT (SELECT COUNT(*) FROM board_scores WHERE board = ?1 AND scope = ?2 AND value > ?3), "
+                           "(SELECT COALESCE(MAX(total), 0) FROM board_totals WHERE board = ?1 AND scope = ?2)");
+        count.BindInt(1, BoardNumber(board));
+        count.BindInt(2, key);
+        count.BindInt(3, standing.value);
+        if (mine.Failed() || !count.Step()) {
+            Log::Error("Boards: the standing on {} could not be read: {}", board,
+                       mine.Failed() ? mine.Reason() : count.Reason());
+            return std::nullopt;
+        }
+        if (scored) standing.rank = count.ColumnInt(0) + 1;
+        standing.total = count.ColumnInt(1);
+        return standing;
+    });
 }
 
 }  // namespace kav::server

@@ -8,8 +8,8 @@ bool Pictures::Store(const std::string& playerId, const std::string& png) {
     auto lease = db_.Borrow();
     auto write = db_.WriteLock();
     SqlStatement put(lease.Db(),
-                        "INSERT INTO pictures (player_id, png) VALUES (?1, ?2) "
-                        "ON CONFLICT(player_id) DO UPDATE SET png = ?2");
+                     "INSERT INTO pictures (player_id, png) VALUES (?1, ?2) "
+                     "ON CONFLICT(player_id) DO UPDATE SET png = ?2");
     put.BindText(1, playerId);
     put.BindBlob(2, {reinterpret_cast<const std::uint8_t*>(png.data()), png.size()});
     if (!put.Run()) {

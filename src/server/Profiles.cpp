@@ -7,48 +7,31 @@
 
 namespace kav::server {
 
-bool Profiles::Store(const std::string& playerId, const Profile& profile) {
-    auto lease = db_.Borrow();
-    auto write = db_.WriteLock();
-    SqlStatement put(lease.Db(),
-                        "INSERT INTO profiles (player_id, user_id, name, level, race_index, egg_index, updated) "
-                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
-                        "ON CONFLICT(player_id) DO UPDATE SET user_id = ?2, name = ?3, level = ?4, "
-                        "race_index = ?5, egg_index = ?6, updated = ?7");
-    put.BindText(1, playerId);
-    put.BindText(2, profile.userId.empty() ? playerId : profile.userId);
-    put.BindText(3, profile.name);
-    put.BindInt(4, profile.level);
-    put.BindInt(5, profile.raceIndex);
-    put.BindInt(6, profile.eggIndex);
-    put.BindInt(7, std::time(nullptr));
-    if (!put.Run()) {
-        Log::Error("UserData: cannot store the profile of {}: {}", playerId, put.Reason());
-        return false;
-    }
-    return true;
-}
+namespace {
 
-std::vector<Profile> Profiles::Between(std::int64_t lowest, std::int64_t highest, int limit,
-                                       const std::string& callerId, bool& ok) {
-    auto lease = db_.BorrowRead();
-    // Two steps, so a request never sorts every match: the row ids of the
-    // matches come from the level index alone, a random few of them are drawn
-    // here, and only those rows are read. ORDER BY random() read and sorted
-    // every matching row (a thousand on a grown server) for each request.
+// Two steps, so a request never sorts every match: the row ids of the matches
+// come from the level index alone, a random few of them are drawn here, and
+// only those rows are read. ORDER BY random() read and sorted every matching
+// row (a thousand on a grown server) for each request. Empty when a query
+// failed (logged).
+std::optional<std::vector<Profile>> Draw(SqlConnection& db, std::int64_t lowest, std::int64_t highest, int limit,
+                                         const std::string& callerId) {
     std::vector<std::int64_t> rows;
     {
-        SqlStatement matches(lease.Db(), "SELECT rowid FROM profiles WHERE level BETWEEN ?1 AND ?2");
+        SqlStatement matches(db, "SELECT rowid FROM profiles WHERE level BETWEEN ?1 AND ?2");
         matches.BindInt(1, lowest);
         matches.BindInt(2, highest);
         while (matches.Step()) rows.push_back(matches.ColumnInt(0));
-        ok = !matches.Failed();
+        if (matches.Failed()) {
+            Log::Error("GetPlayers: the query failed: {}", matches.Reason());
+            return std::nullopt;
+        }
     }
     std::vector<Profile> found;
-    SqlStatement read(lease.Db(),
+    SqlStatement read(db,
                       "SELECT user_id, name, level, race_index, egg_index, player_id FROM profiles "
                       "WHERE rowid = ?1 AND level BETWEEN ?2 AND ?3");
-    ok = ok && read.Ok();
+    bool ok = read.Ok();
     // A partial shuffle: each drawn row is a fresh random pick of those left.
     thread_local std::mt19937_64 random{std::random_device{}()};
     for (std::size_t i = 0; ok && i < rows.size() && found.size() < static_cast<std::size_t>(limit); ++i) {
@@ -65,9 +48,40 @@ std::vector<Profile> Profiles::Between(std::int64_t lowest, std::int64_t highest
     }
     if (!ok) {
         Log::Error("GetPlayers: the query failed: {}", read.Reason());
-        found.clear();
+        return std::nullopt;
     }
     return found;
+}
+
+}  // namespace
+
+bool Profiles::Store(const std::string& playerId, const Profile& profile) {
+    auto lease = db_.Borrow();
+    auto write = db_.WriteLock();
+    SqlStatement put(lease.Db(),
+                     "INSERT INTO profiles (player_id, user_id, name, level, race_index, egg_index, updated) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
+                     "ON CONFLICT(player_id) DO UPDATE SET user_id = ?2, name = ?3, level = ?4, "
+                     "race_index = ?5, egg_index = ?6, updated = ?7");
+    put.BindText(1, playerId);
+    put.BindText(2, profile.userId.empty() ? playerId : profile.userId);
+    put.BindText(3, profile.name);
+    put.BindInt(4, profile.level);
+    put.BindInt(5, profile.raceIndex);
+    put.BindInt(6, profile.eggIndex);
+    put.BindInt(7, std::time(nullptr));
+    if (!put.Run()) {
+        Log::Error("UserData: cannot store the profile of {}: {}", playerId, put.Reason());
+        return false;
+    }
+    return true;
+}
+
+std::vector<Profile> Profiles::Between(std::int64_t lowest, std::int64_t highest, int limit,
+                                       const std::string& callerId, bool& ok) {
+    auto found = db_.Reading([&](SqlConnection& db) { return Draw(db, lowest, highest, limit, callerId); });
+    ok = found.has_value();
+    return found ? *found : std::vector<Profile>{};
 }
 
 std::optional<std::string> Profiles::PlayerListedAs(const std::string& userId) {

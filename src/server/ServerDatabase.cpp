@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/base/Log.h"
+#include "server/PostgresAddress.h"
 #include "server/ServerSchema.h"
 
 namespace kav::server {
@@ -24,6 +25,8 @@ namespace {
 /// Two instances starting at once take turns at the schema under this
 /// advisory lock (any number; it is the server's own).
 constexpr std::int64_t SCHEMA_LOCK = 0x4b6176726f6e61;
+
+thread_local bool lostOnThisThread = false;
 
 std::int64_t SteadyNow() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -52,17 +55,12 @@ int StoredVersion(SqlConnection& db, bool& ok) {
 }  // namespace
 
 std::string RedactedAddress(const std::string& address) {
-    if (!SqlAddress::IsPostgres(address)) return address;
-    // postgresql://user:password@host…: the password runs from the first
-    // colon after the scheme to the last "@" before the path.
-    const std::size_t start = address.find("://") + 3;
-    const std::size_t path = address.find('/', start);
-    const std::size_t at = address.rfind('@', path == std::string::npos ? std::string::npos : path);
-    if (at == std::string::npos || at < start) return address;
-    const std::size_t colon = address.find(':', start);
-    if (colon == std::string::npos || colon > at) return address;
-    return address.substr(0, colon + 1) + "***" + address.substr(at);
+    return SqlAddress::IsPostgres(address) ? PostgresAddress::WithoutPassword(address) : address;
 }
+
+bool ServerDatabase::LostOnThisThread() { return lostOnThisThread; }
+
+void ServerDatabase::ForgetLossesOnThisThread() { lostOnThisThread = false; }
 
 int ServerDatabase::SchemaVersion() { return static_cast<int>(Migrations(SqlKind::Sqlite).size()); }
 
@@ -214,15 +212,19 @@ ServerDatabase::Lease ServerDatabase::Lend(Pool& pool) {
         if (auto fresh = Connect(pool.address, error)) {
             connection = std::move(fresh);
             if (pool.outage.exchange(false)) Log::Info("The database can be reached again");
-        } else if (!pool.outage.exchange(true)) {
-            Log::Error("The database cannot be reached: {}", error);
+        } else {
+            lostOnThisThread = true;
+            if (!pool.outage.exchange(true)) Log::Error("The database cannot be reached: {}", error);
         }
     }
     return Lease(*this, pool, std::move(connection));
 }
 
 void ServerDatabase::Return(Pool& pool, std::unique_ptr<SqlConnection> connection) {
-    if (&pool == replica_.get() && connection && !connection->Usable()) ReplicaDown("the connection was lost");
+    if (connection && !connection->Usable()) {
+        lostOnThisThread = true;
+        if (&pool == replica_.get()) ReplicaDown("the connection was lost");
+    }
     {
         std::lock_guard lock(pool.mutex);
         pool.idle.push_back(std::move(connection));

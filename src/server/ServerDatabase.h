@@ -80,6 +80,7 @@ public:
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
         SqlConnection& Db() const { return *connection_; }
+        bool OnReplica() const { return &pool_ == owner_.replica_.get(); }
 
     private:
         ServerDatabase& owner_;
@@ -105,6 +106,24 @@ public:
     /// A connection for a read that may lag the primary a little: the
     /// replica's when one is set and reachable, else the primary's.
     Lease BorrowRead();
+    /// Runs `read(SqlConnection&)` (an answer, or empty when it failed) on a
+    /// BorrowRead lease; when the replica was lost under it, once more on the
+    /// primary, so the read that found the replica down is still answered.
+    template <typename Read>
+    auto Reading(Read read) {
+        {
+            auto lease = BorrowRead();
+            auto answer = read(lease.Db());
+            if (answer || !lease.OnReplica() || lease.Db().Usable()) return answer;
+        }
+        auto lease = Borrow();
+        return read(lease.Db());
+    }
+    /// Whether a lease of this thread found its database lost since
+    /// ForgetLossesOnThisThread(): what failed then failed for the outage
+    /// (a request answers 503, not as if its rows were missing).
+    static bool LostOnThisThread();
+    static void ForgetLossesOnThisThread();
     /// Held around every write on SQLite; unlocked on PostgreSQL.
     std::unique_lock<std::mutex> WriteLock() {
         if (kind_ != SqlKind::Sqlite) return {};

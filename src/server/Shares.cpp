@@ -17,7 +17,7 @@ std::optional<std::string> Shares::Post(const std::string& playerId, const std::
     auto lease = db_.Borrow();
     auto write = db_.WriteLock();
     SqlStatement put(lease.Db(),
-                        "INSERT INTO shares (share_id, player_id, message, link, created) VALUES (?, ?, ?, ?, ?)");
+                     "INSERT INTO shares (share_id, player_id, message, link, created) VALUES (?, ?, ?, ?, ?)");
     put.BindText(1, id);
     put.BindText(2, playerId);
     put.BindText(3, message);
@@ -33,8 +33,8 @@ std::optional<std::string> Shares::Post(const std::string& playerId, const std::
 std::optional<SharedPost> Shares::Find(const std::string& id) {
     auto lease = db_.Borrow();
     SqlStatement read(lease.Db(),
-                         "SELECT s.player_id, n.name, s.message, s.link FROM shares s "
-                         "JOIN player_names n ON n.player_id = s.player_id WHERE s.share_id = ?");
+                      "SELECT s.player_id, n.name, s.message, s.link FROM shares s "
+                      "JOIN player_names n ON n.player_id = s.player_id WHERE s.share_id = ?");
     read.BindText(1, id);
     if (!read.Step()) return std::nullopt;
     return SharedPost{id, std::string(read.ColumnText(0)), std::string(read.ColumnText(1)),

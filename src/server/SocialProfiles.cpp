@@ -17,14 +17,14 @@ void BindIfSet(SqlStatement& statement, int index, const std::optional<std::stri
 std::optional<SocialProfile> SocialProfiles::Of(const std::string& playerId) {
     auto lease = db_.Borrow();
     SqlStatement read(lease.Db(),
-                         "SELECT COALESCE(NULLIF(s.first_name, ''), a.name, p.name, ''), COALESCE(s.last_name, ''), "
-                         "COALESCE(NULLIF(s.name, ''), a.name, p.name, ''), COALESCE(NULLIF(s.locale, ''), ?2), "
-                         "COALESCE(s.gender, '') "
-                         "FROM players pl "
-                         "LEFT JOIN social_profiles s ON s.player_id = pl.player_id "
-                         "LEFT JOIN accounts a ON a.player_id = pl.player_id "
-                         "LEFT JOIN profiles p ON p.player_id = pl.player_id "
-                         "WHERE pl.player_id = ?1");
+                      "SELECT COALESCE(NULLIF(s.first_name, ''), a.name, p.name, ''), COALESCE(s.last_name, ''), "
+                      "COALESCE(NULLIF(s.name, ''), a.name, p.name, ''), COALESCE(NULLIF(s.locale, ''), ?2), "
+                      "COALESCE(s.gender, '') "
+                      "FROM players pl "
+                      "LEFT JOIN social_profiles s ON s.player_id = pl.player_id "
+                      "LEFT JOIN accounts a ON a.player_id = pl.player_id "
+                      "LEFT JOIN profiles p ON p.player_id = pl.player_id "
+                      "WHERE pl.player_id = ?1");
     read.BindText(1, playerId);
     read.BindText(2, DEFAULT_LOCALE);
     if (!read.Step()) {
@@ -40,11 +40,11 @@ bool SocialProfiles::Change(const std::string& playerId, const SocialProfileChan
     auto lease = db_.Borrow();
     auto write = db_.WriteLock();
     SqlStatement put(lease.Db(),
-                        "INSERT INTO social_profiles (player_id, first_name, last_name, name, locale, gender, updated) "
-                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
-                        "ON CONFLICT(player_id) DO UPDATE SET first_name = COALESCE(?2, social_profiles.first_name), "
-                        "last_name = COALESCE(?3, social_profiles.last_name), name = COALESCE(?4, social_profiles.name), "
-                        "locale = COALESCE(?5, social_profiles.locale), gender = COALESCE(?6, social_profiles.gender), updated = ?7");
+                     "INSERT INTO social_profiles (player_id, first_name, last_name, name, locale, gender, updated) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
+                     "ON CONFLICT(player_id) DO UPDATE SET first_name = COALESCE(?2, social_profiles.first_name), "
+                     "last_name = COALESCE(?3, social_profiles.last_name), name = COALESCE(?4, social_profiles.name), "
+                     "locale = COALESCE(?5, social_profiles.locale), gender = COALESCE(?6, social_profiles.gender), updated = ?7");
     put.BindText(1, playerId);
     BindIfSet(put, 2, change.firstName);
     BindIfSet(put, 3, change.lastName);
@@ -63,8 +63,8 @@ bool SocialProfiles::SetLevelScore(const std::string& playerId, std::int64_t sco
     auto lease = db_.Borrow();
     auto write = db_.WriteLock();
     SqlStatement put(lease.Db(),
-                        "INSERT INTO social_profiles (player_id, level_score, updated) VALUES (?1, ?2, ?3) "
-                        "ON CONFLICT(player_id) DO UPDATE SET level_score = ?2, updated = ?3");
+                     "INSERT INTO social_profiles (player_id, level_score, updated) VALUES (?1, ?2, ?3) "
+                     "ON CONFLICT(player_id) DO UPDATE SET level_score = ?2, updated = ?3");
     put.BindText(1, playerId);
     put.BindInt(2, score);
     put.BindInt(3, now);
@@ -78,7 +78,7 @@ bool SocialProfiles::SetLevelScore(const std::string& playerId, std::int64_t sco
 std::optional<std::int64_t> SocialProfiles::LevelScore(const std::string& playerId) {
     auto lease = db_.Borrow();
     SqlStatement read(lease.Db(),
-                         "SELECT level_score FROM social_profiles WHERE player_id = ? AND level_score IS NOT NULL");
+                      "SELECT level_score FROM social_profiles WHERE player_id = ? AND level_score IS NOT NULL");
     read.BindText(1, playerId);
     if (!read.Step()) return std::nullopt;
     return read.ColumnInt(0);

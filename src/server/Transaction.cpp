@@ -4,6 +4,8 @@
 
 namespace kav::server::Writes {
 
+namespace {
+
 bool Retrying(SqlConnection& db, const Write& write) {
     for (int run = 1;; ++run) {
         db.ForgetFailures();
@@ -12,6 +14,8 @@ bool Retrying(SqlConnection& db, const Write& write) {
         Log::Info("A write was given up for another one: running it again ({} of {})", run + 1, MAX_TRIES);
     }
 }
+
+}  // namespace
 
 bool InTransaction(ServerDatabase& database, const Write& write) {
     auto lease = database.Borrow();

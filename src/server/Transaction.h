@@ -55,10 +55,6 @@ using Write = std::function<bool(SqlConnection& db)>;
 /// it succeeds, or set them afresh on each run. true when it was committed.
 bool InTransaction(ServerDatabase& database, const Write& write);
 
-/// Runs `write` (one or more statements that need no transaction around
-/// them) on `db` up to MAX_TRIES times while it fails with Retry.
-bool Retrying(SqlConnection& db, const Write& write);
-
 }  // namespace Writes
 
 }  // namespace kav::server

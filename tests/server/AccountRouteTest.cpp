@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 #include "server/ServerTestSupport.h"
+#include "server/TestDatabase.h"
 
 namespace kav::test {
 namespace {
@@ -147,11 +146,7 @@ TEST(AccountRoute, PasswordsAreStoredOnlyAsArgon2idHashes) {
     AccountServer s;
     s.client.Account("Gizem", "a secret only she knows");
     s.server.Stop();
-    std::string database;
-    for (const char* name : {"/kavrona-server.db", "/kavrona-server.db-wal"}) {
-        std::ifstream in(s.server.DataDir() + name, std::ios::binary);
-        database += std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    const std::string database = StoredText(s.server.DataDir());
     EXPECT_EQ(database.find("a secret only she knows"), std::string::npos);
     EXPECT_NE(database.find("$argon2id$"), std::string::npos);
 }

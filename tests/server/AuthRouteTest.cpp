@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 #include "server/ServerTestSupport.h"
+#include "server/TestDatabase.h"
 
 namespace kav::test {
 namespace {
@@ -45,11 +44,7 @@ TEST(AuthRoute, NeverStoresTheTokenOrTheDeviceIdAsTheyAre) {
     ServerClient client(server);
     Player p = client.SignIn(DeviceId(7));
     server.Stop();
-    std::string database;
-    for (const char* name : {"/kavrona-server.db", "/kavrona-server.db-wal"}) {
-        std::ifstream in(server.DataDir() + name, std::ios::binary);
-        database += std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    const std::string database = StoredText(server.DataDir());
     ASSERT_FALSE(database.empty());
     EXPECT_EQ(database.find(p.token), std::string::npos);
     EXPECT_EQ(database.find(DeviceId(7)), std::string::npos);

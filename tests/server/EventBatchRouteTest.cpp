@@ -6,6 +6,7 @@
 
 #include "server/AnalyticsEvents.h"
 #include "server/ServerTestSupport.h"
+#include "server/TestDatabase.h"
 
 namespace kav::test {
 namespace {
@@ -18,7 +19,7 @@ json Event(const std::string& name, const std::string& time, json params = json:
 
 // What `kavrona-server stats` prints for the database in `folder`, and its status.
 std::pair<std::string, int> Stats(const std::string& folder) {
-    const std::string command = std::string(KAVRONA_SERVER_BINARY) + " stats --db '" + folder + "/kavrona-server.db' 2>&1";
+    const std::string command = std::string(KAVRONA_SERVER_BINARY) + " stats --db '" + ServerStoreAddress(folder) + "' 2>&1";
     std::string out;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return {"", -1};

@@ -10,6 +10,7 @@
 
 #include "server/Sql.h"
 #include "server/TestDatabase.h"
+#include "server/Transaction.h"
 
 namespace kav::server {
 namespace {
@@ -81,6 +82,35 @@ TEST_F(GroupCommitTest, AFailingWriteUndoesOnlyItselfInABatch) {
     for (int t = 0; t < THREADS; ++t) EXPECT_EQ(results[t], t % 2 == 0) << t;
     // 1, and 100 + each even t.
     EXPECT_EQ(Notes(), 5 * 1000000 + 1 + 100 + 102 + 104 + 106);
+}
+
+TEST_F(GroupCommitTest, AWriteTheDatabaseGaveUpRunsAgainAndOthersDoNot) {
+    if (!test::OnPostgres()) GTEST_SKIP() << "only PostgreSQL can be made to give a write up at will";
+    GroupCommit writes(db_);
+    // Fails as a deadlock or a serialization failure would, until `failing` runs are done.
+    auto giveUp = [](SqlConnection& db) {
+        return SqlStatement(db, "DO $$ BEGIN RAISE EXCEPTION 'given up' USING ERRCODE = '40001'; END $$").Run();
+    };
+    const std::pair<int, int> cases[] = {{1, 2}, {4, 5}, {9, Writes::MAX_TRIES}};
+    for (const auto& [failing, expectedRuns] : cases) {
+        int runs = 0;
+        const bool stored = writes.Run([&](SqlConnection& db) {
+            ++runs;
+            // The note of a run that was given up must not stay behind.
+            if (!Note(db, 1000 + failing * 10 + runs)) return false;
+            return runs > failing ? true : giveUp(db);
+        });
+        EXPECT_EQ(runs, expectedRuns) << failing;
+        EXPECT_EQ(stored, failing < Writes::MAX_TRIES) << failing;
+    }
+    // Only the last runs of the first two stood: 1000 + 10 + 2 and 1000 + 40 + 5.
+    EXPECT_EQ(Notes(), 2 * 1000000 + 1012 + 1045);
+    int runs = 0;
+    EXPECT_FALSE(writes.Run([&](SqlConnection& db) {
+        ++runs;
+        return Note(db, 1) && Note(db, 1);  // a duplicate key: no use running it again
+    }));
+    EXPECT_EQ(runs, 1);
 }
 
 }  // namespace

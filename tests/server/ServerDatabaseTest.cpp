@@ -120,6 +120,7 @@ TEST_F(ServerDatabaseTest, ALostConnectionIsReplacedForTheNextLease) {
     store_.connections = 1;
     ServerDatabase db;
     ASSERT_TRUE(db.Open(store_));
+    ServerDatabase::ForgetLossesOnThisThread();
     {
         auto lease = db.Borrow();
         SqlStatement(lease.Db(), "SELECT pg_terminate_backend(pg_backend_pid())").Run();
@@ -127,10 +128,13 @@ TEST_F(ServerDatabaseTest, ALostConnectionIsReplacedForTheNextLease) {
         EXPECT_FALSE(after.Step());
         EXPECT_EQ(after.Failure(), SqlFailure::Broken);
     }
+    EXPECT_TRUE(ServerDatabase::LostOnThisThread()) << "the request that met the loss answers 503";
     // The one connection of the pool was lost; the next lease works.
+    ServerDatabase::ForgetLossesOnThisThread();
     auto lease = db.Borrow();
     EXPECT_TRUE(AddPlayer(lease.Db(), "p-after"));
     EXPECT_EQ(Players(lease.Db()), 1);
+    EXPECT_FALSE(ServerDatabase::LostOnThisThread());
 }
 
 TEST_F(ServerDatabaseTest, ReadsGoToThePrimaryWhileTheReplicaCannotBeReached) {

@@ -81,10 +81,10 @@ inline std::string ReadFirstLine(const std::string& path) {
     return line;
 }
 
-/// Runs `sql` through psql on the database at `url`, unaligned and without
-/// headers: its output (rows one a line, columns split by '|'). Throws
-/// std::runtime_error with psql's message when it fails.
-inline std::string RunSql(const std::string& url, const std::string& sql) {
+/// Runs PostgreSQL's client program `program` (psql, pg_dump) with `args` on
+/// the database at `url`: its output, trailing blank lines removed. Throws
+/// std::runtime_error with the program's message when it fails.
+inline std::string RunPgProgram(const std::string& program, std::vector<std::string> args, const std::string& url) {
     PgAddress address;
     if (!PgAddress::Parse(url, address)) throw std::runtime_error("not a PostgreSQL address");
     std::vector<std::string> env;
@@ -99,10 +99,11 @@ inline std::string RunSql(const std::string& url, const std::string& sql) {
     env.push_back("PGDATABASE=" + address.database);
     env.push_back("PGCONNECT_TIMEOUT=10");
     env.push_back("PGOPTIONS=-c client_min_messages=warning");
-    std::vector<std::string> programs;
+    // The server's own version first: pg_dump refuses a newer server.
+    std::vector<std::string> paths;
     for (const char* dir : {"/usr/lib/postgresql/15/bin", "/usr/bin", "/usr/local/bin"})
-        programs.push_back(std::string(dir) + "/psql");
-    std::vector<std::string> args = {"psql", "-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-c", sql};
+        paths.push_back(std::string(dir) + "/" + program);
+    args.insert(args.begin(), program);
 
     // Made before the fork: the child of a threaded process must not allocate.
     std::vector<char*> argv, envp;
@@ -110,24 +111,24 @@ inline std::string RunSql(const std::string& url, const std::string& sql) {
     argv.push_back(nullptr);
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
+    const std::string missing = program + " not found (install the postgresql package: scripts/setup.sh)\n";
 
     int out[2];
-    if (::pipe(out) != 0) throw std::runtime_error("cannot make a pipe for psql");
+    if (::pipe(out) != 0) throw std::runtime_error("cannot make a pipe for " + program);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(out[1], STDERR_FILENO);
         ::close(out[0]);
         ::close(out[1]);
-        for (auto& program : programs) ::execve(program.c_str(), argv.data(), envp.data());
-        const char message[] = "psql not found (install the postgresql package: scripts/setup.sh)\n";
-        [[maybe_unused]] auto written = ::write(STDERR_FILENO, message, sizeof message - 1);
+        for (auto& path : paths) ::execve(path.c_str(), argv.data(), envp.data());
+        [[maybe_unused]] auto written = ::write(STDERR_FILENO, missing.data(), missing.size());
         ::_exit(127);
     }
     ::close(out[1]);
     if (pid < 0) {
         ::close(out[0]);
-        throw std::runtime_error("cannot start psql");
+        throw std::runtime_error("cannot start " + program);
     }
     std::string output;
     char buffer[4096];
@@ -138,8 +139,14 @@ inline std::string RunSql(const std::string& url, const std::string& sql) {
     ::waitpid(pid, &status, 0);
     while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("psql on " + address.Shown() + " failed: " + output);
+        throw std::runtime_error(program + " on " + address.Shown() + " failed: " + output);
     return output;
+}
+
+/// Runs `sql` through psql on the database at `url`, unaligned and without
+/// headers: rows one a line, columns split by '|'.
+inline std::string RunSql(const std::string& url, const std::string& sql) {
+    return RunPgProgram("psql", {"-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-c", sql}, url);
 }
 
 /// The folder of the test cluster the tests run on, "" for SQLite.
