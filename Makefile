@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: setup play release test bench server-load board-load fuzz clean
+.PHONY: setup play release test bench server-load board-load fleet-load fuzz clean
 
 setup:
 	@./scripts/setup.sh
@@ -41,6 +41,14 @@ board-load: setup
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKAVRONA_TESTS=OFF -DKAVRONA_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS) --target kavrona_board_load kavrona-server
 	./build/bench/bench/kavrona_board_load $(ARGS)
+
+# Simulated players (200) against two kavrona-server instances on PostgreSQL
+# with a read replica, 60 s; ARGS='--fault', '--matrix', '--memory-minutes 10',
+# '--store sqlite --instances 1'. Exit status 1 when a check fails.
+fleet-load: setup
+	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKAVRONA_TESTS=OFF -DKAVRONA_BENCH=ON >/dev/null
+	@cmake --build build/bench -j $(JOBS) --target kavrona_fleet_load kavrona-server
+	./build/bench/bench/kavrona_fleet_load $(ARGS)
 
 # The fuzz targets (clang's libFuzzer), each run for FUZZ_SECONDS from its
 # corpus under fuzz/corpus (new inputs go to build/fuzz/corpus, crashes to

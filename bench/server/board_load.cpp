@@ -33,7 +33,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/base/SqliteStatement.h"
+#include "server/Sql.h"
 #include "server/Accounts.h"
 #include "server/Boards.h"
 #include "server/LoadFigures.h"
@@ -80,7 +80,7 @@ void Summarised(Figures& f, const std::vector<std::vector<double>>& latencies, C
 // tokens, one per player.
 std::vector<std::string> Seed(const std::string& folder, const Settings& settings) {
     kav::server::ServerDatabase db;
-    if (!db.Open(folder, 1)) return {};
+    if (!db.Open({kav::server::ServerDatabase::DefaultAddress(folder), "", 1})) return {};
     kav::server::Accounts accounts(db);
     kav::server::SocialProfiles profiles(db);
     std::vector<std::string> tokens;
@@ -103,8 +103,8 @@ std::vector<std::string> Seed(const std::string& folder, const Settings& setting
     std::mt19937_64 random(7);
     auto lease = db.Borrow();
     auto write = db.WriteLock();
-    kav::server::Transaction transaction(lease.Handle());
-    kav::SqliteStatement add(lease.Handle(),
+    kav::server::Transaction transaction(lease.Db());
+    kav::server::SqlStatement add(lease.Db(),
                              "INSERT INTO board_scores (board, scope, player_id, value, updated) VALUES (?, ?, ?, ?, ?)");
     long written = 0;
     for (std::size_t board = 0; board < Boards::BOARD_IDS.size(); ++board)
@@ -122,7 +122,7 @@ std::vector<std::string> Seed(const std::string& folder, const Settings& setting
                 ++written;
             }
         }
-    kav::SqliteStatement totals(lease.Handle(), "INSERT INTO board_totals (board, scope, total) "
+    kav::server::SqlStatement totals(lease.Db(), "INSERT INTO board_totals (board, scope, total) "
                                                 "SELECT board, scope, COUNT(*) FROM board_scores GROUP BY board, scope");
     if (!totals.Run() || !transaction.Commit()) return {};
     std::printf("seeded %d accounts and %ld scores\n", settings.accounts, written);
@@ -136,14 +136,14 @@ Figures DirectRanks(const std::string& folder, const Settings& settings) {
     kav::server::ServerDatabase db;
     Figures f;
     f.what = "rank (in-process)";
-    if (!db.Open(folder, settings.threads)) {
+    if (!db.Open({kav::server::ServerDatabase::DefaultAddress(folder), "", settings.threads})) {
         f.failures = 1;
         return f;
     }
     std::vector<std::string> players;
     {
         auto lease = db.Borrow();
-        kav::SqliteStatement read(lease.Handle(), "SELECT player_id FROM players");
+        kav::server::SqlStatement read(lease.Db(), "SELECT player_id FROM players");
         while (read.Step()) players.emplace_back(read.ColumnText(0));
     }
     Boards boards(db);
