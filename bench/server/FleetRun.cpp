@@ -133,7 +133,7 @@ FleetOutcome RunFleet(const FleetConfig& config, const RunPlan& plan, const std:
         if (!cluster.Start(config.replica, outcome.error)) return Redacted(std::move(outcome));
         database = cluster.CreateDatabase("kavrona_fleet", outcome.error);
         if (database.primary.empty()) return Redacted(std::move(outcome));
-        args.insert(args.end(), {"--db", database.primary});
+        args.insert(args.end(), {"--db", database.primary, "--db-connections", std::to_string(plan.dbConnections)});
         if (!database.replica.empty()) args.insert(args.end(), {"--db-read", database.replica});
     }
     FleetServers servers(config.instances, args);

@@ -34,6 +34,9 @@ struct RunPlan {
     double warmUpSeconds = 0;
     /// When set, the instances' logs are copied here at the end.
     std::string logsFolder;
+    /// PostgreSQL: each instance's connections (--db-connections); a few
+    /// busy backends serve better than one per request thread.
+    int dbConnections = 16;
 };
 
 struct MemorySample {

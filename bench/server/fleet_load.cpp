@@ -3,7 +3,7 @@
 //
 //   kavrona_fleet_load [--store sqlite|postgres] [--instances N] [--[no-]replica]
 //                      [--players N] [--threads T] [--seconds S] [--fault]
-//                      [--memory-minutes M] [--matrix] [--json]
+//                      [--memory-minutes M] [--db-connections N] [--matrix] [--json]
 //
 // PostgreSQL (the default) is a cluster of the tool's own in a temporary
 // folder (scripts/pg-cluster.sh, durable settings) with a streaming standby
@@ -21,6 +21,7 @@
 //   --warm-up S       S seconds of load, then ANALYZE, before the measured
 //                     run (the matrix: 5 s): a fresh table has no statistics.
 //   --keep-logs DIR   the instances' logs, copied into DIR at the end.
+//   --db-connections N  PostgreSQL: each instance's database connections.
 //   --matrix          requests/s and p99 of GetPlayers, score posting and
 //                     rank reads (the mixed run split per endpoint) for
 //                     SQLite x1, PostgreSQL x1 and x2, 8 and 64 client threads.
@@ -254,6 +255,9 @@ int main(int argc, char** argv) {
     app.add_flag("--json", json, "Print the figures as JSON");
     app.add_option("--warm-up", plan.warmUpSeconds, "Seconds of load, then ANALYZE, before the measured run (matrix: 5)")
         ->check(CLI::Range(0.0, 120.0));
+    app.add_option("--db-connections", plan.dbConnections, "PostgreSQL: each instance's database connections")
+        ->check(CLI::Range(1, 256))
+        ->capture_default_str();
     app.add_option("--keep-logs", plan.logsFolder, "Copy the instances' logs into this folder at the end");
     CLI11_PARSE(app, argc, argv);
 

@@ -92,7 +92,7 @@ bool BackendServer::Start() {
     StoreSettings store;
     store.address = options_.db.empty() ? ServerDatabase::DefaultAddress(options_.dataDir) : options_.db;
     store.readAddress = options_.dbRead;
-    store.connections = options_.threads;
+    store.connections = options_.dbConnections > 0 ? options_.dbConnections : options_.threads;
     if (!db_.Open(store)) return false;
     Log::Info("Rows kept in {}", Log::Quoted(RedactedAddress(store.address)));
 

@@ -4,6 +4,7 @@
 
 #include "platform/base/Log.h"
 #include "server/ServerClock.h"
+#include "server/Transaction.h"
 
 namespace kav::server {
 
@@ -21,11 +22,9 @@ std::int64_t BoardNumber(const std::string& board) {
     return std::find(Boards::BOARD_IDS.begin(), Boards::BOARD_IDS.end(), board) - Boards::BOARD_IDS.begin();
 }
 
-// Keeps the better of the stored and the new value, counting a player new
-// to the scope into its total: the best after it. Right when other servers
-// post for the same player at once: the insert of a player's first score
-// happens once (a racing one waits and skips), the update only raises the
-// value (PostgreSQL checks the condition again on the locked row).
+// SQLite: keeps the better of the stored and the new value, counting a
+// player new to the scope into its total: the best after it. Runs inside the
+// group commit's transaction, under the write lock.
 std::optional<std::int64_t> KeepBest(SqlConnection& db, std::int64_t board, std::int64_t scope,
                                      const std::string& playerId, std::int64_t value, std::int64_t now) {
     auto bind = [&](SqlStatement& statement) {
@@ -64,6 +63,41 @@ std::optional<std::int64_t> KeepBest(SqlConnection& db, std::int64_t board, std:
     return stored.ColumnInt(0);
 }
 
+// PostgreSQL: both scopes in one statement, atomic on its own, so a post is
+// one round trip. The upsert keeps the greater value and returns the best
+// after it per scope, read from the row as it is now (a racing instance's
+// raise included). A row the statement inserted (xmax 0: no transaction
+// updated or locked it) is a player new to the scope, counted into the total
+// in the same statement; a racing first post of the same player waits on the
+// row's lock and takes the update, so the player is counted once.
+constexpr const char* POST_BOTH_SCOPES =
+    "WITH posted AS ("
+    "INSERT INTO board_scores AS s (board, scope, player_id, value, updated) "
+    "VALUES (?1, 0, ?3, ?4, ?5), (?1, ?2, ?3, ?4, ?5) "
+    "ON CONFLICT (board, scope, player_id) DO UPDATE SET value = GREATEST(s.value, excluded.value), "
+    "updated = CASE WHEN excluded.value > s.value THEN excluded.updated ELSE s.updated END "
+    "RETURNING s.board, s.scope, s.value, (s.xmax = 0) AS fresh), "
+    "counted AS (INSERT INTO board_totals (board, scope, total) SELECT board, scope, 1 FROM posted WHERE fresh "
+    "ON CONFLICT (board, scope) DO UPDATE SET total = board_totals.total + 1) "
+    "SELECT scope, value FROM posted";
+
+bool KeepBestOfBoth(SqlConnection& db, std::int64_t board, const std::string& playerId, std::int64_t value,
+                    std::int64_t now, Boards::Best& best) {
+    static_assert(ALL_TIME == 0, "POST_BOTH_SCOPES writes the all-time scope as 0");
+    SqlStatement post(db, POST_BOTH_SCOPES);
+    post.BindInt(1, board);
+    post.BindInt(2, ServerClock::WeekStart(now));
+    post.BindText(3, playerId);
+    post.BindInt(4, value);
+    post.BindInt(5, now);
+    int rows = 0;
+    while (post.Step()) {
+        (post.ColumnInt(0) == ALL_TIME ? best.allTime : best.week) = post.ColumnInt(1);
+        ++rows;
+    }
+    return !post.Failed() && rows == 2;
+}
+
 }  // namespace
 
 bool Boards::IsBoard(std::string_view board) {
@@ -79,16 +113,21 @@ std::optional<Boards::Scope> Boards::ScopeNamed(std::string_view name) {
 std::optional<Boards::Best> Boards::Post(const std::string& board, const std::string& playerId, std::int64_t value,
                                          std::int64_t now) {
     Best best;
-    // Concurrent posts share one transaction: a commit per post would make
-    // the write lock the limit of the posting rate.
+    // SQLite: concurrent posts share one transaction, a commit per post would
+    // make the write lock the limit of the posting rate. PostgreSQL groups
+    // the commits of concurrent statements itself.
     const std::int64_t number = BoardNumber(board);
-    const bool stored = writes_.Run([&](SqlConnection& db) {
-        auto allTime = KeepBest(db, number, ALL_TIME, playerId, value, now);
-        auto week = KeepBest(db, number, ServerClock::WeekStart(now), playerId, value, now);
-        if (!allTime || !week) return false;
-        best = {*allTime, *week};
-        return true;
-    });
+    const bool stored =
+        db_.Kind() == SqlKind::Postgres
+            ? Writes::OneStatement(
+                  db_, [&](SqlConnection& db) { return KeepBestOfBoth(db, number, playerId, value, now, best); })
+            : writes_.Run([&](SqlConnection& db) {
+                  auto allTime = KeepBest(db, number, ALL_TIME, playerId, value, now);
+                  auto week = KeepBest(db, number, ServerClock::WeekStart(now), playerId, value, now);
+                  if (!allTime || !week) return false;
+                  best = {*allTime, *week};
+                  return true;
+              });
     if (!stored) {
         Log::Error("Boards: the score of {} on {} could not be stored", playerId, board);
         return std::nullopt;

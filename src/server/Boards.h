@@ -8,7 +8,8 @@
 // Ranks: higher values first; equal values share a rank and the next value
 // takes the rank after them all (1, 2, 2, 4). A rank is one more than the
 // count of better values, read from the index on (board, scope, value).
-// Posts from many threads at once are committed together (GroupCommit).
+// On SQLite posts from many threads at once are committed together
+// (GroupCommit); on PostgreSQL a post is one statement.
 // Safe from any thread.
 
 #include <array>

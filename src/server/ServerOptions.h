@@ -17,8 +17,11 @@ struct ServerOptions {
     /// Requests a second each token may make, and how many at once.
     double rateLimit = 20;
     double rateBurst = 60;
-    /// Request threads (and database connections).
+    /// Request threads.
     int threads = 16;
+    /// Connections to each database, lent to the requests in turn (a request
+    /// waits for one while all are lent out); 0: as many as threads.
+    int dbConnections = 0;
     /// Where the content is; empty: found next to the binary or in the source tree.
     std::string assetsDir;
     /// Tests only: hash passwords at libsodium's minimal limits (cheap,

@@ -26,4 +26,10 @@ bool InTransaction(ServerDatabase& database, const Write& write) {
     });
 }
 
+bool OneStatement(ServerDatabase& database, const Write& write) {
+    auto lease = database.Borrow();
+    auto lock = database.WriteLock();
+    return Retrying(lease.Db(), write);
+}
+
 }  // namespace kav::server::Writes

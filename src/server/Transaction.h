@@ -5,7 +5,8 @@
 //
 // Writes: runs a write in a transaction of its own, again from its start when
 // the database gave it up for another one (SqlFailure::Retry: a deadlock, a
-// serialization failure, SQLite's lock held by another process).
+// serialization failure, SQLite's lock held by another process); or a write
+// that is one statement, atomic by itself, without BEGIN and COMMIT.
 
 #include <functional>
 
@@ -54,6 +55,11 @@ using Write = std::function<bool(SqlConnection& db)>;
 /// fails with SqlFailure::Retry. `write` must leave its results alone until
 /// it succeeds, or set them afresh on each run. true when it was committed.
 bool InTransaction(ServerDatabase& database, const Write& write);
+
+/// Runs `write`, a single statement that is atomic on its own, on a leased
+/// connection to the primary with no transaction around it (two round trips
+/// fewer than InTransaction), retried as InTransaction retries.
+bool OneStatement(ServerDatabase& database, const Write& write);
 
 }  // namespace Writes
 

@@ -4,6 +4,7 @@
 //
 //   kavrona-server --data-dir DIR [--db ADDRESS] [--db-read URL] [--port N]
 //                  [--bind ADDRESS] [--rate-limit R] [--burst B] [--threads T]
+//                  [--db-connections N]
 //                  [--assets DIR]
 //   kavrona-server stats [--db ADDRESS | --data-dir DIR]
 //
@@ -64,9 +65,9 @@ int main(int argc, char** argv) {
     app.add_option("--burst", o.rateBurst, "Requests a token may make at once before the rate limit applies")
         ->check(CLI::Range(1.0, 1e6))
         ->capture_default_str();
-    app.add_option("--threads", o.threads, "Request threads (and database connections)")
-        ->check(CLI::Range(1, 256))
-        ->capture_default_str();
+    app.add_option("--threads", o.threads, "Request threads")->check(CLI::Range(1, 256))->capture_default_str();
+    app.add_option("--db-connections", o.dbConnections, "Connections to each database (default: as many as --threads)")
+        ->check(CLI::Range(1, 256));
     app.add_option("--assets", o.assetsDir, "Content folder (default: next to the binary, else the source tree's)");
     app.add_option("--clock-file", o.clockFile, "Tests only: read the time (Unix seconds) from this file");
     app.add_flag("--minimal-password-limits", o.minimalPasswordLimits,
