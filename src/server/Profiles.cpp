@@ -1,5 +1,6 @@
 #include "server/Profiles.h"
 
+#include <algorithm>
 #include <ctime>
 #include <random>
 
@@ -27,25 +28,41 @@ std::optional<std::vector<Profile>> Draw(SqlConnection& db, std::int64_t lowest,
             return std::nullopt;
         }
     }
+    // PostgreSQL reads the drawn rows a batch at a time (one round trip for
+    // as many as are still wanted, and one more: it may be the caller's);
+    // SQLite, in process, one at a time.
+    const bool batched = db.Kind() == SqlKind::Postgres;
+    SqlStatement read(db, batched ? "SELECT user_id, name, level, race_index, egg_index, player_id FROM profiles "
+                                    "WHERE rowid = ANY(CAST(?1 AS BIGINT[])) AND level BETWEEN ?2 AND ?3"
+                                  : "SELECT user_id, name, level, race_index, egg_index, player_id FROM profiles "
+                                    "WHERE rowid = ?1 AND level BETWEEN ?2 AND ?3");
+    const std::size_t wanted = static_cast<std::size_t>(limit);
     std::vector<Profile> found;
-    SqlStatement read(db,
-                      "SELECT user_id, name, level, race_index, egg_index, player_id FROM profiles "
-                      "WHERE rowid = ?1 AND level BETWEEN ?2 AND ?3");
     bool ok = read.Ok();
     // A partial shuffle: each drawn row is a fresh random pick of those left.
     thread_local std::mt19937_64 random{std::random_device{}()};
-    for (std::size_t i = 0; ok && i < rows.size() && found.size() < static_cast<std::size_t>(limit); ++i) {
-        std::swap(rows[i], rows[std::uniform_int_distribution<std::size_t>(i, rows.size() - 1)(random)]);
+    for (std::size_t drawn = 0; ok && drawn < rows.size() && found.size() < wanted;) {
+        const std::size_t end = std::min(rows.size(), drawn + (batched ? wanted - found.size() + 1 : 1));
+        std::string ids = "{";
+        for (; drawn < end; ++drawn) {
+            std::swap(rows[drawn], rows[std::uniform_int_distribution<std::size_t>(drawn, rows.size() - 1)(random)]);
+            if (ids.size() > 1) ids += ',';
+            ids += std::to_string(rows[drawn]);
+        }
         read.Reset();
-        read.BindInt(1, rows[i]);
+        if (batched) read.BindText(1, ids + "}");
+        else read.BindInt(1, rows[drawn - 1]);
         read.BindInt(2, lowest);
         read.BindInt(3, highest);
         // A row changed since the first step (a new level) is passed over.
-        if (read.Step() && read.ColumnText(5) != callerId)
-            found.push_back({std::string(read.ColumnText(0)), std::string(read.ColumnText(1)), read.ColumnInt(2),
-                             read.ColumnInt(3), read.ColumnInt(4)});
+        while (found.size() < wanted && read.Step())
+            if (read.ColumnText(5) != callerId)
+                found.push_back({std::string(read.ColumnText(0)), std::string(read.ColumnText(1)), read.ColumnInt(2),
+                                 read.ColumnInt(3), read.ColumnInt(4)});
         ok = !read.Failed();
     }
+    // A batch comes back in the database's order, not the draw's.
+    std::shuffle(found.begin(), found.end(), random);
     if (!ok) {
         Log::Error("GetPlayers: the query failed: {}", read.Reason());
         return std::nullopt;

@@ -1,7 +1,11 @@
 // Boards and achievements against a real kavrona-server: ranks with ties,
-// the best value, the week scope, refusals.
+// the best value, the week scope, refusals, a pool of fewer connections
+// than request threads.
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 #include "server/ServerTestSupport.h"
 
@@ -116,6 +120,43 @@ TEST(BoardRoute, RefusesUnknownBoardsBadQueriesAndBadValues) {
     for (const char* body : {"", "{}", R"({"value": -1})", R"({"value": 2.5})", R"({"value": "9"})", "[1]"})
         EXPECT_EQ(s.client.Post(std::string(LEVEL) + "/scores", body, a.token).status, 400) << body;
     EXPECT_EQ(s.client.Get(std::string(LEVEL) + "/me", a.token).body["total"], 0);
+}
+
+TEST(BoardRoute, RequestsOnMoreThreadsThanConnectionsAreAllServed) {
+    // Eight request threads take turns at two connections: a request that
+    // held a lease while it asked for another would hang here.
+    TestClock clock(UnixTime(2026, 12, 23, 12));
+    std::vector<std::string> args = clock.ServerArgs();
+    args.insert(args.end(), {"--threads", "8", "--db-connections", "2"});
+    ServerProcess server{args};
+    constexpr int PLAYERS = 8, POSTS = 10;
+    ServerClient setup(server);
+    std::vector<Player> players;
+    for (int p = 0; p < PLAYERS; ++p) {
+        players.push_back(setup.SignIn(DeviceId(p)));
+        ASSERT_EQ(setup.Upload(players.back(), "P" + std::to_string(p), 10), 200);
+    }
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int p = 0; p < PLAYERS; ++p)
+        threads.emplace_back([&, p] {
+            ServerClient client(server);
+            const Player& me = players[static_cast<std::size_t>(p)];
+            for (int i = 1; i <= POSTS; ++i) {
+                const int value = p * 100 + i;
+                Reply posted = client.Post(std::string(LEVEL) + "/scores", json{{"value", value}}.dump(), me.token);
+                Reply standing = client.Get(std::string(LEVEL) + "/me", me.token);
+                const std::size_t others = client.Players(me, 10, 10).size();
+                const bool ok = posted.status == 200 && posted.body["best"] == value && standing.status == 200 &&
+                                standing.body["value"] == value && others == static_cast<std::size_t>(PLAYERS - 1);
+                if (!ok) ++failures;
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failures, 0);
+    Reply top = setup.Get(LEVEL, players[0].token);
+    EXPECT_EQ(top.body["total"], PLAYERS);
+    EXPECT_EQ(top.body["entries"][0]["value"], (PLAYERS - 1) * 100 + POSTS);
 }
 
 TEST(AchievementRoute, ProgressNeverGoesDownAndIsEachPlayersOwn) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "server/ServerTestSupport.h"
@@ -64,6 +65,8 @@ TEST_F(EventRoute, AnEmptyUserIdListsTheProfileUnderThePlayerIdAndAnUploadReplac
 
 TEST_F(EventRoute, TheLimitIsKeptAndTheChoiceChangesFromRequestToRequest) {
     Player asker = client.SignIn(DeviceId(0));
+    // The asker matches its own query: it is drawn and passed over.
+    ASSERT_EQ(client.Upload(asker, "Asker", 12), 200);
     for (int i = 1; i <= 30; ++i) ASSERT_EQ(client.Upload(client.SignIn(DeviceId(i)), "P" + std::to_string(i), 12), 200);
     std::set<std::string> seen;
     for (int round = 0; round < 10; ++round) {
@@ -75,7 +78,11 @@ TEST_F(EventRoute, TheLimitIsKeptAndTheChoiceChangesFromRequestToRequest) {
     }
     // Ten draws of 5 from 30 repeat the same 5 with a chance of about 1e-50.
     EXPECT_GT(seen.size(), 10u);
-    EXPECT_EQ(client.Players(asker, 10, 20, 100).size(), 30u);
+    for (int limit : {29, 30, 100}) {
+        std::set<std::string> all = NamesOf(client.Players(asker, 10, 20, limit));
+        EXPECT_EQ(all.size(), static_cast<std::size_t>(std::min(limit, 30))) << "limit " << limit;
+        EXPECT_FALSE(all.contains("Asker")) << "limit " << limit;
+    }
 }
 
 // Every refused event: its status, and the stored profile as it was.
