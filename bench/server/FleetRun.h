@@ -34,9 +34,10 @@ struct RunPlan {
     double warmUpSeconds = 0;
     /// When set, the instances' logs are copied here at the end.
     std::string logsFolder;
-    /// PostgreSQL: each instance's connections (--db-connections); a few
-    /// busy backends serve better than one per request thread.
-    int dbConnections = 16;
+    /// PostgreSQL: each instance's connections (--db-connections). Fewer
+    /// than the request threads (64 client threads: 72) keep the backends
+    /// down; at 16 the requests queued for a lease and the p99 rose by half.
+    int dbConnections = 40;
 };
 
 struct MemorySample {
